@@ -1,0 +1,127 @@
+#include "app/about_windows.h"
+
+#include "workspace/workspace.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelda {
+
+namespace {
+
+constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+QPlainTextEdit *disabledBox(QWidget *parent, const QString &objectName)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(objectName);
+    box->setEnabled(false);
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    return box;
+}
+
+} // namespace
+
+void setLines(QPlainTextEdit *box, const QStringList &lines)
+{
+    box->clear();
+    for (const QString &line : lines)
+        box->appendPlainText(line);
+}
+
+QStringList linesOf(const QPlainTextEdit *box)
+{
+    if (box->document()->isEmpty())
+        return {};
+    return box->toPlainText().split(QLatin1Char('\n'));
+}
+
+QStringList TForm5::projectLines()
+{
+    // The first "ОС" is Cyrillic, every later "OC" Latin.
+    return {
+        QStringLiteral(" "),
+        QStringLiteral("Kelda - простой редактор java файлов."),
+        QStringLiteral("Программа имеет версии для  ОС Windows, OC Debian, "),
+        QString(57, QLatin1Char(' ')) + QStringLiteral("OC Astra Linux, OC Linux Mint"),
+    };
+}
+
+QStringList TForm5::participantLines()
+{
+    return {
+        QStringLiteral("Руководитель проекта: команда Kelda"),
+        QStringLiteral("Разработка редактора: команда Kelda"),
+        QStringLiteral("Тестирование: команда Kelda"),
+        QStringLiteral("Учебные шаблоны и примеры: команда Kelda"),
+    };
+}
+
+TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent, kCloseBoxOnly), m_ws(ws)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("О проекте Kelda"));
+    setFixedSize(467, 315);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs);
+
+    auto *versionTab = new QWidget;
+    m_version = disabledBox(versionTab, QStringLiteral("Memo1"));
+    m_tabs->addTab(versionTab, QStringLiteral("Версия"));
+
+    auto *projectTab = new QWidget;
+    setLines(disabledBox(projectTab, QStringLiteral("Memo2")), projectLines());
+    m_tabs->addTab(projectTab, QStringLiteral("О проекте"));
+
+    auto *participantsTab = new QWidget;
+    m_participants = disabledBox(participantsTab, QStringLiteral("Memo3"));
+    setLines(m_participants, participantLines());
+    m_tabs->addTab(participantsTab, QStringLiteral("Участники"));
+
+    m_tabs->setCurrentIndex(1); // the first showing opens on the project
+}
+
+void TForm5::FormActivate()
+{
+    setLines(m_version, {m_ws.VersionText});
+}
+
+bool TForm5::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+TForm6::TForm6(TForm5 &about, QWidget *parent) : QDialog(parent, kCloseBoxOnly), m_about(about)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Автор"));
+    resize(458, 300);
+    m_box = disabledBox(this, QStringLiteral("Memo1"));
+}
+
+void TForm6::FormActivate()
+{
+    m_box->clear();
+    for (const QString &line : linesOf(m_about.participantsBox()))
+        m_box->appendPlainText(line);
+}
+
+bool TForm6::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+} // namespace kelda

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace kelda {
+
+struct Workspace;
+
+// Lines appended one by one, without the trailing empty line a plain
+// setPlainText would not give either.
+void setLines(QPlainTextEdit *box, const QStringList &lines);
+QStringList linesOf(const QPlainTextEdit *box);
+
+// "О проекте Kelda": the version, the project, the participants.
+class TForm5 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm5(Workspace &ws, QWidget *parent = nullptr);
+    QPlainTextEdit *participantsBox() const { return m_participants; }
+    QPlainTextEdit *versionBox() const { return m_version; }
+    QTabWidget *tabs() const { return m_tabs; }
+
+    static QStringList projectLines();
+    static QStringList participantLines();
+
+public slots:
+    void FormActivate();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    Workspace &m_ws;
+    QTabWidget *m_tabs;
+    QPlainTextEdit *m_version;
+    QPlainTextEdit *m_participants;
+};
+
+// "Автор": the participants of the about window.
+class TForm6 : public QDialog {
+    Q_OBJECT
+
+public:
+    TForm6(TForm5 &about, QWidget *parent = nullptr);
+    QPlainTextEdit *box() const { return m_box; }
+
+public slots:
+    void FormActivate();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    TForm5 &m_about;
+    QPlainTextEdit *m_box;
+};
+
+} // namespace kelda

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace kelda {
+
+// One entry of a menu: its caption, its keys and the handler it runs. Where two
+// entries carry the same keys, only one binds them (bindsKeys); the other
+// shows the keys beside its caption and runs from a click alone.
+struct MenuEntry {
+    QString objectName;
+    QString caption;           // empty: a separator line
+    QString keys;              // QKeySequence portable text
+    QString handler;           // the handler's name, e.g. "SpeedButton2Click"
+    bool bindsKeys = true;
+    QList<MenuEntry> submenu;
+    bool isSeparator() const { return caption.isEmpty() && submenu.isEmpty(); }
+};
+
+struct MenuDef {
+    QString objectName;
+    QString title;
+    QList<MenuEntry> entries;
+};
+
+struct ToolButtonDef {
+    QString objectName;
+    QString hint;              // empty: no hint
+    QString handler;
+    QString text;              // shown instead of an icon when set
+    QString accessibleName;
+};
+
+const QList<MenuDef> &mainMenu();
+const QList<MenuEntry> &contextMenu();
+const QList<ToolButtonDef> &toolbar();
+
+// The texts of the main window that stand in more than one place.
+namespace texts {
+inline const QString applicationTitle = QStringLiteral("Kelda-1.9.76-p-win-mini-fx");
+inline const QString versionText = QStringLiteral("Версия редактора : 1.9.76-p-win-mini-fx  ");
+inline const QString outputPaneCaption = QStringLiteral("Окно вывода");
+} // namespace texts
+
+} // namespace kelda

@@ -1,0 +1,62 @@
+#include "app/kelda_app.h"
+
+#include "app/about_windows.h"
+#include "app/command_map.h"
+#include "build/form2.h"
+#include "editing/form4.h"
+#include "templates/form7.h"
+#include "toolchain/form3.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace kelda {
+
+KeldaApp::KeldaApp(const Environment &env) : m_form1(std::make_unique<TForm1>(env))
+{
+    Workspace &ws = m_form1->workspace();
+    QWidget *main = m_form1.get();
+    auto add = [&ws](QWidget *window) { ws.windows.insert(window->objectName(), window); };
+    add(new TForm2(ws, main));
+    add(new TForm3(ws, main));
+    add(new TForm4(ws, main));
+    auto *about = new TForm5(ws, main);
+    add(about);
+    add(new TForm6(*about, main));
+    add(new TForm7(ws, main));
+}
+
+KeldaApp::~KeldaApp() = default;
+
+void KeldaApp::show()
+{
+    m_form1->showMaximized();
+    if (!m_form1->startupError().isEmpty()) {
+        TForm1 *form = m_form1.get();
+        QTimer::singleShot(0, form, [form]() { form->workspace().reportError(form->startupError()); });
+    }
+}
+
+int keldaMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(texts::applicationTitle);
+
+    Environment env;
+    env.arguments = QApplication::arguments();
+    // The program's own full path, as the system reports it.
+    QString self = QApplication::applicationFilePath();
+    if (Profile::builtIn().isWin())
+        self = QDir::toNativeSeparators(self);
+    if (env.arguments.isEmpty())
+        env.arguments << self;
+    else
+        env.arguments[0] = self;
+
+    KeldaApp kelda(env);
+    kelda.show();
+    return app.exec();
+}
+
+} // namespace kelda

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/form1.h"
+
+#include <memory>
+
+namespace kelda {
+
+// The program: the seven windows, created in their fixed order. The main
+// window comes first; the others are hidden until a command shows them.
+class KeldaApp {
+public:
+    explicit KeldaApp(const Environment &env);
+    ~KeldaApp();
+
+    TForm1 &form1() { return *m_form1; }
+    Workspace &workspace() { return m_form1->workspace(); }
+
+    // Shows the main window maximised; a file from the command line that
+    // could not be read is reported once the window is up.
+    void show();
+
+private:
+    std::unique_ptr<TForm1> m_form1;
+};
+
+// The program entry.
+int keldaMain(int argc, char **argv);
+
+} // namespace kelda

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelda {
+
+struct Workspace;
+
+void InsertConsolePause(Workspace &ws);
+
+} // namespace kelda

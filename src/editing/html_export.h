@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelda {
+
+struct Workspace;
+
+void HtmlExportCommand(Workspace &ws);
+
+} // namespace kelda

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelda {
+
+struct Workspace;
+
+void Convertcp1251toutf8(Workspace &ws);
+
+} // namespace kelda

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace kelda {
+
+// A file or folder dialog that keeps its settings between showings, as a
+// window's dialog component does: the proposed file name stays from the last
+// use unless a command sets it.
+struct FileDialog {
+    enum class Kind { Open, Save, Folder };
+
+    Kind kind = Kind::Open;
+    QString objectName;
+    QString filter;        // "Description|*.a;*.b|Other|*.c"
+    QString defaultExt;    // ".java": added to a name typed without extension
+    QString initialDir;
+    QString fileName;      // proposed before, chosen after a confirmed showing
+};
+
+// Qt's name filters for a "Description|patterns" filter text.
+QStringList qtNameFilters(const QString &filter);
+
+// The seam for every modal system dialog, so tests can script the answers.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Shows the dialog; on confirmation stores the chosen path in d.fileName.
+    virtual bool execute(QWidget *parent, FileDialog &d) = 0;
+    virtual bool executePrint(QWidget *parent, QPrinter &printer) = 0;
+    // A message box with an OK button.
+    virtual void showError(QWidget *parent, const QString &text) = 0;
+};
+
+class SystemDialogs : public Dialogs {
+public:
+    bool execute(QWidget *parent, FileDialog &d) override;
+    bool executePrint(QWidget *parent, QPrinter &printer) override;
+    void showError(QWidget *parent, const QString &text) override;
+};
+
+} // namespace kelda

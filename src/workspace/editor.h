@@ -1,0 +1,118 @@
+#pragma once
+
+#include "workspace/profile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QList>
+
+namespace kelda {
+
+class JavaLexer;
+
+// The Java source editor. It holds bytes: text moves in and out unchanged,
+// never through a QString round trip, so a Windows-1251 file keeps its bytes
+// until it is converted on purpose.
+//
+// Commands see the text as a list of lines. A line is the text between line
+// breaks; a line break at the very end of the text ends the last line and
+// starts no new one. "No lines" and "one empty line" are different states of
+// an empty document: a cleared editor holds no lines; one empty line appears
+// when a command appends it or the user types into the editor.
+class Editor : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit Editor(const Profile &profile, QWidget *parent = nullptr);
+
+    // --- line model ---
+    int lineCount() const;
+    QByteArray line(int index) const;             // "" past the last line
+    QList<QByteArray> lines() const;
+    void replaceLine(int index, const QByteArray &text); // at lineCount(): appends
+    void appendLine(const QByteArray &text);
+    void insertLine(int index, const QByteArray &text);  // clamped to 0..lineCount()
+    void clearLines();
+    void setLines(const QList<QByteArray> &lines);
+    bool hasText() const { return lineCount() > 0; }
+
+    // Every line followed by the profile's line break; empty exactly when the
+    // editor holds no line.
+    QByteArray wholeText() const;
+    // Replaces everything by the lines of the text.
+    void setWholeText(const QByteArray &text);
+
+    // The file's bytes replace the text, split into lines at CR LF, LF or CR.
+    void loadFromFile(const QString &path);
+    // The lines written unchanged, each ended by the profile's line break.
+    void saveToFile(const QString &path);
+
+    // Line of the caret, counted from 1.
+    int caretLine() const;
+
+    // Groups line edits into one undo step; the caret keeps its line and
+    // column and the view does not scroll.
+    class EditGroup {
+    public:
+        explicit EditGroup(Editor &editor);
+        ~EditGroup();
+        EditGroup(const EditGroup &) = delete;
+        EditGroup &operator=(const EditGroup &) = delete;
+
+    private:
+        Editor &m_editor;
+        int m_line;
+        int m_column;
+        int m_firstVisible;
+    };
+
+    // --- font ---
+    // The size in points as the commands see it. No bound is applied; the
+    // text is drawn at least one point high.
+    qreal fontPointSize() const { return m_pointSize; }
+    void setFontPointSize(qreal points);
+    QFont editorFont() const;
+    QColor fontColour() const;
+
+    // --- completion ---
+    const QList<QByteArray> &completionItems() const { return m_completionItems; }
+    void setCompletionItems(const QList<QByteArray> &items);
+
+    JavaLexer *javaLexer() const { return m_lexer; }
+    const Profile &profile() const { return m_profile; }
+
+    // Raw document bytes as Scintilla holds them.
+    QByteArray rawText() const;
+
+signals:
+    void completionItemsChanged();
+
+private:
+    enum Marker { ChangedMarker = 0, SavedMarker = 1, TrimMarker = 2 };
+
+    void setRawText(const QByteArray &bytes);
+    int docLength() const;
+    int lineStart(int index) const;
+    int lineEnd(int index) const;
+    void insertAt(int position, const QByteArray &bytes);
+    void applyFont();
+    void updateLineNumberWidth();
+    void resetMarks();
+    void onModified(int position, int type, const char *text, int length, int linesAdded, int line);
+    void onCharAdded(int ch);
+    void onUpdateUi(int updated);
+    void trimPendingLine();
+
+    Profile m_profile;
+    QByteArray m_eol;            // the document's own line break
+    JavaLexer *m_lexer = nullptr;
+    bool m_noLines = true;       // an empty document holds no lines
+    int m_quiet = 0;             // programmatic edits in progress
+    int m_loading = 0;           // a file is going in: no change marks
+    int m_lineNumberDigits = 0;
+    qreal m_pointSize = 0;
+    QList<QByteArray> m_completionItems;
+};
+
+} // namespace kelda

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace kelda {
+
+class Dialogs;
+
+// A failure that ends the current command. It carries the whole text the user
+// sees: what failed, on which path, and the system's reason.
+class KeldaError : public std::exception {
+public:
+    explicit KeldaError(QString text);
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+// The texts of the failures every layer reports, kept in one place.
+namespace errors {
+[[noreturn]] void cannotRead(const QString &path, const QString &reason);
+[[noreturn]] void cannotWrite(const QString &path, const QString &reason);
+[[noreturn]] void cannotChangeDir(const QString &path, const QString &reason);
+[[noreturn]] void cannotStart(const QString &commandLine, int code, const QString &reason);
+[[noreturn]] void noTerminal(const QString &commandLine, const QStringList &tried);
+} // namespace errors
+
+// The one place where failures reach the user: runs a command, and if it
+// throws, shows one message box and returns false. The program goes on.
+class ErrorReport {
+public:
+    ErrorReport(Dialogs &dialogs, QWidget *parent) : m_dialogs(dialogs), m_parent(parent) {}
+    bool run(const std::function<void()> &command) const noexcept;
+    void show(const QString &text) const noexcept;
+
+private:
+    Dialogs &m_dialogs;
+    QWidget *m_parent;
+};
+
+} // namespace kelda

@@ -1,0 +1,46 @@
+#include "workspace/workspace.h"
+
+#include "workspace/dialogs.h"
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace kelda {
+
+void Workspace::setCaption(const QString &text) const
+{
+    if (mainWindow)
+        mainWindow->setWindowTitle(text);
+}
+
+QString Workspace::caption() const
+{
+    return mainWindow ? mainWindow->windowTitle() : QString();
+}
+
+void Workspace::showInOutput(const QString &text) const
+{
+    output->setPlainText(text);
+}
+
+void Workspace::appendToOutput(const QString &text) const
+{
+    output->setPlainText(output->toPlainText() + text);
+}
+
+QString Workspace::outputText() const
+{
+    return output->toPlainText();
+}
+
+bool Workspace::run(const std::function<void()> &command) const
+{
+    return ErrorReport(*dialogs, mainWindow).run(command);
+}
+
+void Workspace::reportError(const QString &text) const
+{
+    ErrorReport(*dialogs, mainWindow).show(text);
+}
+
+} // namespace kelda

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "workspace/errors.h"
+#include "workspace/profile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace kelda {
+
+class Dialogs;
+class Editor;
+class ProcessComponent;
+
+// The state every command reads and writes: the platform profile, where the
+// program lives, the current document and the JDK in use, plus the surfaces
+// and effects the commands act through. The main window owns it for the run.
+struct Workspace {
+    Profile profile;
+
+    QString JavacName = QStringLiteral("javac");
+    QString JavaName = QStringLiteral("java");
+    QString JavawName = QStringLiteral("javaw");
+
+    QString ProgramPath;
+    QString ProgramDir;        // ends in the separator
+    QString CurrentFile;
+    QString FileDir;           // ends in the separator
+    QString CurrentFileName;
+    QString PackageName;
+    QString VersionText;
+    QString JdkSetting;
+    QString JdkDir;            // no trailing separator
+    QString DetectedClassName;
+    QList<QByteArray> WorkList; // scratch lines of one command
+
+    // Surfaces and effects.
+    QWidget *mainWindow = nullptr;       // Form1
+    Editor *editor = nullptr;            // SynEdit1
+    QPlainTextEdit *output = nullptr;    // Memo1
+    ProcessComponent *ProcessUTF8_1 = nullptr;
+    ProcessComponent *ProcessUTF8_2 = nullptr;
+    ProcessComponent *ProcessUTF8_3 = nullptr;
+    ProcessComponent *ProcessUTF8_4 = nullptr;
+    Dialogs *dialogs = nullptr;
+    QHash<QString, QWidget *> windows;   // Form1 … Form7 by name
+
+    // The main window's caption.
+    void setCaption(const QString &text) const;
+    QString caption() const;
+    // The output pane: replaced by one line (a command echo, a saved path).
+    void showInOutput(const QString &text) const;
+    void appendToOutput(const QString &text) const;
+    QString outputText() const;
+
+    // Runs a command through the general error report: a failure shows one
+    // message box and ends the command; the program goes on.
+    bool run(const std::function<void()> &command) const;
+    void reportError(const QString &text) const;
+
+    template <class T> T *window(const QString &name) const
+    {
+        return qobject_cast<T *>(windows.value(name));
+    }
+};
+
+} // namespace kelda
