@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kelda {
 
 QList<QByteArray> splitLines(const QByteArray &text)
@@ -88,15 +91,20 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
     if (info.isDir())
         errors::cannotWrite(path, QStringLiteral("Это папка, а не файл"));
     // The atomic replace would bypass a file's own write protection.
-    if (info.exists() && !info.isWritable())
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite)))
         errors::cannotWrite(path, QStringLiteral("Permission denied"));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full) shows at once and is not lost
+    // in a flush that reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         errors::cannotWrite(path, file.errorString());
     const QByteArray bytes = joinLines(lines, lineBreak);
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const int code = errno;
+        const QString reason = code ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
         file.cancelWriting();
         errors::cannotWrite(path, reason);
     }

@@ -1,0 +1,133 @@
+#include "doubles.h"
+
+#include "workspace/editor.h"
+#include "workspace/errors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+
+namespace kelda::test {
+
+int RecordingProcessBackend::start(const ProcessStart &start)
+{
+    if (failStarts)
+        errors::cannotStart(windowsCommandLine(start.executable, start.arguments), ENOENT,
+                            QStringLiteral("No such file or directory"));
+    starts.append(start);
+    return int(starts.size());
+}
+
+void RecordingProcessBackend::waitForEnd(int child)
+{
+    waited.append(child);
+}
+
+bool ScriptedDialogs::execute(QWidget *, FileDialog &d)
+{
+    shownFileDialogs.append(d);
+    if (fileAnswers.isEmpty())
+        return false;
+    return fileAnswers.takeFirst()(d);
+}
+
+bool ScriptedDialogs::executePrint(QWidget *, QPrinter &printer)
+{
+    if (printAnswers.isEmpty())
+        return false;
+    return printAnswers.takeFirst()(printer);
+}
+
+void ScriptedDialogs::showError(QWidget *, const QString &text)
+{
+    errors.append(text);
+}
+
+void ScriptedDialogs::confirmWith(const QString &path)
+{
+    fileAnswers.append([path](FileDialog &d) {
+        d.fileName = path;
+        return true;
+    });
+}
+
+void ScriptedDialogs::cancelNext()
+{
+    fileAnswers.append([](FileDialog &) { return false; });
+}
+
+Harness::Harness(const QString &osName, const QStringList &extraArgs,
+                 const std::function<void(const QString &)> &prepare)
+{
+    if (prepare)
+        prepare(programDir());
+    Environment env;
+    env.osName = osName;
+    env.arguments = QStringList{programPath()} + extraArgs;
+    env.processes = &processes;
+    env.dialogs = &dialogs;
+    app = std::make_unique<KeldaApp>(env);
+}
+
+Harness::~Harness() = default;
+
+QString Harness::programDir() const
+{
+    return dir.path() + QLatin1Char('/');
+}
+
+QString Harness::programPath() const
+{
+    return programDir() + QStringLiteral("kelda");
+}
+
+Editor &Harness::editor()
+{
+    return *ws().editor;
+}
+
+void Harness::trigger(const QString &actionName)
+{
+    auto *action = form().findChild<QAction *>(actionName);
+    QVERIFY2(action, qPrintable(QStringLiteral("no action ") + actionName));
+    action->trigger();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void whenModalShown(const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+} // namespace kelda::test

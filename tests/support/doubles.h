@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/kelda_app.h"
+#include "build/process_runner.h"
+#include "workspace/dialogs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace kelda::test {
+
+// Records every start instead of running anything.
+class RecordingProcessBackend : public ProcessBackend {
+public:
+    int start(const ProcessStart &start) override;
+    void waitForEnd(int child) override;
+
+    QList<ProcessStart> starts;
+    QList<int> waited;
+    // When set, every start fails as a missing program does.
+    bool failStarts = false;
+};
+
+// Answers dialogs from a script, first in first out, and records what was shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    using FileAnswer = std::function<bool(FileDialog &)>;
+
+    bool execute(QWidget *parent, FileDialog &d) override;
+    bool executePrint(QWidget *parent, QPrinter &printer) override;
+    void showError(QWidget *parent, const QString &text) override;
+
+    // Scripted answers: confirm with a path, or cancel.
+    void confirmWith(const QString &path);
+    void cancelNext();
+
+    QList<FileAnswer> fileAnswers;
+    QList<FileDialog> shownFileDialogs; // as they stood when shown
+    QList<std::function<bool(QPrinter &)>> printAnswers;
+    QStringList errors;
+};
+
+// A Kelda with recording doubles whose program lives in a temporary folder.
+struct Harness {
+    explicit Harness(const QString &osName = QStringLiteral("linux"), const QStringList &extraArgs = {},
+                     const std::function<void(const QString &programDir)> &prepare = {});
+    ~Harness();
+
+    QString programDir() const;     // ends in "/"
+    QString programPath() const;
+    Workspace &ws() { return app->workspace(); }
+    TForm1 &form() { return app->form1(); }
+    Editor &editor();
+    // Triggers the action of that object name, as a user's click would.
+    void trigger(const QString &actionName);
+
+    QTemporaryDir dir;
+    RecordingProcessBackend processes;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<KeldaApp> app;
+};
+
+// Writes a file with these exact bytes, creating folders as needed.
+void writeBytes(const QString &path, const QByteArray &bytes);
+QByteArray readBytes(const QString &path);
+
+// Runs `act` on the next modal window once it is up (then returns at once),
+// so a test can drive a window that a command shows with exec().
+void whenModalShown(const std::function<void(QWidget *)> &act);
+
+} // namespace kelda::test

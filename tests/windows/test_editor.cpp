@@ -1,0 +1,184 @@
+// The editor's line model, its byte-exact load and save, and its settings.
+#include "workspace/editor.h"
+#include "workspace/errors.h"
+
+#include "doubles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelda;
+using Lines = QList<QByteArray>;
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+    static Lines linesAfter(const Lines &start, bool noLines, const std::function<void(Editor &)> &op)
+    {
+        Editor e(Profile::byName("linux"));
+        if (noLines)
+            e.clearLines();
+        else
+            e.setLines(start);
+        op(e);
+        return e.lines();
+    }
+
+private slots:
+    void lineModel_data()
+    {
+        QTest::addColumn<Lines>("start");
+        QTest::addColumn<bool>("noLines");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<Lines>("expected");
+        // op: 0 append "x", 1 insert "x" at 1, 2 replace 0 by "{}", 3 insert "x" at 9, 4 append ""
+        QTest::newRow("append to no lines") << Lines{} << true << 0 << Lines{"x"};
+        QTest::newRow("append to one empty line") << Lines{""} << false << 0 << Lines{"", "x"};
+        QTest::newRow("append empty to no lines") << Lines{} << true << 4 << Lines{""};
+        QTest::newRow("insert in the middle") << Lines{"a", "b", "c"} << false << 1 << Lines{"a", "x", "b", "c"};
+        QTest::newRow("insert past the end appends") << Lines{"a"} << false << 3 << Lines{"a", "x"};
+        QTest::newRow("insert into no lines") << Lines{} << true << 1 << Lines{"x"};
+        QTest::newRow("replace in no lines") << Lines{} << true << 2 << Lines{"{}"};
+        QTest::newRow("replace the one empty line") << Lines{""} << false << 2 << Lines{"{}"};
+        QTest::newRow("replace keeps the rest") << Lines{"a", "b"} << false << 2 << Lines{"{}", "b"};
+        QTest::newRow("empty last line stays a line") << Lines{"a", ""} << false << 0 << Lines{"a", "", "x"};
+    }
+    void lineModel()
+    {
+        QFETCH(Lines, start);
+        QFETCH(bool, noLines);
+        QFETCH(int, op);
+        const auto result = linesAfter(start, noLines, [op](Editor &e) {
+            switch (op) {
+            case 0: e.appendLine("x"); break;
+            case 1: e.insertLine(1, "x"); break;
+            case 2: e.replaceLine(0, "{}"); break;
+            case 3: e.insertLine(9, "x"); break;
+            case 4: e.appendLine(""); break;
+            }
+        });
+        QTEST(result, "expected");
+    }
+
+    void noLinesDiffersFromOneEmptyLine()
+    {
+        Editor e(Profile::byName("win"));
+        e.clearLines();
+        QCOMPARE(e.lineCount(), 0);
+        QVERIFY(!e.hasText());
+        QCOMPARE(e.wholeText(), QByteArray());
+        e.appendLine("");
+        QCOMPARE(e.lineCount(), 1);
+        QVERIFY(e.hasText());
+        QCOMPARE(e.wholeText(), QByteArray("\r\n"));
+        e.setWholeText("a\nb\n");
+        QCOMPARE(e.wholeText(), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(e.line(1), QByteArray("b"));
+        QCOMPARE(e.line(7), QByteArray());
+    }
+
+    void typingMakesLines()
+    {
+        Editor e(Profile::byName("linux"));
+        e.clearLines();
+        e.show();
+        QTest::keyClicks(&e, "ab");
+        QCOMPARE(e.lines(), (Lines{"ab"}));
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.lines(), (Lines{"ab", ""}));
+        QCOMPARE(e.caretLine(), 2);
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QCOMPARE(e.lineCount(), 1); // emptied by hand: one empty line, not none
+    }
+
+    void loadAndSaveKeepBytes_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << "linux" << QByteArray("a\nb\n") << 2 << QByteArray("a\nb\n");
+        QTest::newRow("CR LF on linux") << "linux" << QByteArray("a\r\nb") << 2 << QByteArray("a\nb\n");
+        QTest::newRow("LF on win") << "win" << QByteArray("a\nb\n") << 2 << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR on win") << "win" << QByteArray("a\rb\r\r") << 3 << QByteArray("a\r\nb\r\n\r\n");
+        QTest::newRow("empty file") << "linux" << QByteArray() << 0 << QByteArray();
+        QTest::newRow("one empty line") << "linux" << QByteArray("\n") << 1 << QByteArray("\n");
+        QTest::newRow("cp1251 and NUL bytes")
+            << "linux" << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\x00!\n\xff", 10) << 2
+            << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\x00!\n\xff\n", 11);
+        QTest::newRow("UTF-8 Cyrillic") << "win" << QByteArray("// Привет\r\n") << 1
+                                        << QByteArray("// Привет\r\n");
+    }
+    void loadAndSaveKeepBytes()
+    {
+        QFETCH(QString, os);
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        test::writeBytes(dir.filePath("in.java"), file);
+        Editor e(Profile::byName(os));
+        e.loadFromFile(dir.filePath("in.java"));
+        QTEST(e.lineCount(), "lineCount");
+        e.saveToFile(dir.filePath("out.java"));
+        QTEST(test::readBytes(dir.filePath("out.java")), "saved");
+    }
+
+    void failedLoadKeepsText()
+    {
+        Editor e(Profile::byName("linux"));
+        e.setLines({"keep"});
+        QVERIFY_THROWS_EXCEPTION(KeldaError, e.loadFromFile("/nonexistent/x.java"));
+        QCOMPARE(e.lines(), (Lines{"keep"}));
+    }
+
+    void editGroupIsOneUndoStepAndKeepsCaret()
+    {
+        Editor e(Profile::byName("linux"));
+        e.setLines({"zero", "one", "two"});
+        e.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        e.setCursorPosition(1, 2);
+        {
+            Editor::EditGroup group(e);
+            e.insertLine(0, "new first");
+            e.appendLine("");
+        }
+        int line = -1, column = -1;
+        e.getCursorPosition(&line, &column);
+        QCOMPARE(line, 1);
+        QCOMPARE(column, 2);
+        QCOMPARE(e.lineCount(), 5);
+        e.undo();
+        QCOMPARE(e.lines(), (Lines{"zero", "one", "two"}));
+    }
+
+    void trailingBlanksTypedAreTrimmedOnlyWhenLeavingTheLine()
+    {
+        Editor e(Profile::byName("linux"));
+        e.setLines({"kept  ", ""});
+        e.show();
+        e.setCursorPosition(1, 0);
+        QTest::keyClicks(&e, "int x = ");
+        QCOMPARE(e.line(1), QByteArray("int x = "));
+        QTest::keyClick(&e, Qt::Key_Up);
+        QApplication::processEvents();
+        QCOMPARE(e.line(1), QByteArray("int x ="));
+        QCOMPARE(e.line(0), QByteArray("kept  ")); // never typed on: left alone
+    }
+
+    void fontSizeHasNoBound()
+    {
+        Editor e(Profile::byName("linux"));
+        const qreal start = e.fontPointSize();
+        QCOMPARE(e.editorFont().pixelSize() == -1 ? qRound(start * 96 / 72) : e.editorFont().pixelSize(), 15);
+        for (int i = 0; i < 30; ++i)
+            e.setFontPointSize(e.fontPointSize() - 1);
+        QCOMPARE(e.fontPointSize(), start - 30);
+        QVERIFY(e.editorFont().pointSizeF() >= 1.0);
+        e.setFontPointSize(start);
+        QCOMPARE(e.editorFont().pointSizeF(), start);
+    }
+};
+
+QTEST_MAIN(EditorTest)
+#include "test_editor.moc"

@@ -1,0 +1,228 @@
+// The main window: its command map, its own commands and the about windows.
+#include "app/about_windows.h"
+#include "app/command_map.h"
+#include "app/kelda_app.h"
+#include "workspace/editor.h"
+
+#include "doubles.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kelda;
+using namespace kelda::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    static bool hasSlot(QObject *o, const QString &handler)
+    {
+        return o->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(qPrintable(handler + "()"))) >= 0;
+    }
+
+private slots:
+    void everySurfaceReachesAHandler()
+    {
+        Harness h;
+        QSet<QString> names;
+        const auto actions = h.form().findChildren<QAction *>();
+        for (QAction *a : actions) {
+            const QString handler = a->property("handler").toString();
+            if (handler.isEmpty())
+                continue; // menu-bar entries of submenus
+            QVERIFY2(hasSlot(&h.form(), handler), qPrintable(a->objectName() + " -> " + handler));
+            QVERIFY2(!names.contains(a->objectName()), qPrintable(a->objectName()));
+            names.insert(a->objectName());
+        }
+        std::function<void(const QList<MenuEntry> &)> check = [&](const QList<MenuEntry> &entries) {
+            for (const MenuEntry &e : entries) {
+                if (!e.submenu.isEmpty())
+                    check(e.submenu);
+                else if (!e.isSeparator())
+                    QVERIFY2(names.contains(e.objectName), qPrintable(e.objectName));
+            }
+        };
+        for (const MenuDef &menu : mainMenu())
+            check(menu.entries);
+        check(contextMenu());
+        for (const ToolButtonDef &def : toolbar()) {
+            auto *button = h.form().findChild<QToolButton *>(def.objectName);
+            QVERIFY2(button, qPrintable(def.objectName));
+            QVERIFY(hasSlot(&h.form(), def.handler));
+            QCOMPARE(button->toolTip(), def.hint);
+            QVERIFY(!button->accessibleName().isEmpty());
+        }
+        QCOMPARE(h.form().findChild<QToolButton *>("BitBtn1")->text(), QString("J+"));
+        QCOMPARE(h.editor().objectName(), QString("SynEdit1"));
+        QCOMPARE(h.editor().accessibleName(), QString("Редактор"));
+        QCOMPARE(h.form().outputPane()->objectName(), QString("Memo1"));
+        QCOMPARE(h.form().outputPane()->accessibleName(), QString("Окно вывода"));
+    }
+
+    // Two bound actions on one key would make Qt run neither.
+    void everyKeyRunsExactlyOneCommand()
+    {
+        Harness h;
+        QHash<QKeySequence, QString> bound;
+        for (QAction *a : h.form().findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!bound.contains(a->shortcut()),
+                     qPrintable(a->shortcut().toString() + ": " + bound.value(a->shortcut()) + ", " + a->objectName()));
+            bound.insert(a->shortcut(), a->objectName());
+        }
+        QCOMPARE(bound.value(QKeySequence("Ctrl+Shift+F3")), QString("MenuItem75")); // Interface, not ()
+        QCOMPARE(bound.value(QKeySequence("F7")), QString("MenuItemCompileOnly"));
+        QCOMPARE(bound.value(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)), QString("MenuItemFontUp"));
+        QCOMPARE(bound.value(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)), QString("MenuItemFontDown"));
+        QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+K")), QString("MenuItem19"));
+        QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+P")), QString("MenuItem31"));
+        // The losing entries still show their keys.
+        QVERIFY(h.form().findChild<QAction *>("MenuItem82")->text().startsWith("()\t"));
+        QVERIFY(h.form().findChild<QAction *>("PopupBuild")->text().startsWith("Собрать\t"));
+    }
+
+    void captionsThatAreEasyToGetWrong()
+    {
+        Harness h;
+        QStringList titles;
+        for (QAction *a : h.form().menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"Файл", "Правка", "Вставить", "Вид", "Компиляция", QString("C") + "крипт",
+                                      "Запуск", "Сборка", "Утилиты", "Настройка", "О программе"}));
+        QCOMPARE(titles[5].at(0).unicode(), ushort('C')); // Latin C
+        QCOMPARE(h.form().findChild<QAction *>("MenuItemFirstJava")->text(), QString(" first.java"));
+        QCOMPARE(h.form().findChild<QAction *>("MenuItem30")->text(), QString("Преобразовать cp1251  в  utf8 "));
+        // "Вставить" the menu (snippets) and "Вставить" the paste entry are different commands.
+        QCOMPARE(h.form().findChild<QAction *>("MenuItem3")->text(), QString("Вставить"));
+        QCOMPARE(h.form().findChild<QAction *>("MenuItem3")->property("handler").toString(), QString("MenuItem3Click"));
+        QMenu *popup = h.form().contextMenu();
+        QStringList popupTexts;
+        for (QAction *a : popup->actions())
+            if (!a->isSeparator())
+                popupTexts << a->text().section('\t', 0, 0);
+        QCOMPARE(popupTexts.first(), QString("Вырезать"));
+        QCOMPARE(popupTexts.last(), QString("Сохранить"));
+        QCOMPARE(popupTexts.size(), 17);
+        QAction *toggle = h.form().findChild<QAction *>("MenuItem43");
+        QVERIFY(toggle->isCheckable() && toggle->isChecked() && toggle->font().bold());
+    }
+
+    void layout()
+    {
+        Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form()));
+        QVERIFY(h.form().windowState() & Qt::WindowMaximized);
+        QCOMPARE(h.form().findChild<QWidget *>("Panel1")->height(), 32);
+        QCOMPARE(h.form().outputArea()->height(), 40);
+        QCOMPARE(h.form().findChild<QWidget *>("Splitter1")->height(), 5);
+        QVERIFY(h.form().findChild<QWidget *>("Splitter1")->y() < h.form().findChild<QWidget *>("Splitter2")->y());
+        QVERIFY(h.form().findChild<QWidget *>("Splitter2")->y() < h.form().outputArea()->y());
+    }
+
+    void outputToggleKeepsHeightAndText()
+    {
+        Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form()));
+        h.form().outputArea()->setFixedHeight(90);
+        h.ws().showInOutput("javac -encoding utf8 /w/A.java");
+        h.trigger("MenuItem43");
+        QVERIFY(!h.form().outputArea()->isVisible());
+        QVERIFY(h.form().findChild<QWidget *>("Splitter1")->isVisible());
+        QCOMPARE(h.ws().outputText(), QString("javac -encoding utf8 /w/A.java"));
+        h.trigger("MenuItem43");
+        QVERIFY(h.form().outputArea()->isVisible());
+        QCOMPARE(h.form().outputArea()->height(), 90);
+        QCOMPARE(h.ws().outputText(), QString("javac -encoding utf8 /w/A.java"));
+    }
+
+    void fontKeysRoundTrip()
+    {
+        Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        h.editor().setFocus();
+        const qreal start = h.editor().fontPointSize();
+        QTest::keyClick(h.form().outputPane(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        qDebug() << h.editor().fontPointSize();
+        QTest::keyClick(&h.editor(), Qt::Key_Plus, Qt::ControlModifier);
+        qDebug() << h.editor().fontPointSize();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&h.editor(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(h.editor().fontPointSize(), start + 3);
+        for (int i = 0; i < 3; ++i)
+            h.trigger("PopupFontDown");
+        QCOMPARE(h.editor().fontPointSize(), start);
+        QVERIFY(h.editor().lines().isEmpty()); // the keys typed nothing
+    }
+
+    void aboutWindowShowsVersionOnce()
+    {
+        Harness h;
+        h.app->show();
+        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QString("О проекте Kelda"));
+        QCOMPARE(about->size(), QSize(467, 315));
+        for (int round = 0; round < 2; ++round) {
+            int tab = -1;
+            QStringList version;
+            whenModalShown([&](QWidget *w) {
+                tab = about->tabs()->currentIndex();
+                version = linesOf(about->versionBox());
+                about->tabs()->setCurrentIndex(0);
+                qobject_cast<QDialog *>(w)->reject();
+            });
+            h.trigger("MenuItem26");
+            QCOMPARE(tab, round == 0 ? 1 : 0); // first showing opens on "О проекте"; later ones keep the tab
+            QCOMPARE(version, QStringList{h.ws().VersionText});
+            QVERIFY(h.editor().hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == &h.editor());
+        }
+        QCOMPARE(about->tabs()->tabText(2), QString("Участники"));
+        QVERIFY(!about->versionBox()->isEnabled());
+    }
+
+    void participantsWindowCopiesTheAboutList()
+    {
+        Harness h;
+        h.app->show();
+        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
+        auto *authors = qobject_cast<TForm6 *>(h.ws().windows.value("Form6"));
+        QCOMPARE(authors->windowTitle(), QString("Автор"));
+        QStringList seen;
+        for (int round = 0; round < 2; ++round) {
+            whenModalShown([&](QWidget *w) {
+                seen = linesOf(authors->box());
+                qobject_cast<QDialog *>(w)->reject();
+            });
+            h.trigger("MenuItem27");
+        }
+        QCOMPARE(seen, linesOf(about->participantsBox()));
+        QCOMPARE(seen, TForm5::participantLines());
+        QVERIFY(!authors->box()->isEnabled());
+    }
+
+    void focusReturnsToTheEditorAfterAModalWindow()
+    {
+        Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        h.form().outputPane()->setFocus();
+        whenModalShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        h.trigger("MenuItemOptions");
+        QTRY_VERIFY(h.editor().hasFocus());
+        QTest::keyClicks(&h.editor(), "x");
+        QCOMPARE(h.editor().lines(), QList<QByteArray>{"x"});
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

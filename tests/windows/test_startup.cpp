@@ -1,0 +1,143 @@
+// Start-up: the workspace filled from the profile, the command line and the
+// settings files beside the program.
+#include "app/kelda_app.h"
+#include "workspace/editor.h"
+
+#include "doubles.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using namespace kelda;
+using namespace kelda::test;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutArgument()
+    {
+        Harness h;
+        Workspace &ws = h.ws();
+        QCOMPARE(ws.profile.OsName, QString("linux"));
+        QCOMPARE(ws.ProgramPath, h.programPath());
+        QCOMPARE(ws.ProgramDir, h.programDir());
+        QCOMPARE(ws.CurrentFile, QString());
+        QCOMPARE(ws.FileDir, QString("/"));
+        QCOMPARE(ws.JdkSetting, QString());
+        QCOMPARE(ws.JdkDir, QString());
+        QCOMPARE(h.editor().lineCount(), 0);
+        QCOMPARE(h.form().windowTitle(), h.programDir());
+        QCOMPARE(ws.VersionText, QString("Версия редактора : 1.9.76-p-win-mini-fx  "));
+        QCOMPARE(h.form().findChild<QLabel *>("Label1")->text(), ws.VersionText);
+        QVERIFY(h.editor().completionItems().isEmpty());
+        QCOMPARE(h.editor().tabWidth(), 4);
+
+        // All seven windows exist from the start; the secondary ones hidden and modal-ready.
+        const QStringList names{"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7"};
+        for (const QString &name : names)
+            QVERIFY2(ws.windows.value(name) && ws.windows.value(name)->objectName() == name, qPrintable(name));
+        for (const QString &name : names.mid(1)) {
+            QVERIFY(!ws.windows.value(name)->isVisible());
+            QCOMPARE(ws.windows.value(name)->parentWidget(), &h.form());
+            QVERIFY(qobject_cast<QDialog *>(ws.windows.value(name)));
+        }
+    }
+
+    void profilesFillTheirValues()
+    {
+        Harness win("win");
+        const Profile &w = win.ws().profile;
+        QCOMPARE(w.PathSep, QString("\\"));
+        QCOMPARE(w.BinSubdir, QString("\\bin\\"));
+        QCOMPARE(w.JarLauncher, QString("javaw "));
+        QCOMPARE(w.CompileRunScript, QString("0_compile_run.bat"));
+        QCOMPARE(w.RunScript, QString("0_run.bat"));
+        QCOMPARE(w.JshellName, QString("jshell.exe"));
+        QCOMPARE(win.ws().FileDir, QString("\\"));
+        Harness lin("linux");
+        const Profile &l = lin.ws().profile;
+        QCOMPARE(l.BinSubdir, QString("/bin/"));
+        QCOMPARE(l.JarLauncher, QString("java "));
+        QCOMPARE(l.JshellName, QString("jshell"));
+        QCOMPARE(lin.ws().JavacName + lin.ws().JavaName + lin.ws().JavawName, QString("javacjavajavaw"));
+    }
+
+    void fileOnTheCommandLine()
+    {
+        QTemporaryDir work;
+        writeBytes(work.filePath("Hello.java"), "class Hello {\r\n}\r\n");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        Harness h("linux", {"Hello.java", "ignored.java"});
+        QDir::setCurrent(before);
+        QCOMPARE(h.ws().CurrentFile, QString("Hello.java")); // relative stays relative
+        QCOMPARE(h.ws().FileDir, QString("/"));
+        QCOMPARE(h.editor().lines(), (QList<QByteArray>{"class Hello {", "}"}));
+        QCOMPARE(h.form().windowTitle(), h.programDir());
+        QVERIFY(h.form().startupError().isEmpty());
+    }
+
+    void unreadableFileStillStarts_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("missing") << "/nonexistent/Gone.java";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void unreadableFileStillStarts()
+    {
+        QFETCH(QString, argument);
+        Harness h("linux", {argument}, [](const QString &dir) { writeBytes(dir + "jdk.ini", "/opt/jdk\n"); });
+        QCOMPARE(h.ws().CurrentFile, argument);
+        QCOMPARE(h.ws().JdkDir, QString("/opt/jdk")); // the later steps ran
+        QCOMPARE(h.form().windowTitle(), h.programDir());
+        QCOMPARE(h.editor().lineCount(), 0);
+        QVERIFY(h.dialogs.errors.isEmpty());
+        h.app->show();
+        QTRY_COMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.dialogs.errors.constFirst().contains(argument));
+    }
+
+    void jdkIni_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("jdkDirAfterProgramDir"); // "" or the part after ProgramDir
+        QTest::addColumn<QString>("jdkDir");
+        QTest::newRow("missing") << false << QByteArray() << "" << "" << "";
+        QTest::newRow("empty file") << true << QByteArray() << "" << "" << "";
+        QTest::newRow("empty line") << true << QByteArray("\n") << "" << "" << "";
+        QTest::newRow("runtime") << true << QByteArray("runtime\r\n") << "runtime" << "runtime" << "";
+        QTest::newRow("Runtime is a folder") << true << QByteArray("Runtime\n") << "Runtime" << "" << "Runtime";
+        QTest::newRow("first line only") << true << QByteArray("/opt/jdk-17\n/other\n") << "/opt/jdk-17" << ""
+                                         << "/opt/jdk-17";
+        QTest::newRow("kept as typed") << true << QByteArray(" /opt/jdk/ ") << " /opt/jdk/ " << "" << " /opt/jdk/ ";
+        QTest::newRow("binary long line") << true << QByteArray(200000, '\xff') << QString(200000, QChar(0xFFFD))
+                                          << "" << QString(200000, QChar(0xFFFD));
+    }
+    void jdkIni()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        Harness h("linux", {}, [&](const QString &dir) {
+            if (exists)
+                writeBytes(dir + "jdk.ini", content);
+        });
+        QTEST(h.ws().JdkSetting, "setting");
+        QFETCH(QString, jdkDirAfterProgramDir);
+        QFETCH(QString, jdkDir);
+        QCOMPARE(h.ws().JdkDir, jdkDirAfterProgramDir.isEmpty() ? jdkDir : h.programDir() + jdkDirAfterProgramDir);
+    }
+
+    void keywordFileFillsCompletionInFileOrder()
+    {
+        Harness h("linux", {}, [](const QString &dir) { writeBytes(dir + "key_java.ini", "while\r\nabstract\n\nSystem.out.println\n"); });
+        QCOMPARE(h.editor().completionItems(), (QList<QByteArray>{"while", "abstract", "", "System.out.println"}));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
