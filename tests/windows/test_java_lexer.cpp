@@ -76,6 +76,8 @@ private slots:
     void stylesAtPositions();
     void stylesMatchTokenizer_data();
     void stylesMatchTokenizer();
+    void editInsideMultiLineConstruct_data();
+    void editInsideMultiLineConstruct();
     void openingCommentRecoloursLinesBelow();
     void styleAttributes_data();
     void styleAttributes();
@@ -167,6 +169,35 @@ void TestJavaLexer::stylesMatchTokenizer()
             }
         }
     }
+}
+
+void TestJavaLexer::editInsideMultiLineConstruct_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<TokenKind>("kind");
+
+    QTest::newRow("block comment") << QByteArray("int a;\n/*\n  int b;\n*/\n") << TokenKind::Comment;
+    QTest::newRow("text block") << QByteArray("s = \"\"\"\r\n  int b;\r\n  \"\"\";\r\n") << TokenKind::String;
+}
+
+// Restyling starts at the edited line and takes the state the line above
+// left, so a line inside a comment or text block keeps its colour.
+void TestJavaLexer::editInsideMultiLineConstruct()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(TokenKind, kind);
+
+    QsciScintilla editor;
+    JavaLexer lexer;
+    editor.setLexer(&lexer);
+    setBytes(editor, text);
+    colouriseAll(editor);
+
+    const long at = text.indexOf("int b");
+    editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "x");
+    QCOMPARE(editor.SendScintilla(Sci::SCI_GETENDSTYLED), at);  // Scintilla dropped the styling from here
+    editor.SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(at), at + 6);
+    QCOMPARE(uniformStyle(editor, at, 6), int(kind));  // "xint b"
 }
 
 // Typing "/*" near the top re-colours the lines below, far outside the
