@@ -237,6 +237,7 @@ QAction *TForm1::makeAction(const MenuEntry &entry)
         action->setText(entry.caption);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
+        m_editor->releaseKey(keys);
         addAction(action); // keys work while the menu is closed
     } else if (!keys.isEmpty()) {
         // Another entry binds these keys; this one shows them only.

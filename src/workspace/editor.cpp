@@ -1,6 +1,11 @@
 #include "workspace/editor.h"
 
+#include "workspace/java_lexer.h"
 #include "workspace/text_file.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QKeySequence>
 
 #include <cstring>
 
@@ -46,6 +51,9 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     setMarkerBackgroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
     setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
     markerDefine(Invisible, TrimMarker);
+
+    m_lexer = new JavaLexer(this);
+    setLexer(m_lexer);
 
     m_pointSize = kDefaultPointSize;
     applyFont();
@@ -307,7 +315,7 @@ void Editor::setFontPointSize(qreal points)
 void Editor::applyFont()
 {
     const QFont f = editorFont();
-    setFont(f);
+    m_lexer->setBaseFont(f);
     setMarginsFont(f);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
@@ -322,6 +330,22 @@ void Editor::updateLineNumberWidth()
         return;
     m_lineNumberDigits = digits;
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+void Editor::releaseKey(const QKeySequence &keys)
+{
+    if (keys.isEmpty())
+        return;
+    const int key = keys[0].toCombined();
+    const int variants[] = {key, key & ~int(Qt::KeypadModifier)};
+    for (int k : variants) {
+        while (QsciCommand *command = standardCommands()->boundTo(k)) {
+            if (command->key() == k)
+                command->setKey(0);
+            else
+                command->setAlternateKey(0);
+        }
+    }
 }
 
 // --- completion --------------------------------------------------------------

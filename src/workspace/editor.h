@@ -5,11 +5,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QList>
 
 namespace kelda {
 
 class JavaLexer;
+
 
 // The Java source editor. It holds bytes: text moves in and out unchanged,
 // never through a QString round trip, so a Windows-1251 file keeps its bytes
@@ -74,6 +76,9 @@ public:
     void setFontPointSize(qreal points);
     QFont editorFont() const;
     QColor fontColour() const;
+
+    // Keys the window's commands bind are taken from the editor's own map.
+    void releaseKey(const QKeySequence &keys);
 
     // --- completion ---
     const QList<QByteArray> &completionItems() const { return m_completionItems; }

@@ -151,10 +151,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&h.form()));
         h.editor().setFocus();
         const qreal start = h.editor().fontPointSize();
-        QTest::keyClick(h.form().outputPane(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-        qDebug() << h.editor().fontPointSize();
-        QTest::keyClick(&h.editor(), Qt::Key_Plus, Qt::ControlModifier);
-        qDebug() << h.editor().fontPointSize();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&h.editor(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(h.editor().fontPointSize(), start + 3);
@@ -218,7 +214,9 @@ private slots:
         h.form().outputPane()->setFocus();
         whenModalShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
         h.trigger("MenuItemOptions");
-        QTRY_VERIFY(h.editor().hasFocus());
+        QCOMPARE(h.form().focusWidget(), &h.editor());
+        h.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
         QTest::keyClicks(&h.editor(), "x");
         QCOMPARE(h.editor().lines(), QList<QByteArray>{"x"});
     }
