@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/dialogs.h"
 #include "workspace/errors.h"
 #include "workspace/profile.h"
 
@@ -9,13 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class QPlainTextEdit;
 class QWidget;
 
 namespace kelda {
 
-class Dialogs;
 class Editor;
 class ProcessComponent;
 
@@ -51,6 +52,7 @@ struct Workspace {
     ProcessComponent *ProcessUTF8_4 = nullptr;
     Dialogs *dialogs = nullptr;
     QHash<QString, QWidget *> windows;   // Form1 … Form7 by name
+    std::map<QString, FileDialog> fileDialogs;
 
     // The main window's caption.
     void setCaption(const QString &text) const;
@@ -64,6 +66,10 @@ struct Workspace {
     // message box and ends the command; the program goes on.
     bool run(const std::function<void()> &command) const;
     void reportError(const QString &text) const;
+
+    // A dialog that keeps its settings (the proposed name, the folder) from
+    // one showing to the next, created empty on first use.
+    FileDialog &fileDialog(const QString &objectName);
 
     template <class T> T *window(const QString &name) const
     {

@@ -63,14 +63,15 @@ void ScriptedDialogs::cancelNext()
 }
 
 Harness::Harness(const QString &osName, const QStringList &extraArgs,
-                 const std::function<void(const QString &)> &prepare)
+                 const std::function<void(const QString &)> &prepare, Processes processKind)
 {
     if (prepare)
         prepare(programDir());
     Environment env;
     env.osName = osName;
     env.arguments = QStringList{programPath()} + extraArgs;
-    env.processes = &processes;
+    env.processes = processKind == Processes::Real ? static_cast<ProcessBackend *>(&realProcesses)
+                                                   : static_cast<ProcessBackend *>(&processes);
     env.dialogs = &dialogs;
     app = std::make_unique<KeldaApp>(env);
 }

@@ -47,8 +47,11 @@ public:
 
 // A Kelda with recording doubles whose program lives in a temporary folder.
 struct Harness {
+    enum class Processes { Recorded, Real };
+
     explicit Harness(const QString &osName = QStringLiteral("linux"), const QStringList &extraArgs = {},
-                     const std::function<void(const QString &programDir)> &prepare = {});
+                     const std::function<void(const QString &programDir)> &prepare = {},
+                     Processes processKind = Processes::Recorded);
     ~Harness();
 
     QString programDir() const;     // ends in "/"
@@ -60,7 +63,8 @@ struct Harness {
     void trigger(const QString &actionName);
 
     QTemporaryDir dir;
-    RecordingProcessBackend processes;
+    RecordingProcessBackend processes;   // used unless Processes::Real is asked for
+    SystemProcessBackend realProcesses;
     ScriptedDialogs dialogs;
     std::unique_ptr<KeldaApp> app;
 };
