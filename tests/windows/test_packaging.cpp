@@ -1,0 +1,485 @@
+// The script, jar and association commands and the Jar+ window, with recorded
+// processes and scripted dialogs.
+#include "build/extra_entries.h"
+#include "build/form2.h"
+#include "build/jar_texts.h"
+#include "build/script_texts.h"
+#include "integration/jar_association_text.h"
+#include "workspace/editor.h"
+#include "workspace/text_file.h"
+
+#include "doubles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kelda;
+using namespace kelda::test;
+
+namespace {
+
+const QList<QByteArray> packagedSource{"package demo.app;", "", "public class Hello {", "}"};
+const QList<QByteArray> plainSource{"public class Hello {", "}"};
+
+QString canonical(const QString &path)
+{
+    return QDir(path).canonicalPath();
+}
+
+TForm2 &form2(Harness &h)
+{
+    return *h.ws().window<TForm2>("Form2");
+}
+
+QPushButton *button(Harness &h, const char *name)
+{
+    return form2(h).findChild<QPushButton *>(name);
+}
+
+// Shows Jar+ as its command does and runs `act` inside, then closes it.
+void withJarPlus(Harness &h, const std::function<void(TForm2 &)> &act)
+{
+    whenModalShown([&h, act](QWidget *) {
+        act(form2(h));
+        button(h, "BitBtn3")->click();
+    });
+    h.trigger("MenuItemJarPlus");
+}
+
+} // namespace
+
+class PackagingTest : public QObject {
+    Q_OBJECT
+
+    QString m_before;
+    QTemporaryDir m_tmp;
+    QString m_doc; // a document folder with a non-ASCII name, made afresh for each test
+
+    // A win-profile Kelda editing <doc>/Hello.java with these lines.
+    void openDocument(Harness &h, const QList<QByteArray> &lines, const QString &fileName = "Hello.java")
+    {
+        h.ws().CurrentFile = m_doc + "/" + fileName;
+        h.editor().setLines(lines);
+    }
+
+private slots:
+    void init()
+    {
+        m_before = QDir::currentPath();
+        m_doc = m_tmp.filePath(QString("Проект %1").arg(QTest::currentTestFunction()) + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(m_doc));
+    }
+    void cleanup() { QDir::setCurrent(m_before); }
+
+    void scriptsLandInTheDocumentFolderAndStartInAConsole()
+    {
+        Harness h("win");
+        openDocument(h, packagedSource);
+        h.ws().JdkDir = "C:\\jdk-17";
+        h.ws().showInOutput("before");
+        const QString caption = h.form().windowTitle();
+
+        h.trigger("MenuItemScriptCompile");
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(readBytes(m_doc + "/0_compile_run.bat"),
+                 joinLines(toUtf8Lines(compileRunScriptLines("C:\\jdk-17", "\\bin\\", "Hello.java", "demo.app")), "\r\n"));
+        QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
+        QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+        QCOMPARE(h.ws().PackageName, QString("demo.app"));
+        QCOMPARE(h.form().windowTitle(), caption);
+        QVERIFY(h.ws().WorkList.isEmpty());
+
+        h.ws().PackageName = "kept";
+        h.trigger("MenuItemScriptRun");
+        QCOMPARE(readBytes(m_doc + "/0_run.bat"),
+                 joinLines(toUtf8Lines(runScriptLines("C:\\jdk-17", "\\bin\\", "java", "Hello.java", "demo.app")), "\r\n"));
+        QCOMPARE(h.ws().PackageName, QString("kept")); // the run script keeps the package to itself
+        QCOMPARE(h.form().windowTitle(), QString("Hello"));
+        QCOMPARE(h.ws().outputText(), QString("before"));
+
+        QCOMPARE(h.processes.starts.size(), 2);
+        const QStringList scripts{"0_compile_run.bat", "0_run.bat"};
+        for (int i = 0; i < 2; ++i) {
+            const ProcessStart &s = h.processes.starts[i];
+            QCOMPARE(s.component, QString("ProcessUTF8_2"));
+            QCOMPARE(s.mode, ProcessMode::OwnConsole);
+            QCOMPARE(s.executable, QDir(m_doc).absoluteFilePath(scripts[i]));
+            QVERIFY(s.arguments.isEmpty());
+            QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));
+        }
+    }
+
+    void scriptOfASourceWithoutPackage()
+    {
+        Harness h("win");
+        openDocument(h, {"package demo; // not really", "class Hello {}"});
+        h.trigger("PopupBuild");
+        const QList<QByteArray> lines = splitLines(readBytes(m_doc + "/0_compile_run.bat"));
+        QCOMPARE(lines.value(3), QByteArray("set path=\"\\bin\\\";%path%"));
+        QCOMPARE(lines.value(12), QByteArray("javac  -encoding utf8 Hello.java"));
+        QCOMPARE(lines.value(24), QByteArray("java Hello"));
+        QCOMPARE(h.ws().PackageName, QString());
+    }
+
+    // The linux profile writes and starts nothing; an empty editor neither.
+    void scriptAndJarCommandsDoNothing_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("withLines");
+        QTest::newRow("linux") << "linux" << true;
+        QTest::newRow("win, no lines") << "win" << false;
+    }
+    void scriptAndJarCommandsDoNothing()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, withLines);
+        Harness h(profile);
+        openDocument(h, withLines ? packagedSource : QList<QByteArray>{});
+        writeBytes(m_doc + "/file_dir.ini", "lib\r\n");
+        h.ws().showInOutput("before");
+        const QString caption = h.form().windowTitle();
+        for (const char *action : {"MenuItemScriptCompile", "MenuItemScriptRun", "MenuItemBuildJar"})
+            h.trigger(action);
+        QCOMPARE(QDir(m_doc).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"file_dir.ini"});
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
+        QCOMPARE(h.ws().outputText(), QString("before"));
+        QCOMPARE(h.form().windowTitle(), caption);
+        QVERIFY(form2(h).extraEntries().entries().isEmpty());
+    }
+
+    void scriptFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no document") << "no document";
+        QTest::newRow("folder gone") << "folder gone";
+        QTest::newRow("script cannot be created") << "script blocked";
+    }
+    void scriptFailures()
+    {
+        QFETCH(QString, failure);
+        Harness h("win");
+        openDocument(h, plainSource);
+        const QString caption = h.form().windowTitle();
+        if (failure == "no document")
+            h.ws().CurrentFile.clear();
+        if (failure == "folder gone")
+            h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+        if (failure == "script blocked")
+            QVERIFY(QDir(m_doc).mkdir("0_run.bat"));
+
+        h.trigger("MenuItemScriptRun");
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.ws().WorkList.isEmpty());
+        if (failure == "script blocked") {
+            // Saved, entered and named before the script failed.
+            QVERIFY(h.dialogs.errors[0].contains("0_run.bat"));
+            QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("public class Hello {\r\n}\r\n"));
+            QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
+            QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+            QCOMPARE(h.form().windowTitle(), QString("Hello"));
+        } else {
+            QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
+            QCOMPARE(h.ws().CurrentFileName, QString());
+            QCOMPARE(h.form().windowTitle(), caption);
+        }
+    }
+
+    void jarBuildWithPackage()
+    {
+        Harness h("win");
+        openDocument(h, packagedSource);
+        writeBytes(m_doc + "/file_dir.ini", "lib\nmy file.txt\n");
+        h.trigger("MenuItemBuildJar");
+        QVERIFY(h.dialogs.errors.isEmpty());
+
+        QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: demo.app.Hello\r\n\r\n"));
+        QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
+        QCOMPARE(h.ws().PackageName, QString("demo.app"));
+        QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+        QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
+        QCOMPARE(h.processes.starts.size(), 1);
+        const ProcessStart &s = h.processes.starts[0];
+        QCOMPARE(s.component, QString("ProcessUTF8_3"));
+        QCOMPARE(s.mode, ProcessMode::PipedHidden);
+        QCOMPARE(s.executable, QString("jar"));
+        QCOMPARE(s.arguments, (QStringList{"-cvfm", "Hello.jar", "MYMANIFEST.MF", "demo", "lib", "my file.txt"}));
+        QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));
+        // The window shows what the build loaded.
+        QCOMPARE(form2(h).extraEntries().entries(), (QStringList{"lib", "my file.txt"}));
+    }
+
+    void jarBuildWithoutPackageKeepsEarlierEntries()
+    {
+        Harness h("win");
+        openDocument(h, plainSource);
+        h.ws().JdkDir = "C:\\jdk-17";
+        form2(h).extraEntries().setStringList({"from another folder"}); // no file_dir.ini here
+        writeBytes(m_doc + "/Hello.class", "");
+        writeBytes(m_doc + "/Other.class", "");
+        writeBytes(m_doc + "/Hello$1.class", "");
+        writeBytes(m_doc + "/notes.txt", "");
+        h.form().findChild<QToolButton *>("SpeedButton3")->click();
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: Hello\r\n\r\n"));
+        QCOMPARE(h.ws().outputText(),
+                 QString("C:\\jdk-17\\bin\\jar -cvfm Hello.jar MYMANIFEST.MF *.class  from another folder"));
+        const ProcessStart &s = h.processes.starts.value(0);
+        QCOMPARE(s.executable, QString("C:\\jdk-17\\bin\\jar"));
+#ifdef Q_OS_WIN
+        const QStringList classes{"*.class"};
+#else
+        const QStringList classes{"Hello$1.class", "Hello.class", "Other.class"};
+#endif
+        QCOMPARE(s.arguments, QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF"}) + classes
+                                  + QStringList{"from another folder"});
+    }
+
+    void jarBuildFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no document") << "no document";
+        QTest::newRow("folder gone") << "folder gone";
+        QTest::newRow("manifest cannot be written") << "manifest blocked";
+        QTest::newRow("tool cannot start") << "tool missing";
+    }
+    void jarBuildFailures()
+    {
+        QFETCH(QString, failure);
+        Harness h("win");
+        openDocument(h, plainSource);
+        h.ws().showInOutput("before");
+        if (failure == "no document")
+            h.ws().CurrentFile.clear();
+        if (failure == "folder gone")
+            h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+        if (failure == "manifest blocked")
+            QVERIFY(QDir(m_doc).mkdir("MYMANIFEST.MF"));
+        h.processes.failStarts = failure == "tool missing";
+
+        h.trigger("MenuItemBuildJar");
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.ws().WorkList.isEmpty());
+        if (failure == "tool missing") {
+            QVERIFY(h.dialogs.errors[0].startsWith("Failed to execute jar -cvfm Hello.jar MYMANIFEST.MF"));
+            QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF *.class "));
+            QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: Hello\r\n\r\n"));
+        } else {
+            QCOMPARE(h.ws().outputText(), QString("before"));
+            QVERIFY(!QFileInfo(m_doc + "/MYMANIFEST.MF").isFile());
+        }
+    }
+
+    void associationFile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("win") << "win";
+        QTest::newRow("linux") << "linux";
+    }
+    void associationFile()
+    {
+        QFETCH(QString, profile);
+        Harness h(profile);
+        openDocument(h, {});
+        h.ws().JdkDir = "C:\\Program Files\\Java\\jdk-17";
+        h.ws().showInOutput("before");
+        h.trigger("MenuItem65");
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
+        const QByteArray bytes = readBytes(m_doc + "/zub_jar_fix_0.reg");
+        QCOMPARE(bytes, joinLines(toUtf8Lines(jarAssociationLines(h.ws().JdkDir)), "\r\n"));
+        QVERIFY(bytes.endsWith("@=\"\\\"C:\\\\Program Files\\\\Java\\\\jdk-17\\\\bin\\\\javaw.exe\\\" -jar \\\"%1\\\" %*\"\r\n"));
+        QCOMPARE(h.ws().outputText(), QString("before"));
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.ws().WorkList.isEmpty());
+
+        // Without a document the file goes to the current directory.
+        h.ws().CurrentFile.clear();
+        QDir::setCurrent(m_tmp.path());
+        h.trigger("MenuItem65");
+        QVERIFY(QFileInfo(m_tmp.filePath("zub_jar_fix_0.reg")).isFile());
+        QFile::remove(m_tmp.filePath("zub_jar_fix_0.reg"));
+
+        // A folder that is gone: the error report, no file.
+        h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+        h.trigger("MenuItem65");
+        QCOMPARE(h.dialogs.errors.size(), 1);
+    }
+
+    void jarPlusLayout()
+    {
+        Harness h("win");
+        TForm2 &f = form2(h);
+        QCOMPARE(f.windowTitle(), QString("Jar+"));
+        QCOMPARE(f.size(), QSize(690, 363));
+        QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        const QList<QPair<const char *, QString>> buttons{{"BitBtn1", "+ Файл"},
+                                                          {"BitBtn2", "+ Папка"},
+                                                          {"Button1", "Удалить"},
+                                                          {"Button2", "Сохранить"},
+                                                          {"BitBtn3", "Закрыть"}};
+        withJarPlus(h, [&](TForm2 &f) {
+            QCOMPARE(f.findChild<QWidget *>("Panel1")->height(), 64);
+            int left = -1;
+            for (const auto &[name, caption] : buttons) {
+                QPushButton *b = button(h, name);
+                QCOMPARE(b->text(), caption);
+                QVERIFY(b->x() > left);
+                left = b->x();
+            }
+            QCOMPARE(f.listBox()->selectionMode(), QAbstractItemView::SingleSelection);
+            QVERIFY(f.listBox()->geometry().top() >= 64);
+        });
+        QVERIFY(!f.isVisible());
+    }
+
+    void jarPlusButtons()
+    {
+        Harness h("win");
+        openDocument(h, plainSource);
+        QDir::setCurrent(m_doc);
+        withJarPlus(h, [&](TForm2 &f) {
+            ExtraEntries &list = f.extraEntries();
+            h.dialogs.confirmWith("/elsewhere/pic.png");
+            h.dialogs.cancelNext();
+            h.dialogs.confirmWith("C:\\data\\images");
+            h.dialogs.confirmWith("/");
+            h.dialogs.confirmWith("/elsewhere/pic.png");
+            button(h, "BitBtn1")->click();
+            button(h, "BitBtn1")->click(); // cancelled
+            button(h, "BitBtn2")->click();
+            button(h, "BitBtn2")->click(); // a root: an empty entry
+            button(h, "BitBtn1")->click(); // twice the same file stands twice
+            QCOMPARE(list.entries(), (QStringList{"pic.png", "images", "", "pic.png"}));
+
+            const FileDialog &open = h.dialogs.shownFileDialogs[0];
+            QCOMPARE(open.objectName, QString("OpenDialog1"));
+            QCOMPARE(open.kind, FileDialog::Kind::Open);
+            QCOMPARE(open.filter, QString("Файлы (*.*)|*.*"));
+            QCOMPARE(open.initialDir, m_doc);
+            QCOMPARE(h.dialogs.shownFileDialogs[2].objectName, QString("SelectDirectoryDialog1"));
+            QCOMPARE(h.dialogs.shownFileDialogs[2].kind, FileDialog::Kind::Folder);
+
+            button(h, "Button1")->click(); // nothing selected
+            QCOMPARE(list.count(), 4);
+            f.listBox()->setCurrentIndex(list.index(1));
+            button(h, "Button1")->click();
+            QCOMPARE(list.entries(), (QStringList{"pic.png", "", "pic.png"}));
+            QVERIFY(!QFileInfo::exists(m_doc + "/file_dir.ini")); // nothing written before saving
+
+            button(h, "Button2")->click();
+            QCOMPARE(readBytes(m_doc + "/file_dir.ini"), QByteArray("pic.png\r\n\r\npic.png\r\n"));
+            QVERIFY(f.isVisible());
+        });
+        QVERIFY(h.dialogs.errors.isEmpty());
+    }
+
+    void jarPlusWithoutDocumentOpensDialogsAtTheirDefault()
+    {
+        Harness h("linux");
+        QDir::setCurrent(m_doc);
+        h.ws().fileDialog("OpenDialog1").initialDir = "/somewhere";
+        withJarPlus(h, [&](TForm2 &) {
+            button(h, "BitBtn1")->click();
+            button(h, "BitBtn2")->click();
+        });
+        QCOMPARE(h.dialogs.shownFileDialogs.size(), 2);
+        QCOMPARE(h.dialogs.shownFileDialogs[0].initialDir, QString());
+        QCOMPARE(h.dialogs.shownFileDialogs[1].initialDir, QString());
+    }
+
+    // Opening reloads the list from file_dir.ini in the current directory; a
+    // missing file keeps what the list holds.
+    void jarPlusReloadsOnOpening()
+    {
+        Harness h("linux");
+        QDir::setCurrent(m_doc);
+        ExtraEntries &list = form2(h).extraEntries();
+        list.setStringList({"unsaved"});
+        QStringList seen;
+        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        QCOMPARE(seen, QStringList{"unsaved"});
+
+        writeBytes(m_doc + "/file_dir.ini", "lib\n\nкартинка.png");
+        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        QCOMPARE(seen, (QStringList{"lib", "", "картинка.png"}));
+
+        // Round trip: saving writes CR LF, the empty list 0 bytes.
+        withJarPlus(h, [&](TForm2 &) { button(h, "Button2")->click(); });
+        QCOMPARE(readBytes(m_doc + "/file_dir.ini"), QByteArray("lib\r\n\r\nкартинка.png\r\n"));
+        withJarPlus(h, [&](TForm2 &) {
+            list.setStringList({});
+            button(h, "Button2")->click();
+        });
+        QCOMPARE(readBytes(m_doc + "/file_dir.ini"), QByteArray());
+        list.setStringList({"x"});
+        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        QCOMPARE(seen, QStringList{});
+        QVERIFY(h.dialogs.errors.isEmpty());
+    }
+
+    // Coming back from another window reloads; coming back from the window's
+    // own dialog does not, so the entry just picked stays.
+    void jarPlusReloadsOnReturnFromAnotherWindow()
+    {
+        Harness h("linux");
+        QDir::setCurrent(m_doc);
+        writeBytes(m_doc + "/file_dir.ini", "saved\n");
+        ExtraEntries &list = form2(h).extraEntries();
+        QStringList afterPick, afterReturn;
+        withJarPlus(h, [&](TForm2 &f) {
+            auto leaveAndReturn = [&f] {
+                QEvent out(QEvent::WindowDeactivate), in(QEvent::WindowActivate);
+                QApplication::sendEvent(&f, &out);
+                QApplication::sendEvent(&f, &in);
+            };
+            h.dialogs.fileAnswers.append([&](FileDialog &d) {
+                QEvent out(QEvent::WindowDeactivate);
+                QApplication::sendEvent(&f, &out);
+                d.fileName = "/x/picked.txt";
+                return true;
+            });
+            button(h, "BitBtn1")->click();
+            QEvent in(QEvent::WindowActivate);
+            QApplication::sendEvent(&f, &in);
+            afterPick = list.entries();
+            leaveAndReturn();
+            afterReturn = list.entries();
+        });
+        QCOMPARE(afterPick, (QStringList{"saved", "picked.txt"}));
+        QCOMPARE(afterReturn, QStringList{"saved"});
+    }
+
+    void jarPlusSaveFailureKeepsListAndWindow()
+    {
+        Harness h("linux");
+        QDir::setCurrent(m_doc);
+        ExtraEntries &list = form2(h).extraEntries();
+        list.setStringList({"a", "b"});
+        QVERIFY(QDir(m_doc).mkdir("file_dir.ini")); // a folder: cannot be written, is not loaded
+        bool visible = false;
+        QStringList after;
+        withJarPlus(h, [&](TForm2 &f) {
+            button(h, "Button2")->click();
+            visible = f.isVisible();
+            after = list.entries();
+        });
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.dialogs.errors[0].contains("file_dir.ini"));
+        QVERIFY(visible);
+        QCOMPARE(after, (QStringList{"a", "b"}));
+    }
+};
+
+QTEST_MAIN(PackagingTest)
+#include "test_packaging.moc"
