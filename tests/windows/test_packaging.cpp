@@ -109,7 +109,8 @@ private slots:
             const ProcessStart &s = h.processes.starts[i];
             QCOMPARE(s.component, QString("ProcessUTF8_2"));
             QCOMPARE(s.mode, ProcessMode::OwnConsole);
-            QCOMPARE(s.executable, QDir(m_doc).absoluteFilePath(scripts[i]));
+            QVERIFY(QFileInfo(s.executable).isAbsolute());
+            QCOMPARE(QFileInfo(s.executable).canonicalFilePath(), QFileInfo(m_doc + "/" + scripts[i]).canonicalFilePath());
             QVERIFY(s.arguments.isEmpty());
             QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));
         }
