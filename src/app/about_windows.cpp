@@ -67,7 +67,12 @@ TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent, kCloseBoxOnly),
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("О проекте Kelda"));
     setFixedSize(467, 315);
+}
 
+void TForm5::build()
+{
+    if (m_tabs)
+        return;
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
     auto *layout = new QVBoxLayout(this);
@@ -90,13 +95,33 @@ TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent, kCloseBoxOnly),
     m_tabs->setCurrentIndex(1); // the first showing opens on the project
 }
 
+QPlainTextEdit *TForm5::participantsBox()
+{
+    build();
+    return m_participants;
+}
+
+QPlainTextEdit *TForm5::versionBox()
+{
+    build();
+    return m_version;
+}
+
+QTabWidget *TForm5::tabs()
+{
+    build();
+    return m_tabs;
+}
+
 void TForm5::FormActivate()
 {
-    setLines(m_version, {m_ws.VersionText});
+    setLines(versionBox(), {m_ws.VersionText});
 }
 
 bool TForm5::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        build();
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         FormActivate();
     return QDialog::event(event);

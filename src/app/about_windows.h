@@ -21,9 +21,10 @@ class TForm5 : public QDialog {
 
 public:
     explicit TForm5(Workspace &ws, QWidget *parent = nullptr);
-    QPlainTextEdit *participantsBox() const { return m_participants; }
-    QPlainTextEdit *versionBox() const { return m_version; }
-    QTabWidget *tabs() const { return m_tabs; }
+    // The contents are built on first use, keeping start-up light.
+    QPlainTextEdit *participantsBox();
+    QPlainTextEdit *versionBox();
+    QTabWidget *tabs();
 
     static QStringList projectLines();
     static QStringList participantLines();
@@ -35,10 +36,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void build();
+
     Workspace &m_ws;
-    QTabWidget *m_tabs;
-    QPlainTextEdit *m_version;
-    QPlainTextEdit *m_participants;
+    QTabWidget *m_tabs = nullptr;
+    QPlainTextEdit *m_version = nullptr;
+    QPlainTextEdit *m_participants = nullptr;
 };
 
 // "Автор": the participants of the about window.

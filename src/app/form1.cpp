@@ -2,6 +2,7 @@
 
 #include "app/command_map.h"
 #include "app/splitter_bar.h"
+#include "app/tool_icons.h"
 #include "build/compile_run.h"
 #include "build/console_pause.h"
 #include "build/jar_builder.h"
@@ -31,34 +32,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelda {
 
-namespace {
-
-QStyle::StandardPixmap toolIcon(const QString &button)
-{
-    static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {"SpeedButton18", QStyle::SP_FileIcon},
-        {"SpeedButton4", QStyle::SP_DialogOpenButton},
-        {"SpeedButton7", QStyle::SP_DialogSaveButton},
-        {"BitBtn5", QStyle::SP_DriveFDIcon},
-        {"SpeedButton8", QStyle::SP_FileDialogDetailedView},
-        {"BitBtn2", QStyle::SP_BrowserReload},
-        {"SpeedButton15", QStyle::SP_MediaSkipForward},
-        {"SpeedButton16", QStyle::SP_MediaPlay},
-        {"SpeedButton19", QStyle::SP_TitleBarNormalButton},
-        {"SpeedButton20", QStyle::SP_CommandLink},
-        {"SpeedButton3", QStyle::SP_DriveHDIcon},
-        {"SpeedButton17", QStyle::SP_FileDialogContentsView},
-    };
-    return icons.value(button, QStyle::SP_CustomBase);
-}
-
-} // namespace
 
 TForm1::TForm1(const Environment &env, QWidget *parent) : QMainWindow(parent)
 {
@@ -209,7 +187,7 @@ void TForm1::buildToolbar()
             bold.setBold(true);
             button->setFont(bold);
         } else {
-            button->setIcon(style()->standardIcon(toolIcon(def.objectName)));
+            button->setIcon(toolIcon(def.objectName));
         }
         if (!def.hint.isEmpty())
             button->setToolTip(def.hint);

@@ -38,7 +38,7 @@ void KeldaApp::show()
     }
 }
 
-int keldaMain(int argc, char **argv)
+int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &started)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::applicationTitle);
@@ -56,6 +56,8 @@ int keldaMain(int argc, char **argv)
 
     KeldaApp kelda(env);
     kelda.show();
+    if (started)
+        started(kelda);
     return app.exec();
 }
 

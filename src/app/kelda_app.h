@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 
+#include <functional>
 #include <memory>
 
 namespace kelda {
@@ -24,7 +25,8 @@ private:
     std::unique_ptr<TForm1> m_form1;
 };
 
-// The program entry.
-int keldaMain(int argc, char **argv);
+// The program entry. `started`, when given, sees the program once its main
+// window is shown (benchmarks hook in there).
+int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &started = {});
 
 } // namespace kelda

@@ -35,6 +35,9 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     setBackspaceUnindents(true);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
     setFolding(NoFoldStyle);
+    // The horizontal scroll bar follows the longest line seen, not a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
 
     // Gutter: line numbers, then a thin bar marking changed and saved lines.
     setMarginType(0, NumberMargin);

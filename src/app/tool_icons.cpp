@@ -1,0 +1,150 @@
+#include "app/tool_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace kelda {
+
+namespace {
+
+constexpr int kSize = 20;
+
+const QColor kInk(0x33, 0x33, 0x33);
+const QColor kPaper(0xFF, 0xFF, 0xFF);
+const QColor kGreen(0x2E, 0x9E, 0x44);
+const QColor kBlue(0x2F, 0x6F, 0xC9);
+const QColor kAmber(0xE8, 0xA3, 0x17);
+
+void page(QPainter &p, const QColor &fill = kPaper)
+{
+    QPainterPath path;
+    path.moveTo(4.5, 1.5);
+    path.lineTo(12.5, 1.5);
+    path.lineTo(16.5, 5.5);
+    path.lineTo(16.5, 18.5);
+    path.lineTo(4.5, 18.5);
+    path.closeSubpath();
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+void floppy(QPainter &p, const QColor &body)
+{
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(body);
+    p.drawRect(QRectF(2.5, 2.5, 15, 15));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(5.5, 2.5, 9, 5));
+    p.drawRect(QRectF(5.5, 11.5, 9, 6));
+}
+
+void play(QPainter &p, const QRectF &box, const QColor &fill)
+{
+    QPainterPath path;
+    path.moveTo(box.left(), box.top());
+    path.lineTo(box.right(), box.center().y());
+    path.lineTo(box.left(), box.bottom());
+    path.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+void textLines(QPainter &p, const QColor &colour)
+{
+    p.setPen(QPen(colour, 1.5));
+    for (double y : {8.0, 11.0, 14.0})
+        p.drawLine(QPointF(7, y), QPointF(14, y));
+}
+
+void draw(QPainter &p, const QString &name)
+{
+    if (name == QLatin1String("SpeedButton18")) {          // first.java
+        page(p);
+        textLines(p, kBlue);
+    } else if (name == QLatin1String("SpeedButton4")) {    // open
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kAmber);
+        p.drawRect(QRectF(1.5, 5.5, 16, 12));
+        p.setBrush(QColor(0xF6, 0xC9, 0x5B));
+        QPainterPath lid;
+        lid.moveTo(1.5, 17.5);
+        lid.lineTo(5.5, 9.5);
+        lid.lineTo(19.5, 9.5);
+        lid.lineTo(15.5, 17.5);
+        lid.closeSubpath();
+        p.drawPath(lid);
+    } else if (name == QLatin1String("SpeedButton7")) {    // save
+        floppy(p, kBlue);
+    } else if (name == QLatin1String("BitBtn5")) {         // save as
+        floppy(p, QColor(0x7A, 0x8B, 0xA6));
+        p.setPen(QPen(kAmber, 2.5));
+        p.drawLine(QPointF(9, 17), QPointF(18, 8));
+    } else if (name == QLatin1String("SpeedButton8")) {    // settings
+        p.setPen(QPen(kInk, 2.5));
+        for (int i = 0; i < 4; ++i) {
+            p.drawLine(QPointF(10, 2), QPointF(10, 18));
+            p.translate(10, 10);
+            p.rotate(45);
+            p.translate(-10, -10);
+        }
+        p.resetTransform();
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(0xC8, 0xC8, 0xC8));
+        p.drawEllipse(QPointF(10, 10), 5, 5);
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(10, 10), 2, 2);
+    } else if (name == QLatin1String("BitBtn2")) {         // compile with the script
+        page(p);
+        textLines(p, kInk);
+        play(p, QRectF(11, 11, 7, 8), kGreen);
+    } else if (name == QLatin1String("SpeedButton15")) {   // run with the script
+        page(p, QColor(0xEE, 0xF6, 0xEE));
+        play(p, QRectF(7, 7, 8, 9), kGreen);
+    } else if (name == QLatin1String("SpeedButton16")) {   // run
+        play(p, QRectF(4, 3, 13, 14), kGreen);
+    } else if (name == QLatin1String("SpeedButton19")) {   // run a window program
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 3.5, 17, 13));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(1.5, 3.5, 17, 3));
+        play(p, QRectF(7, 8, 7, 7), kGreen);
+    } else if (name == QLatin1String("SpeedButton20")) {   // run the jar
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(0xB5, 0x83, 0x4D));
+        p.drawRect(QRectF(2.5, 4.5, 11, 13));
+        play(p, QRectF(11, 7, 8, 9), kGreen);
+    } else if (name == QLatin1String("SpeedButton3")) {    // build the jar
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(0xB5, 0x83, 0x4D));
+        p.drawRect(QRectF(4.5, 4.5, 11, 14));
+        p.setBrush(QColor(0x8C, 0x5E, 0x2E));
+        p.drawRect(QRectF(3.5, 1.5, 13, 4));
+    } else if (name == QLatin1String("SpeedButton17")) {   // layout designer
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 1.5, 17, 17));
+        p.setBrush(QColor(0xCF, 0xE2, 0xF8));
+        p.drawRect(QRectF(4.5, 4.5, 11, 4));
+        p.drawRect(QRectF(4.5, 11.5, 5, 4));
+        p.drawRect(QRectF(11.5, 11.5, 4, 4));
+    }
+}
+
+} // namespace
+
+QIcon toolIcon(const QString &buttonName)
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, buttonName);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace kelda
