@@ -79,8 +79,8 @@ private slots:
         }
         QCOMPARE(bound.value(QKeySequence("Ctrl+Shift+F3")), QString("MenuItem75")); // Interface, not ()
         QCOMPARE(bound.value(QKeySequence("F7")), QString("MenuItemCompileOnly"));
-        QCOMPARE(bound.value(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)), QString("MenuItemFontUp"));
-        QCOMPARE(bound.value(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)), QString("MenuItemFontDown"));
+        QCOMPARE(bound.value(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))), QString("MenuItemFontUp"));
+        QCOMPARE(bound.value(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))), QString("MenuItemFontDown"));
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+K")), QString("MenuItem19"));
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+P")), QString("MenuItem31"));
         // The losing entries still show their keys.
