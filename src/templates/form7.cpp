@@ -72,8 +72,9 @@ TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 
     connect(m_edit1, &QLineEdit::textChanged, this, &TForm7::Edit1Change);
     connect(m_listBox1, &QListWidget::itemClicked, this, &TForm7::ListBox1Click);
-    // Choosing a row with the keys previews it as a click does.
-    connect(m_listBox1, &QListWidget::currentRowChanged, this, &TForm7::ListBox1Click);
+    // Choosing a row with the keys previews it as a click does. The list
+    // taking focus makes a row current without selecting it: no preview.
+    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, &TForm7::ListBox1Click);
     connect(m_button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 
     FormCreate();
