@@ -78,6 +78,8 @@ TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     connect(m_button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 
     FormCreate();
+    // Wide enough for the longest title.
+    splitter->setSizes({m_listBox1->sizeHintForColumn(0) + 24, 800});
 }
 
 void TForm7::FormCreate()
@@ -130,7 +132,9 @@ void TForm7::ListBox1Click()
             }
         }
     }
+    // A preview is never edited: no undo history and no change marks.
     preview.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    preview.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, -1L);
     preview.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     preview.setReadOnly(true);
 }
