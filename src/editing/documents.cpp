@@ -1,27 +1,118 @@
 #include "editing/documents.h"
 
+#include "build/source_inspection.h"
+#include "editing/document_texts.h"
+#include "workspace/current_dir.h"
+#include "workspace/dialogs.h"
+#include "workspace/editor.h"
+#include "workspace/paths.h"
+#include "workspace/text_file.h"
 #include "workspace/workspace.h"
+
+#include <QPlainTextEdit>
+#include <QWidget>
 
 namespace kelda {
 
+namespace {
+
+FileDialog &openDialog(Workspace &ws)
+{
+    FileDialog &d = ws.fileDialog(documentTexts::openDialogName);
+    d.kind = FileDialog::Kind::Open;
+    d.filter = documentTexts::openFilter;
+    return d;
+}
+
+// The proposed name stays from the dialog's last use unless a command sets it.
+FileDialog &saveDialog(Workspace &ws)
+{
+    FileDialog &d = ws.fileDialog(documentTexts::saveDialogName);
+    d.kind = FileDialog::Kind::Save;
+    d.filter = documentTexts::saveFilter;
+    d.defaultExt = documentTexts::saveDefaultExt;
+    return d;
+}
+
+// A class found in the text names the file the save dialog proposes, and the
+// main window's caption shows it even if the dialog is then cancelled.
+void proposeClassName(Workspace &ws, FileDialog &d)
+{
+    ws.DetectedClassName = QString::fromUtf8(FindClassName(ws.editor->wholeText()));
+    if (ws.DetectedClassName.isEmpty())
+        return;
+    d.fileName = ws.DetectedClassName + documentTexts::javaExtension;
+    ws.setCaption(ws.DetectedClassName);
+}
+
+void setJarPlusCaption(const Workspace &ws, const QString &text)
+{
+    if (QWidget *form2 = ws.windows.value(QStringLiteral("Form2")))
+        form2->setWindowTitle(text);
+}
+
+} // namespace
+
 void QuickStartCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    ws.output->clear();
+    const QString path =
+        folderPart(ws.ProgramPath, ws.profile) + ws.profile.PathSep + documentTexts::quickStartFileName;
+    // The editor's text is replaced only once the file is read, so a failure
+    // leaves the text and CurrentFile as they were and a following save cannot
+    // write an emptied editor over the document.
+    if (fileExists(path)) {
+        ws.editor->loadFromFile(path);
+        ws.CurrentFile = path;
+        ws.FileDir = folderWithSeparator(path, ws.profile);
+    } else {
+        setCurrentDir(ws.ProgramDir);
+        ws.WorkList = documentTexts::quickStartLines();
+        const QString created = ws.ProgramDir + documentTexts::quickStartFileName;
+        writeTextLines(created, ws.WorkList, ws.profile.lineBreak());
+        ws.editor->loadFromFile(created);
+        ws.CurrentFile = path;
+        ws.FileDir = ws.ProgramDir;
+    }
+    setJarPlusCaption(ws, ws.CurrentFile);
+    ws.showInOutput(ws.CurrentFile);
 }
 
 void OpenCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    FileDialog &d = openDialog(ws);
+    if (ws.dialogs->execute(ws.mainWindow, d)) {
+        const QString path = d.fileName;
+        // Read first: a file that cannot be read leaves the document as it was.
+        ws.editor->loadFromFile(path);
+        ws.CurrentFile = path;
+        ws.setCaption(ws.CurrentFile);
+    }
+    ws.FileDir = folderWithSeparator(ws.CurrentFile, ws.profile);
 }
 
 void SaveCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    if (ws.CurrentFile.isEmpty()) {
+        FileDialog &d = saveDialog(ws);
+        proposeClassName(ws, d);
+        if (ws.dialogs->execute(ws.mainWindow, d))
+            ws.CurrentFile = d.fileName;
+    }
+    if (!ws.CurrentFile.isEmpty())
+        ws.editor->saveToFile(ws.CurrentFile);
+    ws.showInOutput(ws.CurrentFile);
+    setJarPlusCaption(ws, ws.CurrentFile);
 }
 
 void SaveAsCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    FileDialog &d = saveDialog(ws);
+    proposeClassName(ws, d);
+    if (ws.dialogs->execute(ws.mainWindow, d)) {
+        ws.CurrentFile = d.fileName;
+        ws.editor->saveToFile(ws.CurrentFile);
+    }
 }
 
 } // namespace kelda

@@ -1,27 +1,56 @@
 #include "editing/edit_commands.h"
 
+#include "editing/snippet_texts.h"
+#include "workspace/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {
 
+// The snippet goes directly below the caret line. An empty line is appended
+// first, so it ends up as the text's last line; the caret stays where it was.
 void InsertSnippet(Workspace &ws, Snippet snippet)
 {
-    Q_UNUSED(ws);
-    Q_UNUSED(snippet);
+    Editor &e = *ws.editor;
+    Editor::EditGroup group(e);
+    const int caret = e.caretLine();
+    e.appendLine(QByteArray());
+    int index = caret;
+    for (const QByteArray &line : snippetLines(snippet))
+        e.insertLine(index++, line);
 }
 
+// The pair goes to the end of the caret line, wherever the caret stands in it.
 void AppendBracketPair(Workspace &ws, BracketPair pair)
 {
-    Q_UNUSED(ws);
-    Q_UNUSED(pair);
+    Editor &e = *ws.editor;
+    Editor::EditGroup group(e);
+    const int index = e.caretLine() - 1;
+    e.replaceLine(index, e.line(index) + bracketPairText(pair));
 }
 
-void UndoCommand(Workspace &ws) { Q_UNUSED(ws); }
-void RedoCommand(Workspace &ws) { Q_UNUSED(ws); }
-void CutCommand(Workspace &ws) { Q_UNUSED(ws); }
-void CopyCommand(Workspace &ws) { Q_UNUSED(ws); }
-void PasteCommand(Workspace &ws) { Q_UNUSED(ws); }
-void DeleteSelectionCommand(Workspace &ws) { Q_UNUSED(ws); }
-void SelectAllCommand(Workspace &ws) { Q_UNUSED(ws); }
+void UndoCommand(Workspace &ws) { ws.editor->undo(); }
+void RedoCommand(Workspace &ws) { ws.editor->redo(); }
+
+void CutCommand(Workspace &ws)
+{
+    if (ws.editor->hasSelectedText())
+        ws.editor->cut();
+}
+
+void CopyCommand(Workspace &ws)
+{
+    if (ws.editor->hasSelectedText())
+        ws.editor->copy();
+}
+
+void PasteCommand(Workspace &ws) { ws.editor->paste(); }
+
+void DeleteSelectionCommand(Workspace &ws)
+{
+    if (ws.editor->hasSelectedText())
+        ws.editor->removeSelectedText();
+}
+
+void SelectAllCommand(Workspace &ws) { ws.editor->selectAll(); }
 
 } // namespace kelda

@@ -1,19 +1,48 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace kelda {
 
+class Editor;
 struct Workspace;
 
+// The project template window: a filterable list of titles, a read-only
+// preview of the program behind the chosen title, and "Использовать", which
+// appends the previewed program to the main editor. Created once and only
+// hidden when closed, so the filter, the list, the selection and the preview
+// stay from one opening to the next.
 class TForm7 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm7(Workspace &ws, QWidget *parent = nullptr);
 
+    // Replaces the rows of ListBox1 by the entries of the list, in order.
+    void LSL(const QStringList &list);
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void Edit1Change();
+    void ListBox1Click();
+    void Button1Click();
+
 private:
+    void FormCreate();
+
     Workspace &m_ws;
+    QLineEdit *m_edit1 = nullptr;
+    QPushButton *m_button1 = nullptr;
+    QListWidget *m_listBox1 = nullptr;
+    Editor *m_synEdit1 = nullptr;
+    QStringList m_fullList;
+    QStringList m_filteredList;
 };
 
 } // namespace kelda

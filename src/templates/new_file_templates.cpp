@@ -1,22 +1,39 @@
 #include "templates/new_file_templates.h"
 
+#include "templates/template_texts.h"
+#include "workspace/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {
 
+namespace {
+
+// The template replaces the editor's text as one undo step; CurrentFile and
+// the caption stay, so a following save writes it into the open file.
+void putTemplate(Workspace &ws, const QList<QByteArray> &lines)
+{
+    Editor &e = *ws.editor;
+    Editor::EditGroup group(e);
+    e.clearLines();
+    for (const QByteArray &line : lines)
+        e.appendLine(line);
+}
+
+} // namespace
+
 void ConsoleTemplateCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    putTemplate(ws, templateTexts::consoleTemplateLines());
 }
 
 void WindowTemplateCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    putTemplate(ws, templateTexts::windowTemplateLines());
 }
 
 void FxTemplateCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    putTemplate(ws, templateTexts::fxTemplateLines());
 }
 
 } // namespace kelda

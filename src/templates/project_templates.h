@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace kelda {
+
+// The titles of the project template window. Slots are counted from 1 (slot 0
+// is never used); of the ten slots the first str_count hold titles, the rest
+// stay empty.
+constexpr int str_capacity = 10;
+extern const std::array<QString, str_capacity + 1> str_item;
+constexpr int str_count = 5;
+
+// The program behind the title of a slot; no lines for an unused slot.
+const QList<QByteArray> &projectTemplateBody(int slot);
+
+namespace form7Texts {
+inline const QString caption = QStringLiteral("Шаблоны проектов");
+inline const QString filterLabel = QStringLiteral("Фильтр:  ");
+inline const QString useButton = QStringLiteral("Использовать");
+} // namespace form7Texts
+
+} // namespace kelda

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace kelda::templateTexts {
+
+// The programs the "Создать" menu puts into the editor. Each begins with the
+// line "//Шаблон ".
+const QList<QByteArray> &consoleTemplateLines();  // 13 lines, the last one empty
+const QList<QByteArray> &windowTemplateLines();   // 29 lines, the last one empty
+const QList<QByteArray> &fxTemplateLines();       // 36 lines, the last one "}"
+
+} // namespace kelda::templateTexts

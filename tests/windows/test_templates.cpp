@@ -1,0 +1,211 @@
+// The "Создать" templates and the project template window Form7.
+#include "templates/form7.h"
+#include "templates/project_templates.h"
+#include "templates/template_texts.h"
+#include "workspace/editor.h"
+#include "workspace/java_lexer.h"
+
+#include "doubles.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kelda;
+using namespace kelda::test;
+using Lines = QList<QByteArray>;
+
+namespace {
+
+TForm7 &form7(Harness &h)
+{
+    return *h.ws().window<TForm7>("Form7");
+}
+
+QStringList rows(TForm7 &f)
+{
+    QStringList result;
+    auto *list = f.findChild<QListWidget *>("ListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+Editor &preview(TForm7 &f)
+{
+    return *f.findChild<Editor *>("SynEdit1");
+}
+
+void setFilter(TForm7 &f, const QString &text)
+{
+    f.findChild<QLineEdit *>("Edit1")->setText(text);
+}
+
+// Clicks the row showing this title, as a user would.
+void clickTitle(TForm7 &f, const QString &title)
+{
+    auto *list = f.findChild<QListWidget *>("ListBox1");
+    const auto found = list->findItems(title, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(title));
+    const QRect rect = list->visualItemRect(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class TemplatesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void templateReplacesTheTextAsOneStep_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Lines>("lines");
+        QTest::newRow("console") << "MenuItem10" << templateTexts::consoleTemplateLines();
+        QTest::newRow("window") << "MenuItem11" << templateTexts::windowTemplateLines();
+        QTest::newRow("JavaFX") << "MenuItem45" << templateTexts::fxTemplateLines();
+    }
+    void templateReplacesTheTextAsOneStep()
+    {
+        QFETCH(QString, action);
+        QFETCH(Lines, lines);
+        Harness h;
+        Workspace &ws = h.ws();
+        const QString path = h.dir.filePath("Open.java");
+        ws.CurrentFile = path;
+        h.form().setWindowTitle("caption");
+        h.editor().setLines({"old 1", "old 2"});
+        h.editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+
+        h.trigger(action);
+        QCOMPARE(h.editor().lines(), lines);
+        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(h.form().windowTitle(), QString("caption"));
+
+        // A save writes the template into the file that was open.
+        h.trigger("MenuItemSave");
+        QCOMPARE(readBytes(path), h.editor().wholeText());
+        QVERIFY(h.dialogs.shownFileDialogs.isEmpty());
+
+        h.trigger("MenuItem51");
+        QCOMPARE(h.editor().lines(), (Lines{"old 1", "old 2"}));
+    }
+
+    void filterIsCaseSensitive_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("titleSlots");
+        QTest::newRow("JavaFX") << "JavaFX" << QList<int>{4, 5};
+        QTest::newRow("javafx") << "javafx" << QList<int>{};
+        QTest::newRow("(Swing") << "(Swing" << QList<int>{1, 2};
+        QTest::newRow("Console") << "Console" << QList<int>{3};
+        QTest::newRow("whole title") << str_item[2] << QList<int>{2};
+        QTest::newRow("cleared") << "" << QList<int>{1, 2, 3, 4, 5};
+    }
+    void filterIsCaseSensitive()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, titleSlots);
+        Harness h;
+        TForm7 &f = form7(h);
+        setFilter(f, "Swing");
+        setFilter(f, filter);
+        QStringList expected;
+        for (int slot : titleSlots)
+            expected << str_item[slot];
+        QCOMPARE(rows(f), expected);
+    }
+
+    void previewShowsTheClickedProgram()
+    {
+        Harness h;
+        TForm7 &f = form7(h);
+        f.show();
+        Editor &p = preview(f);
+        QVERIFY(p.isReadOnly());
+        QVERIFY(p.javaLexer() && p.lexer() == p.javaLexer());
+        QCOMPARE(p.marginType(0), QsciScintilla::NumberMargin);
+        QVERIFY(p.marginWidth(0) > 0);
+        QCOMPARE(p.javaLexer()->baseFont().family(), QString("Courier New"));
+        QCOMPARE(p.javaLexer()->baseFont().pointSizeF(), 12.0); // 16 pixels at 96 dpi
+        QVERIFY(p.fontPointSize() != h.editor().fontPointSize());
+
+        clickTitle(f, str_item[3]);
+        QCOMPARE(p.lines(), projectTemplateBody(3));
+        clickTitle(f, str_item[5]);
+        QCOMPARE(p.lines(), projectTemplateBody(5));
+
+        // Filtering is no click: the preview stays until the next one.
+        setFilter(f, "Swing");
+        QCOMPARE(p.lines(), projectTemplateBody(5));
+        clickTitle(f, str_item[1]);
+        QCOMPARE(p.lines(), projectTemplateBody(1));
+
+        // With no row selected the preview is emptied and nothing filled in.
+        setFilter(f, "none of them");
+        f.ListBox1Click();
+        QCOMPARE(p.lineCount(), 0);
+        f.hide();
+    }
+
+    void useAppendsThePreviewAndCloses()
+    {
+        Harness h;
+        Workspace &ws = h.ws();
+        TForm7 &f = form7(h);
+        ws.CurrentFile = h.dir.filePath("Mine.java");
+        h.form().setWindowTitle("caption");
+        h.editor().setLines({"// mine"});
+        const Lines body = projectTemplateBody(4);
+
+        // Opened from the menu, maximised; a title clicked, then "Использовать".
+        bool maximised = false;
+        whenModalShown([&](QWidget *modal) {
+            maximised = modal->isMaximized();
+            clickTitle(f, str_item[4]);
+            f.findChild<QPushButton *>("Button1")->click();
+        });
+        h.trigger("MenuItem63");
+        QVERIFY(maximised);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(h.editor().lines(), Lines{"// mine"} + body);
+
+        // Reopened: the filter, the list and the preview are as they were
+        // left, so using again adds a second copy after the first.
+        setFilter(f, "JavaFX");
+        QStringList shown;
+        whenModalShown([&](QWidget *) {
+            shown = rows(f);
+            f.findChild<QPushButton *>("Button1")->click();
+        });
+        h.trigger("MenuItem63");
+        QCOMPARE(shown, (QStringList{str_item[4], str_item[5]}));
+        QCOMPARE(h.editor().lines(), Lines{"// mine"} + body + body);
+
+        // One undo step per use.
+        h.trigger("MenuItem51");
+        QCOMPARE(h.editor().lines(), Lines{"// mine"} + body);
+
+        // Closing with the close box adds nothing.
+        whenModalShown([&](QWidget *modal) { modal->close(); });
+        h.trigger("MenuItem63");
+        QCOMPARE(h.editor().lines(), Lines{"// mine"} + body);
+        QCOMPARE(ws.CurrentFile, h.dir.filePath("Mine.java"));
+        QCOMPARE(h.form().windowTitle(), QString("caption"));
+    }
+
+    void useWithAnEmptyPreviewAddsNothing()
+    {
+        Harness h;
+        TForm7 &f = form7(h);
+        h.editor().clearLines();
+        whenModalShown([&](QWidget *) { f.findChild<QPushButton *>("Button1")->click(); });
+        h.trigger("MenuItemCreateProjects"); // the "Создать" submenu's entry opens it too
+        QVERIFY(!f.isVisible());
+        QCOMPARE(h.editor().lineCount(), 0);
+    }
+};
+
+QTEST_MAIN(TemplatesTest)
+#include "test_templates.moc"
