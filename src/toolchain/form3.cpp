@@ -44,6 +44,7 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     m_edit1->setAccessibleName(jdkTexts::externalChoice.trimmed());
     auto *button3 = named(new QPushButton(jdkTexts::pickFolder, m_groupBox1), "Button3");
     button3->setAutoDefault(false);
+    button3->setMaximumWidth(40);
     jdkBox->addWidget(m_radioButton1);
     jdkBox->addWidget(m_radioButton2);
     auto *externalRow = new QHBoxLayout;

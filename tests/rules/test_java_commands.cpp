@@ -14,18 +14,14 @@ JavaCommand cmd(const QString &executable, const QStringList &arguments, const Q
     return JavaCommand{executable, arguments, echo, caption};
 }
 
-char *describe(const JavaCommand &c)
-{
-    return QTest::toString(QStringLiteral("exe=[%1] args=[%2] echo=[%3] caption=[%4]")
-                               .arg(c.executable, c.arguments.join(QStringLiteral("|")), c.echo, c.caption));
-}
-
 } // namespace
 
 namespace kelda {
+// How a mismatch reads in the test log.
 char *toString(const JavaCommand &c)
 {
-    return describe(c);
+    return QTest::toString(QStringLiteral("exe=[%1] args=[%2] echo=[%3] caption=[%4]")
+                               .arg(c.executable, c.arguments.join(QStringLiteral("|")), c.echo, c.caption));
 }
 } // namespace kelda
 
