@@ -1,0 +1,201 @@
+// Compile and run with the real JDK: the class files javac writes, and the
+// program really running in the document folder.
+#include "build/process_runner.h"
+#include "workspace/editor.h"
+
+#include "doubles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelda;
+using namespace kelda::test;
+using Lines = QList<QByteArray>;
+
+namespace {
+
+// A program without a console of its own here: it leaves a file in the
+// current directory to show that it ran.
+Lines helloSource(bool package, const QByteArray &mark = "ran")
+{
+    Lines lines;
+    if (package)
+        lines << "package demo.app;" << "";
+    lines << "public class Hello {"
+          << "    public static void main(String[] args) throws Exception {"
+          << "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"" + mark + "\");"
+          << "    }"
+          << "}";
+    return lines;
+}
+
+} // namespace
+
+class CompileRunEndToEnd : public QObject {
+    Q_OBJECT
+
+    QString m_before;
+    QTemporaryDir m_tmp;
+
+    QString folder() const { return m_tmp.path() + "/my work"; }
+    QString source() const { return folder() + "/Hello.java"; }
+    QString marker() const { return folder() + "/ran.txt"; }
+    QString classFile(bool package) const
+    {
+        return folder() + (package ? "/demo/app/Hello.class" : "/Hello.class");
+    }
+
+    void open(Harness &h, const Lines &lines)
+    {
+        h.ws().CurrentFile = source();
+        h.editor().setLines(lines);
+    }
+
+    static QString javacOnPath() { return QStandardPaths::findExecutable("javac"); }
+
+private slots:
+    void initTestCase()
+    {
+        if (javacOnPath().isEmpty())
+            QSKIP("no javac on the search path");
+    }
+    void init()
+    {
+        m_before = QDir::currentPath();
+        QDir(folder()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder()));
+    }
+    void cleanup() { QDir::setCurrent(m_before); }
+
+    void compileThenRun_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QString>("run");
+        QTest::newRow("no package, run") << false << "MenuItemRunClass";
+        QTest::newRow("package, run") << true << "MenuItemRunClass";
+        QTest::newRow("package, windowed run") << true << "MenuItemRunWindowed";
+    }
+    void compileThenRun()
+    {
+        QFETCH(bool, package);
+        QFETCH(QString, run);
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        open(h, helloSource(package));
+
+        h.trigger("MenuItemCompileOnly"); // returns once javac has ended
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QVERIFY(QFileInfo::exists(classFile(package)));
+        QVERIFY(!QFileInfo::exists(classFile(!package)));
+        QVERIFY(!QFileInfo::exists(marker()));
+
+        h.trigger(run);
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(readBytes(marker()), QByteArray("ran"));
+    }
+
+    void compileAndRun_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("no package") << false;
+        QTest::newRow("package") << true;
+    }
+    void compileAndRun()
+    {
+        QFETCH(bool, package);
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        open(h, helloSource(package));
+        h.trigger("MenuItemCompileRun");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QVERIFY(QFileInfo::exists(classFile(package)));
+        QCOMPARE(readBytes(marker()), QByteArray("ran"));
+    }
+
+    // javac's failure is not reported; it writes no class, so the run finds
+    // nothing new: no class at all, or the old one unchanged.
+    void compileErrorWritesNoClass()
+    {
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        Lines broken = helloSource(false, "new");
+        broken[2] = "        int x = ;";
+        open(h, broken);
+        h.trigger("MenuItemCompileRun");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(h.editor().lines(), broken);
+        QVERIFY(!QFileInfo::exists(classFile(false)));
+        QVERIFY(!QFileInfo::exists(marker()));
+
+        open(h, helloSource(false, "old"));
+        h.trigger("MenuItemCompileOnly");
+        const QByteArray oldClass = readBytes(classFile(false));
+        QVERIFY(!oldClass.isEmpty());
+        open(h, broken);
+        h.trigger("MenuItemCompileRun");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QCOMPARE(readBytes(classFile(false)), oldClass);
+        QCOMPARE(readBytes(marker()), QByteArray("old"));
+    }
+
+    // jdk.ini naming the JDK's folder: the tools come from its bin folder.
+    void chosenJdkFolder()
+    {
+        const QString javac = QFileInfo(javacOnPath()).canonicalFilePath(); // <jdk>/bin/javac
+        const QString jdk = QFileInfo(javac).dir().absolutePath().chopped(4);
+        QVERIFY(QFileInfo::exists(jdk + "/bin/java"));
+        Harness h("linux", {}, [&](const QString &dir) { writeBytes(dir + "jdk.ini", jdk.toUtf8() + "\n"); },
+                  Harness::Processes::Real);
+        QCOMPARE(h.ws().JdkDir, jdk);
+        open(h, helloSource(true));
+        h.trigger("MenuItemCompileRun");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.ws().outputText(), jdk + "/bin/java -cp " + folder() + " demo.app.Hello");
+        QCOMPARE(readBytes(marker()), QByteArray("ran"));
+    }
+
+    void jdkFolderWithoutJavac()
+    {
+        QTemporaryDir empty;
+        const QString jdk = empty.path() + "/no jdk";
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        h.ws().JdkDir = jdk;
+        open(h, helloSource(false));
+        h.trigger("MenuItemCompileRun");
+        // One report naming the program that failed; the run is not started.
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors[0].startsWith("Failed to execute \"" + jdk + "/bin/javac\" -encoding utf8 \""
+                                                + source() + "\" : 2"),
+                 qPrintable(h.dialogs.errors[0]));
+        QCOMPARE(h.ws().outputText(), jdk + "/bin/javac -encoding utf8 " + source());
+        QCOMPARE(readBytes(source()), QByteArray(helloSource(false).join('\n') + '\n')); // saved all the same
+    }
+
+    void jarRun()
+    {
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        open(h, helloSource(false, "from the jar"));
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY(QFileInfo::exists(classFile(false)));
+        QProcess jar;
+        jar.setWorkingDirectory(folder());
+        jar.start(QFileInfo(javacOnPath()).dir().filePath("jar"),
+                  {"--create", "--file", "Hello.jar", "--main-class", "Hello", "Hello.class"});
+        QVERIFY(jar.waitForFinished(60000) && jar.exitCode() == 0);
+        QFile::remove(classFile(false)); // only the jar can run it now
+
+        h.trigger("MenuItemRunJar");
+        h.ws().ProcessUTF8_4->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.ws().outputText(), "java  -jar " + folder() + "/Hello.jar");
+        QCOMPARE(readBytes(marker()), QByteArray("from the jar"));
+    }
+};
+
+QTEST_MAIN(CompileRunEndToEnd)
+#include "test_compile_run.moc"

@@ -1,0 +1,249 @@
+// Compile, run, windowed run and jar run against the recording process backend.
+#include "build/process_runner.h"
+#include "workspace/editor.h"
+#include "workspace/text_file.h"
+
+#include "doubles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelda;
+using namespace kelda::test;
+using Lines = QList<QByteArray>;
+
+namespace {
+
+const Lines withPackage{"package demo.app;", "", "public class Hello {", "}"};
+const Lines withoutPackage{"public class Hello {", "}"};
+
+QString canonical(const QString &dir)
+{
+    return QDir(dir).canonicalPath();
+}
+
+} // namespace
+
+class CompileRunTest : public QObject {
+    Q_OBJECT
+
+    QString m_before;
+    QTemporaryDir m_tmp;
+
+    // A document in a folder with a blank in its name.
+    QString folder() const { return m_tmp.path() + "/my work"; }
+    QString source() const { return folder() + "/Hello.java"; }
+
+    void prepare(Harness &h, const Lines &lines, const QString &jdkDir)
+    {
+        QDir().mkpath(folder());
+        h.ws().CurrentFile = source();
+        h.ws().JdkDir = jdkDir;
+        h.editor().setLines(lines);
+        h.ws().setCaption("before");
+        h.ws().showInOutput("earlier text");
+    }
+
+private slots:
+    void init()
+    {
+        m_before = QDir::currentPath();
+        QDir(folder()).removeRecursively();
+    }
+    void cleanup() { QDir::setCurrent(m_before); }
+
+    void startsTheCommand_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QString>("jdkDir");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QStringList>("arguments"); // {src}, {dir} and {sep} stand for the document's
+        QTest::addColumn<QString>("echo");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("compile, linux, package, JDK folder")
+            << "linux" << "MenuItemCompileOnly" << true << "/opt/my jdk" << "ProcessUTF8_1" << "/opt/my jdk/bin/javac"
+            << QStringList{"-d", "./", "-encoding", "utf8", "{src}"}
+            << "/opt/my jdk/bin/javac -d ./ -encoding utf8 {src}" << "{src}";
+        QTest::newRow("compile, win, no package, search path")
+            << "win" << "MenuItemCompileOnly" << false << "" << "ProcessUTF8_1" << "javac"
+            << QStringList{"-encoding", "utf8", "{src}"} << "javac -encoding utf8 {src}" << "{src}";
+        QTest::newRow("run, linux, package, search path")
+            << "linux" << "MenuItemRunClass" << true << "" << "ProcessUTF8_1" << "java"
+            << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "java -cp {dir} demo.app.Hello" << "demo.app.Hello";
+        QTest::newRow("run, win, no package, JDK folder")
+            << "win" << "PopupRun" << false << "C:\\jdk" << "ProcessUTF8_1" << "C:\\jdk\\bin\\java"
+            << QStringList{"-cp", "{dir}", "Hello"} << "C:\\jdk\\bin\\java -cp {dir} Hello" << "before";
+        QTest::newRow("windowed, win, package, JDK folder")
+            << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << "ProcessUTF8_1" << "C:\\jdk\\bin\\javaw"
+            << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "C:\\jdk\\bin\\javaw -cp {dir} demo.app.Hello"
+            << "demo.app.Hello";
+        QTest::newRow("windowed, win, no package, search path")
+            << "win" << "PopupRunWindowed" << false << "" << "ProcessUTF8_1" << "javaw"
+            << QStringList{"-cp", "{dir}", "Hello"} << "javaw -cp {dir} Hello" << "before";
+        QTest::newRow("windowed, linux: the console launcher")
+            << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << "ProcessUTF8_1" << "/opt/my jdk/bin/java"
+            << QStringList{"-cp", "{dir}", "Hello"} << "/opt/my jdk/bin/java -cp {dir} Hello" << "before";
+        QTest::newRow("jar, win, JDK folder")
+            << "win" << "MenuItemRunJar" << true << "C:\\jdk" << "ProcessUTF8_4" << "C:\\jdk\\bin\\javaw"
+            << QStringList{"-jar", "{dir}{sep}Hello.jar"} << "C:\\jdk\\bin\\javaw  -jar {dir}{sep}Hello.jar"
+            << "Hello.jar";
+        QTest::newRow("jar, linux, search path")
+            << "linux" << "PopupRunJar" << false << "" << "ProcessUTF8_4" << "java"
+            << QStringList{"-jar", "{dir}{sep}Hello.jar"} << "java  -jar {dir}{sep}Hello.jar" << "Hello.jar";
+    }
+    void startsTheCommand()
+    {
+        QFETCH(QString, os);
+        QFETCH(QString, action);
+        QFETCH(bool, package);
+        QFETCH(QString, jdkDir);
+        QFETCH(QString, component);
+        QFETCH(QString, executable);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, echo);
+        QFETCH(QString, caption);
+
+        Harness h(os);
+        prepare(h, package ? withPackage : withoutPackage, jdkDir);
+        const QString sep = h.ws().profile.PathSep;
+        auto fill = [&](QString s) {
+            return s.replace("{src}", source()).replace("{dir}", folder()).replace("{sep}", sep);
+        };
+        for (QString &a : arguments)
+            a = fill(a);
+
+        h.trigger(action);
+
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.processes.starts.size(), 1);
+        const ProcessStart &s = h.processes.starts.first();
+        QCOMPARE(s.component, component);
+        QCOMPARE(s.executable, executable);
+        QCOMPARE(s.arguments, arguments);
+        QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
+        QCOMPARE(h.ws().outputText(), fill(echo));
+        QCOMPARE(h.ws().caption(), fill(caption));
+
+        const bool compiles = action == "MenuItemCompileOnly";
+        const bool jar = component == "ProcessUTF8_4";
+        QCOMPARE(s.mode, jar ? ProcessMode::PipedNoConsole : ProcessMode::PipedConsole);
+        QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
+        if (!jar)
+            QCOMPARE(h.ws().PackageName, package ? QString("demo.app") : QString());
+        if (!compiles)
+            QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+        // Only the compile saves the document.
+        QCOMPARE(readBytes(source()),
+                 compiles ? joinLines(h.editor().lines(), h.ws().profile.lineBreak()) : QByteArray());
+    }
+
+    void compileAndRunStartsBothAndWaitsForJavacOnly_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("package") << true << "demo.app.Hello";
+        QTest::newRow("no package: the compile's caption stays") << false << "{src}";
+    }
+    void compileAndRunStartsBothAndWaitsForJavacOnly()
+    {
+        QFETCH(bool, package);
+        QFETCH(QString, caption);
+        Harness h;
+        prepare(h, package ? withPackage : withoutPackage, "");
+        h.trigger("MenuItemCompileRun");
+        QCOMPARE(h.processes.starts.size(), 2);
+        QCOMPARE(h.processes.starts[0].executable, QString("javac"));
+        QCOMPARE(h.processes.starts[1].executable, QString("java"));
+        QCOMPARE(h.processes.waited, QList<int>{1});
+        QCOMPARE(h.ws().outputText(),
+                 "java -cp " + folder() + (package ? " demo.app.Hello" : " Hello"));
+        QCOMPARE(h.ws().caption(), caption.replace("{src}", source()));
+    }
+
+    void emptyEditorDoesNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *a : {"MenuItemCompileOnly", "MenuItemCompileRun", "MenuItemRunClass", "MenuItemRunWindowed",
+                              "MenuItemRunJar"})
+            QTest::newRow(a) << QString(a);
+    }
+    void emptyEditorDoesNothing()
+    {
+        QFETCH(QString, action);
+        Harness h;
+        prepare(h, {}, "");
+        h.editor().clearLines();
+        h.ws().PackageName = "kept";
+        h.trigger(action);
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QVERIFY(!QFile::exists(source()));
+        QCOMPARE(h.ws().caption(), QString("before"));
+        QCOMPARE(h.ws().outputText(), QString("earlier text"));
+        QCOMPARE(h.ws().PackageName, QString("kept"));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
+    }
+
+    // A failure ends the command with one report; nothing after it happens
+    // and the editor keeps its text.
+    void failuresEndInOneReport_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("currentFile"); // {gone}: a document whose folder was deleted
+        QTest::addColumn<bool>("failStarts");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("compile, no document") << "MenuItemCompileOnly" << "" << false << "Не удалось записать файл ";
+        QTest::newRow("compile, folder deleted")
+            << "MenuItemCompileOnly" << "{gone}" << false << "Не удалось записать файл {gone}";
+        QTest::newRow("compile-and-run, folder deleted")
+            << "MenuItemCompileRun" << "{gone}" << false << "Не удалось записать файл {gone}";
+        QTest::newRow("run, folder deleted")
+            << "MenuItemRunClass" << "{gone}" << false << "Не удалось перейти в папку {gonedir}";
+        QTest::newRow("windowed, folder deleted")
+            << "MenuItemRunWindowed" << "{gone}" << false << "Не удалось перейти в папку {gonedir}";
+        QTest::newRow("jar, folder deleted")
+            << "MenuItemRunJar" << "{gone}" << false << "Не удалось перейти в папку {gonedir}";
+        QTest::newRow("compile, javac does not start")
+            << "MenuItemCompileOnly" << "{src}" << true << "Failed to execute javac ";
+        QTest::newRow("compile-and-run, javac does not start: no run")
+            << "MenuItemCompileRun" << "{src}" << true << "Failed to execute javac ";
+    }
+    void failuresEndInOneReport()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, currentFile);
+        QFETCH(bool, failStarts);
+        QFETCH(QString, message);
+
+        Harness h;
+        prepare(h, withoutPackage, "");
+        const QString goneDir = m_tmp.path() + "/gone";
+        const QString gone = goneDir + "/Hello.java";
+        auto fill = [&](QString s) {
+            return s.replace("{gonedir}", goneDir).replace("{gone}", gone).replace("{src}", source());
+        };
+        h.ws().CurrentFile = fill(currentFile);
+        h.processes.failStarts = failStarts;
+
+        h.trigger(action);
+
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors.first().startsWith(fill(message)), qPrintable(h.dialogs.errors.first()));
+        QVERIFY(h.processes.starts.isEmpty());
+        QVERIFY(h.processes.waited.isEmpty());
+        QCOMPARE(h.editor().lines(), withoutPackage);
+        QVERIFY(!QFileInfo::exists(goneDir));
+        if (!failStarts) {
+            QCOMPARE(h.ws().caption(), QString("before"));
+            QCOMPARE(h.ws().outputText(), QString("earlier text"));
+        }
+    }
+};
+
+QTEST_MAIN(CompileRunTest)
+#include "test_compile_run.moc"
