@@ -14,6 +14,8 @@ namespace kelda {
 namespace {
 
 constexpr qreal kDefaultPointSize = 15.0 * 72.0 / 96.0; // 15 pixels at 96 dpi
+// Our own undo action: the editor held no lines before the grouped edit.
+constexpr int kNoLinesToken = 1;
 
 // A document line break: CR LF, LF or CR.
 inline bool isBreak(char c) { return c == '\n' || c == '\r'; }
@@ -62,8 +64,8 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     applyFont();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int linesAdded, int line,
-                   int, int, int, int) { onModified(position, type, text, length, linesAdded, line); });
+            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int token,
+                   int) { onModified(position, type, linesAdded, token); });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &Editor::onCharAdded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &Editor::onUpdateUi);
 }
@@ -270,6 +272,9 @@ Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)
                + int(editor.SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
     m_firstVisible = int(editor.SendScintilla(SCI_GETFIRSTVISIBLELINE));
     editor.SendScintilla(SCI_BEGINUNDOACTION);
+    // Undoing the group must bring "no lines" back, not one empty line.
+    if (editor.lineCount() == 0)
+        editor.SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(kNoLinesToken), 0L);
     ++editor.m_quiet;
 }
 
@@ -368,8 +373,12 @@ void Editor::resetMarks()
     updateLineNumberWidth();
 }
 
-void Editor::onModified(int position, int type, const char *, int, int linesAdded, int)
+void Editor::onModified(int position, int type, int linesAdded, int token)
 {
+    if ((type & SC_MOD_CONTAINER) && (type & SC_PERFORMED_UNDO) && token == kNoLinesToken) {
+        m_noLines = docLength() == 0;
+        return;
+    }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     if (type & SC_MOD_INSERTTEXT)

@@ -104,7 +104,7 @@ private:
     void applyFont();
     void updateLineNumberWidth();
     void resetMarks();
-    void onModified(int position, int type, const char *text, int length, int linesAdded, int line);
+    void onModified(int position, int type, int linesAdded, int token);
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
     void trimPendingLine();

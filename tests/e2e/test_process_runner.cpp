@@ -17,10 +17,10 @@ using namespace kelda;
 
 namespace {
 
-// Children of this process that have ended but were never reaped.
-int zombieChildren()
+// Children of this process, running or ended but never reaped.
+int childProcesses()
 {
-    int zombies = 0;
+    int children = 0;
     const QString self = QString::number(::getpid());
     for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
         QFile stat("/proc/" + pid + "/stat");
@@ -28,10 +28,10 @@ int zombieChildren()
             continue;
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self.toLatin1())
-            ++zombies;
+        if (fields.size() > 1 && fields[1] == self.toLatin1())
+            ++children;
     }
-    return zombies;
+    return children;
 }
 
 } // namespace
@@ -116,7 +116,8 @@ private slots:
             p.start();
             p.start(); // a second start leaves the first child alone
         }
-        QTRY_COMPARE(zombieChildren(), 0);
+        // Every child ends at once; once all are gone, none was left unreaped.
+        QTRY_COMPARE(childProcesses(), 0);
     }
 
     void runningChildOutlivesTheRunner()

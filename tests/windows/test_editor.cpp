@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(e.lines(), (Lines{"zero", "one", "two"}));
     }
 
+    void undoBringsBackNoLines()
+    {
+        Editor e(Profile::byName("linux"));
+        e.clearLines();
+        {
+            Editor::EditGroup group(e);
+            e.appendLine("");
+            e.insertLine(0, "import java.util.Scanner;");
+        }
+        QCOMPARE(e.lineCount(), 2);
+        e.undo();
+        QCOMPARE(e.lineCount(), 0);
+        e.redo();
+        QCOMPARE(e.lines(), (Lines{"import java.util.Scanner;", ""}));
+    }
+
     void trailingBlanksTypedAreTrimmedOnlyWhenLeavingTheLine()
     {
         Editor e(Profile::byName("linux"));
