@@ -58,6 +58,18 @@ CompletionPopup::CompletionPopup(Editor &editor)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
 
+    connect(&m_editor, &Editor::completionItemsChanged, this, [this]() {
+        m_entriesStale = true;
+        hide();
+    });
+    m_editor.installEventFilter(this);
+}
+
+// The list and its grip are made on first use, keeping the program's start light.
+void CompletionPopup::build()
+{
+    if (m_view)
+        return;
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("SynCompletion1List"));
     m_view->setModel(m_model);
@@ -87,15 +99,18 @@ CompletionPopup::CompletionPopup(Editor &editor)
 
     connect(m_view, &QListView::doubleClicked, this,
             [this]() { accept(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
-    connect(&m_editor, &Editor::completionItemsChanged, this, [this]() {
-        m_entriesStale = true;
-        hide();
-    });
-    m_editor.installEventFilter(this);
+}
+
+QListView *CompletionPopup::view()
+{
+    build();
+    return m_view;
 }
 
 int CompletionPopup::highlightedRow() const
 {
+    if (!m_view)
+        return -1;
     const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
@@ -127,6 +142,7 @@ void CompletionPopup::execute(bool extendOverFollowing)
         return;
     }
 
+    build();
     const Caret c = caret();
     m_line = c.line;
     m_wordStart = c.virtualSpace > 0 ? c.column : typedWordStart(m_editor.line(c.line), c.column);

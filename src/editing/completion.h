@@ -52,7 +52,7 @@ public:
     void execute(bool extendOverFollowing = false);
     void accept(bool extendOverFollowing);
 
-    QListView *view() const { return m_view; }
+    QListView *view();
     CompletionModel *model() const { return m_model; }
     // Row of the highlighted entry, -1 when there is none.
     int highlightedRow() const;
@@ -69,6 +69,7 @@ private:
         int column;    // byte offset of the caret in the line
         int virtualSpace;
     };
+    void build();
     Caret caret() const;
     void insert(const QByteArray &entry, bool extendOverFollowing);
     void followTypedWord();
@@ -76,8 +77,8 @@ private:
 
     Editor &m_editor;
     CompletionModel *m_model;
-    QListView *m_view;
-    QSizeGrip *m_grip;
+    QListView *m_view = nullptr;
+    QSizeGrip *m_grip = nullptr;
     bool m_entriesStale = true;
     int m_line = -1;      // the line the list was opened on
     int m_wordStart = 0;  // where the typed word began then

@@ -22,6 +22,23 @@ TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(681, 564);
 
+    // Coming back from another application counts as a new activation; the
+    // showing itself and the error box of a failed load do not.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            m_leftApplication = isVisible();
+        else if (m_leftApplication && isVisible()) {
+            m_leftApplication = false;
+            FormActivate();
+        }
+    });
+}
+
+// The controls are made on first use, keeping the program's start light.
+void TForm4::build()
+{
+    if (m_listBox1)
+        return;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -60,17 +77,18 @@ TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     m_splitter1->setSizes({460, 221});
 
     connect(m_edit1, &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+}
 
-    // Coming back from another application counts as a new activation; the
-    // showing itself and the error box of a failed load do not.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            m_leftApplication = isVisible();
-        else if (m_leftApplication && isVisible()) {
-            m_leftApplication = false;
-            FormActivate();
-        }
-    });
+QListWidget *TForm4::list()
+{
+    build();
+    return m_listBox1;
+}
+
+QLineEdit *TForm4::entryField()
+{
+    build();
+    return m_edit1;
 }
 
 QString TForm4::keywordFile() const
@@ -81,6 +99,8 @@ QString TForm4::keywordFile() const
 QStringList TForm4::entries() const
 {
     QStringList out;
+    if (!m_listBox1)
+        return out;
     out.reserve(m_listBox1->count());
     for (int i = 0; i < m_listBox1->count(); ++i)
         out << m_listBox1->item(i)->text();
@@ -91,6 +111,13 @@ void TForm4::setEntries(const QStringList &entries)
 {
     m_listBox1->clear();
     m_listBox1->addItems(m_sorted ? sortedKeywords(entries) : entries);
+}
+
+void TForm4::setVisible(bool visible)
+{
+    if (visible)
+        build(); // before the first layout
+    QDialog::setVisible(visible);
 }
 
 void TForm4::showEvent(QShowEvent *event)
@@ -104,6 +131,7 @@ void TForm4::showEvent(QShowEvent *event)
 // leaves the list as it was.
 void TForm4::FormActivate()
 {
+    build();
     if (m_loading)
         return;
     m_loading = true;
@@ -123,6 +151,7 @@ void TForm4::Edit1Change()
 
 void TForm4::Button6Click()
 {
+    build();
     const int row = findKeyword(entries(), m_edit1->text());
     if (row < 0) {
         m_listBox1->clearSelection();
@@ -135,6 +164,7 @@ void TForm4::Button6Click()
 
 void TForm4::Button3Click()
 {
+    build();
     const QString entry = m_edit1->text();
     const int row = m_sorted ? sortedInsertPosition(entries(), entry) : m_listBox1->count();
     m_listBox1->insertItem(row, entry);
@@ -142,6 +172,7 @@ void TForm4::Button3Click()
 
 void TForm4::Button4Click()
 {
+    build();
     const QList<QListWidgetItem *> selected = m_listBox1->selectedItems();
     if (selected.isEmpty())
         return;
@@ -153,6 +184,7 @@ void TForm4::Button4Click()
 // Sorted mode stays on until the program ends.
 void TForm4::Button1Click()
 {
+    build();
     if (m_sorted)
         return;
     m_sorted = true;

@@ -32,10 +32,11 @@ class TForm4 : public QDialog {
 public:
     explicit TForm4(Workspace &ws, QWidget *parent = nullptr);
 
-    QListWidget *list() const { return m_listBox1; }
-    QLineEdit *entryField() const { return m_edit1; }
+    QListWidget *list();
+    QLineEdit *entryField();
     QStringList entries() const;
     bool sorted() const { return m_sorted; }
+    void setVisible(bool visible) override;
 
 public slots:
     void FormActivate();
@@ -51,13 +52,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
     void setEntries(const QStringList &entries);
     QString keywordFile() const;
 
     Workspace &m_ws;
-    QListWidget *m_listBox1;
-    QLineEdit *m_edit1;
-    QSplitter *m_splitter1;
+    QListWidget *m_listBox1 = nullptr;
+    QLineEdit *m_edit1 = nullptr;
+    QSplitter *m_splitter1 = nullptr;
     bool m_sorted = false;
     bool m_loading = false;
     bool m_leftApplication = false;

@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Список ключевых слов"));
         QCOMPARE(w.size(), QSize(681, 564));
         QCOMPARE(w.minimumSize(), w.maximumSize());
+        w.show();
         QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(w.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
         QVERIFY(w.findChild<QSplitter *>("Splitter1"));
@@ -81,7 +82,6 @@ private slots:
         // From top to bottom on the right-hand side.
         const QStringList order{"Button3", "Button6", "Button4", "Button1", "Button2", "Button5"};
         const QStringList captions{"Добавить", "Поиск", "Удалить", "Сортировка", "Сохранить", "Выход"};
-        w.show();
         int lastY = w.findChild<QLineEdit *>("Edit1")->y();
         for (int i = 0; i < order.size(); ++i) {
             auto *b = w.findChild<QPushButton *>(order[i]);
