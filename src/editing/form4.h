@@ -1,19 +1,68 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSplitter;
 
 namespace kelda {
 
 struct Workspace;
 
+namespace keyword_texts {
+inline const QString caption = QStringLiteral("Список ключевых слов");
+inline const QString add = QStringLiteral("Добавить");
+inline const QString search = QStringLiteral("Поиск");
+inline const QString remove = QStringLiteral("Удалить");
+inline const QString sort = QStringLiteral("Сортировка");
+inline const QString save = QStringLiteral("Сохранить");
+inline const QString exit = QStringLiteral("Выход");
+} // namespace keyword_texts
+
+// The keyword window: edits the list of key_java.ini that feeds the
+// completion pop-up. It is created once and only hidden between uses, so the
+// sorted mode and the text of the entry field stay; the list is reloaded from
+// the file, and its selection cleared, whenever the window becomes active.
 class TForm4 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm4(Workspace &ws, QWidget *parent = nullptr);
 
+    QListWidget *list();
+    QLineEdit *entryField();
+    QStringList entries() const;
+    bool sorted() const { return m_sorted; }
+    void setVisible(bool visible) override;
+
+public slots:
+    void FormActivate();
+    void Edit1Change();
+    void Button6Click(); // Поиск
+    void Button3Click(); // Добавить
+    void Button4Click(); // Удалить
+    void Button1Click(); // Сортировка
+    void Button2Click(); // Сохранить
+    void Button5Click(); // Выход
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void build();
+    void setEntries(const QStringList &entries);
+    QString keywordFile() const;
+
     Workspace &m_ws;
+    QListWidget *m_listBox1 = nullptr;
+    QLineEdit *m_edit1 = nullptr;
+    QSplitter *m_splitter1 = nullptr;
+    bool m_sorted = false;
+    bool m_loading = false;
+    bool m_leftApplication = false;
 };
 
 } // namespace kelda

@@ -1,12 +1,40 @@
 #include "editing/html_export.h"
 
+#include "editing/html_page.h"
+#include "workspace/dialogs.h"
+#include "workspace/editor.h"
+#include "workspace/text_file.h"
 #include "workspace/workspace.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <exception>
 
 namespace kelda {
 
 void HtmlExportCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    try {
+        // The system's window colour is the background of text windows (on
+        // Windows COLOR_WINDOW), which Qt's palette calls Base.
+        const std::uint32_t background = QGuiApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFFu;
+        const QList<QByteArray> page = javaHtmlPage(ws.editor->lines(), background, html_texts::pageTitle);
+
+        FileDialog &dialog = ws.fileDialog(html_texts::dialogName);
+        dialog.kind = FileDialog::Kind::Save;
+        dialog.filter = html_texts::filter;
+        dialog.defaultExt = html_texts::defaultExt;
+        if (dialog.fileName.isEmpty())
+            dialog.fileName = html_texts::pageTitle;
+        dialog.initialDir = ws.FileDir;
+        if (!ws.dialogs->execute(ws.mainWindow, dialog))
+            return;
+        writeTextLines(dialog.fileName, page, ws.profile.lineBreak());
+    } catch (const std::exception &) {
+        // The export has a message of its own for every failure.
+        ws.dialogs->showError(ws.mainWindow, html_texts::saveFailed);
+    }
 }
 
 } // namespace kelda

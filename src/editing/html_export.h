@@ -1,9 +1,21 @@
 #pragma once
 
+#include <QString>
+
 namespace kelda {
 
 struct Workspace;
 
+namespace html_texts {
+inline const QString pageTitle = QStringLiteral("File_export_html");
+inline const QString dialogName = QStringLiteral("SaveDialog_html");
+inline const QString filter = QStringLiteral("Документ HTML (*.htm,*.html)|*.htm;*.html");
+inline const QString defaultExt = QStringLiteral(".html");
+inline const QString saveFailed = QStringLiteral("Ошибка при сохранении файла");
+} // namespace html_texts
+
+// Exports the editor's text as a coloured HTML page into a file the user
+// picks; any failure shows the export's own message.
 void HtmlExportCommand(Workspace &ws);
 
 } // namespace kelda

@@ -1,18 +1,63 @@
 #include "editing/printing.h"
 
+#include "editing/print_layout.h"
+#include "workspace/editor.h"
+#include "workspace/errors.h"
 #include "workspace/workspace.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace kelda {
 
+namespace {
+
+const QString printFailed = QStringLiteral("Не удалось начать печать на принтере %1");
+
+} // namespace
+
+// Every line once, in the editor's font, from the top left of the printable
+// area of each page; no margins on the right, no wrapping, no page numbers.
 void PrintStrings(Workspace &ws, const QList<QByteArray> &lines)
 {
-    Q_UNUSED(ws);
-    Q_UNUSED(lines);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ws.dialogs->executePrint(ws.mainWindow, printer))
+        return;
+
+    const QFont font(ws.editor->editorFont(), &printer);
+    const QFontMetrics metrics(font, &printer);
+    const PrintLayout layout = paginate(int(lines.size()), metrics.height(), printer.height());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw KeldaError(printFailed.arg(printer.printerName()));
+    painter.setFont(font);
+    painter.setPen(ws.editor->fontColour());
+
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * ws.editor->tabWidth());
+    const qreal width = std::max(1, printer.width() - PrintLayout::kLeft);
+
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        const int end = page + 1 < layout.pageCount() ? layout.pageStarts[page + 1] : int(lines.size());
+        for (int i = layout.pageStarts[page]; i < end; ++i) {
+            const QRectF box(PrintLayout::kLeft, layout.lineTop(i, page), width, layout.lineHeight);
+            painter.drawText(box, QString::fromUtf8(lines[i]), option);
+        }
+    }
+    painter.end();
 }
 
 void PrintCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    PrintStrings(ws, ws.editor->lines());
 }
 
 } // namespace kelda

@@ -1,17 +1,35 @@
 #include "integration/launchers.h"
 
+#include "build/process_runner.h"
+#include "integration/launcher_paths.h"
+#include "workspace/current_dir.h"
+#include "workspace/text_file.h"
 #include "workspace/workspace.h"
 
 namespace kelda {
 
+// JShell in a console window of its own, in whatever folder is current. The
+// parameter list is left as it is: its only other users clear it and add
+// nothing.
 void JshellCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    const QString path = jshellPath(ws.profile, ws.JdkDir);
+    ws.showInOutput(path);
+    ws.ProcessUTF8_2->setExecutable(path);
+    ws.ProcessUTF8_2->start();
 }
 
+// The JavaFX designer from the program folder, which it gets as its working
+// directory; nothing at all when it is not there.
 void SceneBuilderCommand(Workspace &ws)
 {
-    Q_UNUSED(ws);
+    setCurrentDir(ws.ProgramDir);
+    ws.ProcessUTF8_1->clearParameters();
+    if (!fileExists(sceneBuilderPath(ws.ProgramDir)))
+        return;
+    ws.ProcessUTF8_1->setExecutable(kSceneBuilderName);
+    ws.showInOutput(kSceneBuilderName);
+    ws.ProcessUTF8_1->start();
 }
 
 } // namespace kelda

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kelda {
+
+// Rules of the keyword window's list.
+
+// The file of the keyword list, beside the program.
+QString keywordFilePath(const QString &programDir);
+
+// Search: the first entry equal to the text as a whole, letter case ignored;
+// -1 when none is.
+int findKeyword(const QStringList &entries, const QString &text);
+
+// Alphabetical order with letter case ignored.
+bool keywordLess(const QString &a, const QString &b);
+// The entries in that order; entries that compare equal keep their order.
+QStringList sortedKeywords(QStringList entries);
+// Where an entry goes in a sorted list: after every entry that does not
+// come after it.
+int sortedInsertPosition(const QStringList &sorted, const QString &entry);
+
+} // namespace kelda
