@@ -180,7 +180,7 @@ private slots:
             h.trigger("MenuItem26");
             QCOMPARE(tab, round == 0 ? 1 : 0); // first showing opens on "О проекте"; later ones keep the tab
             QCOMPARE(version, QStringList{h.ws().VersionText});
-            QVERIFY(h.editor().hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == &h.editor());
+            QCOMPARE(h.form().focusWidget(), &h.editor());
         }
         QCOMPARE(about->tabs()->tabText(2), QString("Участники"));
         QVERIFY(!about->versionBox()->isEnabled());
