@@ -12,6 +12,7 @@
 #include "editing/documents.h"
 #include "editing/edit_commands.h"
 #include "editing/html_export.h"
+#include "editing/keyword_list.h"
 #include "editing/printing.h"
 #include "editing/reencoding.h"
 #include "integration/jar_association.h"
@@ -96,10 +97,10 @@ void TForm1::FormCreate(const QStringList &arguments)
         }
     }
 
-    ws.JdkSetting = readJdkSetting(ws.ProgramDir + QStringLiteral("jdk.ini"));
+    ws.JdkSetting = readJdkSetting(ws.ProgramDir + jdkTexts::iniName);
     ws.JdkDir = JdkDirFromSetting(ws.JdkSetting, ws.ProgramPath, p);
 
-    const QString keywords = ws.ProgramDir + QStringLiteral("key_java.ini");
+    const QString keywords = keywordFilePath(ws.ProgramDir);
     if (fileExists(keywords)) {
         try {
             m_editor->setCompletionItems(readTextLines(keywords));

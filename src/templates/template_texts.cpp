@@ -4,13 +4,12 @@ namespace kelda::templateTexts {
 
 // Each line is inserted exactly as it stands, trailing blanks included.
 
-// The console program: prints a line and waits for Enter.
-const QList<QByteArray> &consoleTemplateLines()
+QList<QByteArray> consoleProgramLines(const QByteArray &className)
 {
-    static const QList<QByteArray> lines = {
+    return {
         R"(//Шаблон )",
         R"(import java.util.Scanner; )",
-        R"(public class Shablon {)",
+        "public class " + className + " {",
         R"(   public static void main(String[] args){)",
         R"()",
         R"(      //Ваш код )",
@@ -22,6 +21,12 @@ const QList<QByteArray> &consoleTemplateLines()
         R"(})",
         R"()",
     };
+}
+
+// The console program: prints a line and waits for Enter.
+const QList<QByteArray> &consoleTemplateLines()
+{
+    static const QList<QByteArray> lines = consoleProgramLines("Shablon");
     return lines;
 }
 

@@ -7,6 +7,8 @@ namespace kelda::templateTexts {
 
 // The programs the "Создать" menu puts into the editor. Each begins with the
 // line "//Шаблон ".
+// The console program of class `className`: prints a line, then waits for Enter.
+QList<QByteArray> consoleProgramLines(const QByteArray &className);
 const QList<QByteArray> &consoleTemplateLines();  // 13 lines, the last one empty
 const QList<QByteArray> &windowTemplateLines();   // 29 lines, the last one empty
 const QList<QByteArray> &fxTemplateLines();       // 36 lines, the last one "}"
