@@ -54,21 +54,14 @@ TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     row->addStretch(1);
     column->addWidget(bar);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->setChildrenCollapsible(false);
-    m_listBox1 = new QListWidget(splitter);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_listBox1 = new QListWidget(m_splitter);
     m_listBox1->setObjectName(QStringLiteral("ListBox1"));
     m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_synEdit1 = new Editor(ws.profile, splitter);
-    m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    m_synEdit1->setReadOnly(true);
-    m_synEdit1->setFontPointSize(kPreviewPointSize);
-    splitter->addWidget(m_listBox1);
-    splitter->addWidget(m_synEdit1);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    column->addWidget(splitter, 1);
+    m_splitter->addWidget(m_listBox1);
+    column->addWidget(m_splitter, 1);
 
     connect(m_edit1, &QLineEdit::textChanged, this, &TForm7::Edit1Change);
     connect(m_listBox1, &QListWidget::itemClicked, this, &TForm7::ListBox1Click);
@@ -78,8 +71,22 @@ TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     connect(m_button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 
     FormCreate();
-    // Wide enough for the longest title.
-    splitter->setSizes({m_listBox1->sizeHintForColumn(0) + 24, 800});
+}
+
+Editor &TForm7::preview()
+{
+    if (!m_synEdit1) {
+        m_synEdit1 = new Editor(m_ws.profile, m_splitter);
+        m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
+        m_synEdit1->setReadOnly(true);
+        m_synEdit1->setFontPointSize(kPreviewPointSize);
+        m_splitter->addWidget(m_synEdit1);
+        m_splitter->setStretchFactor(0, 1);
+        m_splitter->setStretchFactor(1, 2);
+        // Wide enough for the longest title.
+        m_splitter->setSizes({m_listBox1->sizeHintForColumn(0) + 24, 800});
+    }
+    return *m_synEdit1;
 }
 
 void TForm7::FormCreate()
@@ -91,8 +98,10 @@ void TForm7::FormCreate()
 
 void TForm7::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
+        preview();
         setWindowState(windowState() | Qt::WindowMaximized);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -119,7 +128,7 @@ void TForm7::Edit1Change()
 
 void TForm7::ListBox1Click()
 {
-    Editor &preview = *m_synEdit1;
+    Editor &preview = this->preview();
     preview.setReadOnly(false);
     preview.clearLines();
     const QListWidgetItem *item = m_listBox1->currentItem();
@@ -143,7 +152,7 @@ void TForm7::ListBox1Click()
 // step; an empty preview adds nothing.
 void TForm7::Button1Click()
 {
-    const QList<QByteArray> lines = m_synEdit1->lines();
+    const QList<QByteArray> lines = preview().lines();
     if (!lines.isEmpty()) {
         Editor &main = *m_ws.editor;
         Editor::EditGroup group(main);

@@ -6,6 +6,7 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 
 namespace kelda {
 
@@ -28,6 +29,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The preview editor SynEdit1, made on first use to keep start-up light.
+    Editor &preview();
+
 public slots:
     void Edit1Change();
     void ListBox1Click();
@@ -40,6 +44,7 @@ private:
     QLineEdit *m_edit1 = nullptr;
     QPushButton *m_button1 = nullptr;
     QListWidget *m_listBox1 = nullptr;
+    QSplitter *m_splitter = nullptr;
     Editor *m_synEdit1 = nullptr;
     QStringList m_fullList;
     QStringList m_filteredList;

@@ -34,7 +34,7 @@ QStringList rows(TForm7 &f)
 
 Editor &preview(TForm7 &f)
 {
-    return *f.findChild<Editor *>("SynEdit1");
+    return f.preview();
 }
 
 void setFilter(TForm7 &f, const QString &text)
