@@ -2,15 +2,14 @@
 
 #include "workspace/current_dir.h"
 #include "workspace/errors.h"
+#include "workspace/system_error.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -62,12 +61,59 @@ std::unique_ptr<TerminalCommand> terminalCommand(const QString &executable, cons
 
 namespace {
 
+#ifdef Q_OS_WIN
+
+bool isBatchFile(const QString &program)
+{
+    return program.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive)
+        || program.endsWith(QLatin1String(".cmd"), Qt::CaseInsensitive);
+}
+
+// The command interpreter of the system, from its own folder, never one that
+// happens to lie in the current directory.
+QString commandInterpreter()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return QStringLiteral("cmd.exe");
+    return QString::fromWCharArray(folder, int(length)) + QStringLiteral("\\cmd.exe");
+}
+
+// How a child is handed to CreateProcess: the program and the rest of the
+// command line after it. A batch file runs through the command interpreter,
+// named relative to the working directory where it lies there, so that no
+// character of the folder's name reaches the interpreter's own parsing.
+struct WindowsStart {
+    QString program;
+    QString nativeArguments;
+};
+
+WindowsStart windowsStart(const ProcessStart &s)
+{
+    const QString rest = windowsCommandLine(QString(), s.arguments).mid(1);
+    if (!isBatchFile(s.executable))
+        return {s.executable, rest};
+    const QFileInfo script(s.executable);
+    const bool besideWork = !s.workingDirectory.isEmpty() && script.isAbsolute()
+        && QFileInfo(script.absolutePath()) == QFileInfo(s.workingDirectory);
+    const QString name = besideWork ? script.fileName() : s.executable;
+    QString line = QLatin1Char('"') + name + QLatin1Char('"');
+    if (!rest.isEmpty())
+        line += QLatin1Char(' ') + rest;
+    // /d: no AutoRun commands; /s /c "...": the interpreter takes the quoted
+    // rest as it stands.
+    return {commandInterpreter(), QStringLiteral("/d /s /c \"") + line + QLatin1Char('"')};
+}
+
+#else
+
 // The system's reason why a program cannot start, found before the start so
 // the report can name it; 0 when nothing speaks against it.
 int startObstacle(const QString &program, const QString &workingDirectory)
 {
     if (program.isEmpty())
-        return ENOENT;
+        return systemErrorCode(SystemFailure::NotFound);
     QString path = program;
     if (!program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'))) {
         const QString found = QStandardPaths::findExecutable(program);
@@ -79,16 +125,13 @@ int startObstacle(const QString &program, const QString &workingDirectory)
     }
     const QFileInfo info(path);
     if (!info.exists())
-        return ENOENT;
+        return systemErrorCode(SystemFailure::NotFound);
     if (info.isDir() || !info.isExecutable())
-        return EACCES;
+        return systemErrorCode(SystemFailure::AccessDenied);
     return 0;
 }
 
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
+#endif
 
 } // namespace
 
@@ -116,10 +159,22 @@ SystemProcessBackend::~SystemProcessBackend()
 int SystemProcessBackend::start(const ProcessStart &s)
 {
     const QString shown = windowsCommandLine(s.executable, s.arguments);
+
+#ifdef Q_OS_WIN
+    if (s.executable.isEmpty())
+        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
+                            systemErrorText(SystemFailure::NotFound));
+    const WindowsStart how = windowsStart(s);
+    if (isBatchFile(s.executable)) {
+        // The interpreter starts whether or not the script is there.
+        const QFileInfo script(QDir(s.workingDirectory).filePath(s.executable));
+        if (!script.isFile())
+            errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
+                                systemErrorText(SystemFailure::NotFound));
+    }
+#else
     QString program = s.executable;
     QStringList arguments = s.arguments;
-
-#ifndef Q_OS_WIN
     if (s.mode == ProcessMode::OwnConsole) {
         const auto terminal = terminalCommand(s.executable, s.arguments, m_find);
         if (!terminal) {
@@ -131,14 +186,13 @@ int SystemProcessBackend::start(const ProcessStart &s)
         program = terminal->program;
         arguments = terminal->arguments;
         if (const int code = startObstacle(s.executable, s.workingDirectory))
-            errors::cannotStart(shown, code, systemReason(code));
+            errors::cannotStart(shown, code, systemErrorText(code));
     }
-#endif
     if (const int code = startObstacle(program, s.workingDirectory))
-        errors::cannotStart(shown, code, systemReason(code));
+        errors::cannotStart(shown, code, systemErrorText(code));
+#endif
 
     auto *process = new QProcess; // no parent: destroying it would kill the child
-    process->setProgram(program);
     process->setWorkingDirectory(s.workingDirectory);
     // Nobody reads what a child writes, so it goes nowhere and never fills a pipe.
     if (s.mode != ProcessMode::OwnConsole) {
@@ -147,7 +201,13 @@ int SystemProcessBackend::start(const ProcessStart &s)
         process->setStandardInputFile(QProcess::nullDevice());
     }
 #ifdef Q_OS_WIN
-    process->setNativeArguments(windowsCommandLine(QString(), arguments).mid(1));
+    process->setProgram(how.program);
+    process->setNativeArguments(how.nativeArguments);
+    if (s.mode == ProcessMode::OwnConsole) {
+        // No pipes of ours: the child's handles come from its new console.
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    }
     const ProcessMode mode = s.mode;
     process->setCreateProcessArgumentsModifier([mode](QProcess::CreateProcessArguments *a) {
         if (mode == ProcessMode::PipedNoConsole) {
@@ -155,12 +215,17 @@ int SystemProcessBackend::start(const ProcessStart &s)
             return;
         }
         a->flags |= CREATE_NEW_CONSOLE;
-        if (mode == ProcessMode::PipedHidden) {
+        if (mode == ProcessMode::OwnConsole) {
+            // The new console's own input and output, not handles of ours.
+            a->startupInfo->dwFlags &= ~STARTF_USESTDHANDLES;
+            a->inheritHandles = FALSE;
+        } else if (mode == ProcessMode::PipedHidden) {
             a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
             a->startupInfo->wShowWindow = SW_HIDE;
         }
     });
 #else
+    process->setProgram(program);
     if (s.mode == ProcessMode::OwnConsole) {
         // The terminal emulator's own messages are not ours to show.
         process->setStandardOutputFile(QProcess::nullDevice());
@@ -169,11 +234,20 @@ int SystemProcessBackend::start(const ProcessStart &s)
     process->setArguments(arguments);
 #endif
 
+    clearLastSystemError();
     process->start();
+#ifdef Q_OS_WIN
+    // CreateProcess has run by now; its code is the system's own reason.
+    const int failure = lastSystemError();
+#else
+    const int failure = 0;
+#endif
     if (!process->waitForStarted(-1)) {
         const QString reason = process->errorString();
         delete process;
-        errors::cannotStart(shown, ENOENT, reason);
+        if (failure)
+            errors::cannotStart(shown, failure, systemErrorText(failure));
+        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound), reason);
     }
 
     auto *child = new Child{m_nextId++, process};

@@ -69,7 +69,7 @@ void JavaLexer::setEditor(QsciScintilla *newEditor)
             }
             return b;
         }();
-        newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, wordBytes.constData());
+        newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, static_cast<uintptr_t>(0), wordBytes.constData());
     }
 }
 
