@@ -80,30 +80,28 @@ QString commandInterpreter()
     return QString::fromWCharArray(folder, int(length)) + QStringLiteral("\\cmd.exe");
 }
 
-// How a child is handed to CreateProcess: the program and the rest of the
-// command line after it. A batch file runs through the command interpreter,
-// named relative to the working directory where it lies there, so that no
-// character of the folder's name reaches the interpreter's own parsing.
+// How a child is handed to CreateProcess: the program and the whole command
+// line. A batch file runs through the command interpreter, named relative to
+// the working directory where it lies there, so that no character of the
+// folder's name reaches the interpreter's own parsing.
 struct WindowsStart {
     QString program;
-    QString nativeArguments;
+    QString commandLine;
 };
 
 WindowsStart windowsStart(const ProcessStart &s)
 {
-    const QString rest = windowsCommandLine(QString(), s.arguments).mid(1);
     if (!isBatchFile(s.executable))
-        return {s.executable, rest};
+        return {s.executable, windowsCommandLine(s.executable, s.arguments)};
     const QFileInfo script(s.executable);
     const bool besideWork = !s.workingDirectory.isEmpty() && script.isAbsolute()
         && QFileInfo(script.absolutePath()) == QFileInfo(s.workingDirectory);
     const QString name = besideWork ? script.fileName() : s.executable;
-    QString line = QLatin1Char('"') + name + QLatin1Char('"');
-    if (!rest.isEmpty())
-        line += QLatin1Char(' ') + rest;
+    const QString interpreter = commandInterpreter();
     // /d: no AutoRun commands; /s /c "...": the interpreter takes the quoted
     // rest as it stands.
-    return {commandInterpreter(), QStringLiteral("/d /s /c \"") + line + QLatin1Char('"')};
+    return {interpreter, windowsCommandLine(interpreter, {}) + QStringLiteral(" /d /s /c \"\"") + name
+                             + QLatin1Char('"') + windowsCommandLine(QString(), s.arguments) + QLatin1Char('"')};
 }
 
 #else
@@ -202,14 +200,16 @@ int SystemProcessBackend::start(const ProcessStart &s)
     }
 #ifdef Q_OS_WIN
     process->setProgram(how.program);
-    process->setNativeArguments(how.nativeArguments);
     if (s.mode == ProcessMode::OwnConsole) {
         // No pipes of ours: the child's handles come from its new console.
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->setInputChannelMode(QProcess::ForwardedInputChannel);
     }
     const ProcessMode mode = s.mode;
-    process->setCreateProcessArgumentsModifier([mode](QProcess::CreateProcessArguments *a) {
+    const QString commandLine = how.commandLine;
+    process->setCreateProcessArgumentsModifier([mode, commandLine](QProcess::CreateProcessArguments *a) {
+        // Exactly the documented line, not Qt's own joining of the parts.
+        a->arguments = commandLine;
         if (mode == ProcessMode::PipedNoConsole) {
             a->flags |= CREATE_NO_WINDOW;
             return;
