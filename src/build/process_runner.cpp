@@ -13,6 +13,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <string>
 #endif
 
 namespace kelda {
@@ -206,10 +208,11 @@ int SystemProcessBackend::start(const ProcessStart &s)
         process->setInputChannelMode(QProcess::ForwardedInputChannel);
     }
     const ProcessMode mode = s.mode;
-    const QString commandLine = how.commandLine;
-    process->setCreateProcessArgumentsModifier([mode, commandLine](QProcess::CreateProcessArguments *a) {
+    // The line as CreateProcess takes it: writable, alive while it runs.
+    std::wstring commandLine = how.commandLine.toStdWString();
+    process->setCreateProcessArgumentsModifier([mode, commandLine](QProcess::CreateProcessArguments *a) mutable {
         // Exactly the documented line, not Qt's own joining of the parts.
-        a->arguments = commandLine;
+        a->arguments = commandLine.data();
         if (mode == ProcessMode::PipedNoConsole) {
             a->flags |= CREATE_NO_WINDOW;
             return;
