@@ -2,10 +2,10 @@
 
 #include "app/about_windows.h"
 #include "app/command_map.h"
-#include "build/form2.h"
-#include "editing/form4.h"
-#include "templates/form7.h"
-#include "toolchain/form3.h"
+#include "packaging/jar_extras_window.h"
+#include "editing/keyword_window.h"
+#include "templates/template_browser.h"
+#include "toolchain/jdk_settings_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "editing/documents.h"
 
-#include "build/source_inspection.h"
-#include "editing/document_texts.h"
+#include "compile_run/rules/source_inspection.h"
+#include "editing/rules/document_texts.h"
 #include "workspace/current_dir.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
-#include "workspace/paths.h"
+#include "workspace/rules/paths.h"
 #include "workspace/text_file.h"
 #include "workspace/workspace.h"
 

@@ -1,6 +1,6 @@
 #include "editing/html_export.h"
 
-#include "editing/html_page.h"
+#include "editing/rules/html_page.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"

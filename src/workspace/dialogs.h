@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -21,9 +20,6 @@ struct FileDialog {
     QString initialDir;
     QString fileName;      // proposed before, chosen after a confirmed showing
 };
-
-// Qt's name filters for a "Description|patterns" filter text.
-QStringList qtNameFilters(const QString &filter);
 
 // The seam for every modal system dialog, so tests can script the answers.
 class Dialogs {

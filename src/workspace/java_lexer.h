@@ -9,7 +9,7 @@
 // Scintilla line state (SCI_SETLINESTATE) holds the LineState the line
 // leaves, which is how styling resumes in the middle of a document.
 
-#include "workspace/java_tokenizer.h"
+#include "workspace/rules/java_tokenizer.h"
 
 #include <Qsci/qscilexercustom.h>
 

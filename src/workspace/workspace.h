@@ -1,8 +1,9 @@
 #pragma once
 
 #include "workspace/dialogs.h"
-#include "workspace/errors.h"
-#include "workspace/profile.h"
+#include "workspace/error_report.h"
+#include "workspace/rules/errors.h"
+#include "workspace/rules/profile.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
 // The process runner against real children: POSIX tools on Linux; on Windows
 // the stand-in tool (tests/wine/standin_tool.cpp), which logs how it was started.
-#include "build/process_runner.h"
+#include "compile_run/process_runner.h"
 #include "workspace/current_dir.h"
-#include "workspace/errors.h"
+#include "workspace/rules/errors.h"
 
 #include "doubles.h"
 

@@ -1,7 +1,7 @@
 // Every built-in program, put into the editor by its command and saved under
 // the name the save dialog proposes, compiles with the real javac.
-#include "templates/form7.h"
-#include "templates/project_templates.h"
+#include "templates/template_browser.h"
+#include "templates/rules/project_templates.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"

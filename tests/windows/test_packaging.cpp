@@ -1,10 +1,10 @@
 // The script, jar and association commands and the Jar+ window, with recorded
 // processes and scripted dialogs.
-#include "build/extra_entries.h"
-#include "build/form2.h"
-#include "build/jar_texts.h"
-#include "build/script_texts.h"
-#include "integration/jar_association_text.h"
+#include "packaging/extra_entries.h"
+#include "packaging/jar_extras_window.h"
+#include "packaging/rules/jar_texts.h"
+#include "packaging/rules/script_texts.h"
+#include "integration/rules/jar_association_text.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 

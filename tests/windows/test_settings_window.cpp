@@ -1,5 +1,5 @@
 // The settings window: the stored JDK choice shown, saved and re-read.
-#include "toolchain/form3.h"
+#include "toolchain/jdk_settings_window.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"

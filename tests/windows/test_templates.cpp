@@ -1,7 +1,7 @@
 // The "Создать" templates and the project template window Form7.
-#include "templates/form7.h"
-#include "templates/project_templates.h"
-#include "templates/template_texts.h"
+#include "templates/template_browser.h"
+#include "templates/rules/project_templates.h"
+#include "templates/rules/template_texts.h"
 #include "workspace/editor.h"
 #include "workspace/java_lexer.h"
 

@@ -1,0 +1,261 @@
+#include "compile_run/process_runner.h"
+
+#include "workspace/current_dir.h"
+#include "workspace/rules/errors.h"
+#include "workspace/system_error.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <string>
+#endif
+
+namespace kelda {
+
+namespace {
+
+#ifdef Q_OS_WIN
+
+bool isBatchFile(const QString &program)
+{
+    return program.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive)
+        || program.endsWith(QLatin1String(".cmd"), Qt::CaseInsensitive);
+}
+
+// The command interpreter of the system, from its own folder, never one that
+// happens to lie in the current directory.
+QString commandInterpreter()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return QStringLiteral("cmd.exe");
+    return QString::fromWCharArray(folder, int(length)) + QStringLiteral("\\cmd.exe");
+}
+
+// How a child is handed to CreateProcess: the program and the whole command
+// line. A batch file runs through the command interpreter, named relative to
+// the working directory where it lies there, so that no character of the
+// folder's name reaches the interpreter's own parsing.
+struct WindowsStart {
+    QString program;
+    QString commandLine;
+};
+
+WindowsStart windowsStart(const ProcessStart &s)
+{
+    if (!isBatchFile(s.executable))
+        return {s.executable, windowsCommandLine(s.executable, s.arguments)};
+    const QFileInfo script(s.executable);
+    const bool besideWork = !s.workingDirectory.isEmpty() && script.isAbsolute()
+        && QFileInfo(script.absolutePath()) == QFileInfo(s.workingDirectory);
+    const QString name = besideWork ? script.fileName() : s.executable;
+    const QString interpreter = commandInterpreter();
+    // /d: no AutoRun commands; /s /c "...": the interpreter takes the quoted
+    // rest as it stands.
+    return {interpreter, windowsCommandLine(interpreter, {}) + QStringLiteral(" /d /s /c \"\"") + name
+                             + QLatin1Char('"') + windowsCommandLine(QString(), s.arguments) + QLatin1Char('"')};
+}
+
+#else
+
+// The system's reason why a program cannot start, found before the start so
+// the report can name it; 0 when nothing speaks against it.
+int startObstacle(const QString &program, const QString &workingDirectory)
+{
+    if (program.isEmpty())
+        return systemErrorCode(SystemFailure::NotFound);
+    QString path = program;
+    if (!program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty())
+            return 0;
+        path = workingDirectory + QLatin1Char('/') + program;
+    } else if (QFileInfo(program).isRelative()) {
+        path = workingDirectory + QLatin1Char('/') + program;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return systemErrorCode(SystemFailure::NotFound);
+    if (info.isDir() || !info.isExecutable())
+        return systemErrorCode(SystemFailure::AccessDenied);
+    return 0;
+}
+
+#endif
+
+} // namespace
+
+struct SystemProcessBackend::Child {
+    int id;
+    QPointer<QProcess> process;
+};
+
+SystemProcessBackend::SystemProcessBackend(QObject *parent)
+    : QObject(parent), m_find([](const QString &name) { return QStandardPaths::findExecutable(name); })
+{
+}
+
+SystemProcessBackend::~SystemProcessBackend()
+{
+    // Children still running are left to run on their own: their process
+    // objects are deliberately not destroyed, which would kill them.
+    for (Child *child : std::as_const(m_children)) {
+        if (child->process)
+            child->process->disconnect(this);
+        delete child;
+    }
+}
+
+int SystemProcessBackend::start(const ProcessStart &s)
+{
+    const QString shown = windowsCommandLine(s.executable, s.arguments);
+
+#ifdef Q_OS_WIN
+    if (s.executable.isEmpty())
+        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
+                            systemErrorText(SystemFailure::NotFound));
+    const WindowsStart how = windowsStart(s);
+    if (isBatchFile(s.executable)) {
+        // The interpreter starts whether or not the script is there.
+        const QFileInfo script(QDir(s.workingDirectory).filePath(s.executable));
+        if (!script.isFile())
+            errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
+                                systemErrorText(SystemFailure::NotFound));
+    }
+#else
+    QString program = s.executable;
+    QStringList arguments = s.arguments;
+    if (s.mode == ProcessMode::OwnConsole) {
+        const auto terminal = terminalCommand(s.executable, s.arguments, m_find);
+        if (!terminal) {
+            QStringList tried;
+            for (const auto &entry : terminalEmulators())
+                tried << entry.first;
+            errors::noTerminal(shown, tried);
+        }
+        program = terminal->program;
+        arguments = terminal->arguments;
+        if (const int code = startObstacle(s.executable, s.workingDirectory))
+            errors::cannotStart(shown, code, systemErrorText(code));
+    }
+    if (const int code = startObstacle(program, s.workingDirectory))
+        errors::cannotStart(shown, code, systemErrorText(code));
+#endif
+
+    auto *process = new QProcess; // no parent: destroying it would kill the child
+    process->setWorkingDirectory(s.workingDirectory);
+    // Nobody reads what a child writes, so it goes nowhere and never fills a pipe.
+    if (s.mode != ProcessMode::OwnConsole) {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardInputFile(QProcess::nullDevice());
+    }
+#ifdef Q_OS_WIN
+    process->setProgram(how.program);
+    if (s.mode == ProcessMode::OwnConsole) {
+        // No pipes of ours: the child's handles come from its new console.
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    }
+    const ProcessMode mode = s.mode;
+    // The line as CreateProcess takes it: writable, alive while it runs.
+    std::wstring commandLine = how.commandLine.toStdWString();
+    process->setCreateProcessArgumentsModifier([mode, commandLine](QProcess::CreateProcessArguments *a) mutable {
+        // Exactly the documented line, not Qt's own joining of the parts.
+        a->arguments = commandLine.data();
+        if (mode == ProcessMode::PipedNoConsole) {
+            a->flags |= CREATE_NO_WINDOW;
+            return;
+        }
+        a->flags |= CREATE_NEW_CONSOLE;
+        if (mode == ProcessMode::OwnConsole) {
+            // The new console's own input and output, not handles of ours.
+            a->startupInfo->dwFlags &= ~STARTF_USESTDHANDLES;
+            a->inheritHandles = FALSE;
+        } else if (mode == ProcessMode::PipedHidden) {
+            a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            a->startupInfo->wShowWindow = SW_HIDE;
+        }
+    });
+#else
+    process->setProgram(program);
+    if (s.mode == ProcessMode::OwnConsole) {
+        // The terminal emulator's own messages are not ours to show.
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+    }
+    process->setArguments(arguments);
+#endif
+
+    clearLastSystemError();
+    process->start();
+#ifdef Q_OS_WIN
+    // CreateProcess has run by now; its code is the system's own reason.
+    const int failure = lastSystemError();
+#else
+    const int failure = 0;
+#endif
+    if (!process->waitForStarted(-1)) {
+        const QString reason = process->errorString();
+        delete process;
+        if (failure)
+            errors::cannotStart(shown, failure, systemErrorText(failure));
+        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound), reason);
+    }
+
+    auto *child = new Child{m_nextId++, process};
+    m_children.append(child);
+    connect(process, &QProcess::finished, this, [this, child]() {
+        m_children.removeOne(child);
+        if (child->process)
+            child->process->deleteLater();
+        delete child;
+    });
+    return child->id;
+}
+
+void SystemProcessBackend::waitForEnd(int id)
+{
+    QPointer<QProcess> process;
+    for (const Child *child : std::as_const(m_children))
+        if (child->id == id)
+            process = child->process;
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    QEventLoop loop;
+    connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(process, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+ProcessComponent::ProcessComponent(QString name, ProcessMode mode, ProcessBackend &backend)
+    : m_name(std::move(name)), m_mode(mode), m_backend(backend)
+{
+}
+
+void ProcessComponent::start()
+{
+    ProcessStart s;
+    s.component = m_name;
+    s.mode = m_mode;
+    s.executable = m_executable;
+    s.arguments = m_parameters;
+    s.workingDirectory = currentDir();
+    m_lastChild = m_backend.start(s);
+}
+
+void ProcessComponent::waitForEnd()
+{
+    if (m_lastChild)
+        m_backend.waitForEnd(m_lastChild);
+}
+
+} // namespace kelda
