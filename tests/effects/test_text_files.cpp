@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace kelda;
 
 class TextFiles : public QObject {
