@@ -175,7 +175,8 @@ int SystemProcessBackend::start(const ProcessStart &s)
             a->flags |= CREATE_NO_WINDOW;
             return;
         }
-        a->flags |= CREATE_NEW_CONSOLE;
+        // Qt asks for no window when the editor itself has no console.
+        a->flags = (a->flags & ~DWORD(CREATE_NO_WINDOW)) | CREATE_NEW_CONSOLE;
         if (mode == ProcessMode::OwnConsole) {
             // The new console's own input and output, not handles of ours.
             a->startupInfo->dwFlags &= ~STARTF_USESTDHANDLES;
