@@ -228,7 +228,7 @@ void JavaLexer::styleText(int start, int end)
     }
 
     startStyling(static_cast<int>(first));
-    ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styled),
+    ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<uintptr_t>(styled),
                       reinterpret_cast<const char *>(m_styles.data()));
 }
 
