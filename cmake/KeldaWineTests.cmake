@@ -53,7 +53,7 @@ foreach(test IN LISTS _kelda_tests)
     "WINE_LOADER=${KELDA_WINE_LOADER}"
     "KELDA_WINEPATH=${_kelda_winepath}"
     "KELDA_QT_PLUGIN_PATH=${_kelda_plugin_path}"
-    "KELDA_TEST_STANDIN=$<TARGET_FILE:kelda_standin_tool>")
+    "KELDA_TEST_STANDIN=Z:$<TARGET_FILE:kelda_standin_tool>")
   if(test IN_LIST _kelda_needs_jdk)
     set_property(TEST ${test} PROPERTY DISABLED TRUE)
   endif()

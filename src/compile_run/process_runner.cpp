@@ -40,6 +40,27 @@ QString commandInterpreter()
     return QString::fromWCharArray(folder, int(length)) + QStringLiteral("\\cmd.exe");
 }
 
+// The system's reason why CreateProcess would not find or start a program,
+// found before the start so the report can name it; 0 when nothing speaks
+// against it. SearchPath looks where CreateProcess looks (the program's
+// folder, the current directory, the system folders, the search path) and
+// adds ".exe" to a name without an extension, as CreateProcess does.
+int startObstacle(const QString &program)
+{
+    std::wstring found(32768, L'\0');
+    clearLastSystemError();
+    const DWORD length = SearchPathW(nullptr, reinterpret_cast<const wchar_t *>(program.utf16()), L".exe",
+                                     DWORD(found.size()), found.data(), nullptr);
+    if (length == 0 || length >= found.size()) {
+        const int code = lastSystemError();
+        return code ? code : systemErrorCode(SystemFailure::NotFound);
+    }
+    found.resize(length);
+    if (QFileInfo(QString::fromStdWString(found)).isDir())
+        return systemErrorCode(SystemFailure::AccessDenied);
+    return 0;
+}
+
 // How a child is handed to CreateProcess: the program and the whole command
 // line. A batch file runs through the command interpreter, named relative to
 // the working directory where it lies there, so that no character of the
@@ -129,6 +150,8 @@ int SystemProcessBackend::start(const ProcessStart &s)
         if (!script.isFile())
             errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
                                 systemErrorText(SystemFailure::NotFound));
+    } else if (const int code = startObstacle(s.executable)) {
+        errors::cannotStart(shown, code, systemErrorText(code));
     }
 #else
     QString program = s.executable;
@@ -196,19 +219,10 @@ int SystemProcessBackend::start(const ProcessStart &s)
     process->setArguments(arguments);
 #endif
 
-    clearLastSystemError();
     process->start();
-#ifdef Q_OS_WIN
-    // CreateProcess has run by now; its code is the system's own reason.
-    const int failure = lastSystemError();
-#else
-    const int failure = 0;
-#endif
     if (!process->waitForStarted(-1)) {
         const QString reason = process->errorString();
         delete process;
-        if (failure)
-            errors::cannotStart(shown, failure, systemErrorText(failure));
         errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound), reason);
     }
 

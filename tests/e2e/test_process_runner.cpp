@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +51,24 @@ QList<StandInRecord> standInRecords(const QString &log)
         }
     }
     return records;
+}
+
+// A copy of the stand-in tool under that name in the folder; its native path.
+QString standIn(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::copy(qEnvironmentVariable("KELDA_TEST_STANDIN"), path))
+        qWarning("the stand-in tool could not be copied to %s", qPrintable(path));
+    return QDir::toNativeSeparators(path);
+}
+
+// Stand-ins started from now on log into this folder's log.txt; its native path.
+QString logInto(const QTemporaryDir &dir)
+{
+    const QString log = QDir::toNativeSeparators(dir.filePath("log.txt"));
+    qputenv("KELDA_STANDIN_LOG", log.toUtf8());
+    return log;
 }
 
 #else
@@ -121,13 +140,11 @@ private slots:
     void childSeesItsCommandLineFolderAndConsole()
     {
         QFETCH(int, mode);
-        const QString tool = QDir::toNativeSeparators(m_dir.filePath("my tools/javac.exe"));
-        QDir(m_dir.path()).mkpath("my tools");
-        QVERIFY(QFile::copy(qEnvironmentVariable("KELDA_TEST_STANDIN"), tool));
-        const QString work = m_dir.filePath("a & b %PATH%");
-        QDir(m_dir.path()).mkpath("a & b %PATH%");
-        const QString log = QDir::toNativeSeparators(m_dir.filePath("log.txt"));
-        qputenv("KELDA_STANDIN_LOG", log.toUtf8());
+        QTemporaryDir dir;
+        const QString tool = standIn(dir, "my tools/javac.exe");
+        const QString work = dir.filePath("a & b %PATH%");
+        QDir(dir.path()).mkpath("a & b %PATH%");
+        const QString log = logInto(dir);
         setCurrentDir(work);
 
         SystemProcessBackend backend;
@@ -153,11 +170,10 @@ private slots:
     // name holds.
     void batchFileRunsThroughTheInterpreter()
     {
-        const QString tool = QDir::toNativeSeparators(m_dir.filePath("tool.exe"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("KELDA_TEST_STANDIN"), tool));
-        const QString work = m_dir.filePath("a & b %PATH% (x)");
-        const QString log = QDir::toNativeSeparators(m_dir.filePath("log.txt"));
-        qputenv("KELDA_STANDIN_LOG", log.toUtf8());
+        QTemporaryDir dir;
+        const QString tool = standIn(dir, "tool.exe");
+        const QString work = dir.filePath("a & b %PATH% (x)");
+        const QString log = logInto(dir);
         test::writeBytes(work + "/0_run.bat", "@echo off\r\n\"" + tool.toUtf8() + "\" from script\r\n");
         setCurrentDir(work);
 
