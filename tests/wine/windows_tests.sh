@@ -31,6 +31,7 @@ fi
 
 launcher=
 command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-"$prefix/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DKELDA_PROFILE=win -DCMAKE_BUILD_TYPE=Release $launcher
+"$prefix/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DKELDA_PROFILE=win -DCMAKE_BUILD_TYPE=Release \
+    -DKELDA_WARNINGS_AS_ERRORS=ON $launcher
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure
