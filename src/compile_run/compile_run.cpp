@@ -1,7 +1,7 @@
 #include "compile_run/compile_run.h"
 
-#include "compile_run/rules/java_commands.h"
 #include "compile_run/process_runner.h"
+#include "compile_run/rules/java_commands.h"
 #include "compile_run/rules/source_inspection.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"

@@ -1,10 +1,9 @@
 #include "packaging/jar_builder.h"
 
-#include "packaging/extra_entries.h"
-#include "packaging/jar_extras_window.h"
-#include "packaging/rules/jar_texts.h"
 #include "compile_run/process_runner.h"
 #include "compile_run/rules/source_inspection.h"
+#include "packaging/extra_entries.h"
+#include "packaging/rules/jar_texts.h"
 #include "toolchain/rules/jdk_choice.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
@@ -36,24 +35,21 @@ std::optional<QStringList> classFilesForPattern()
 
 } // namespace
 
-void BuildJarCommand(Workspace &ws)
+void BuildJarCommand(Workspace &ws, ExtraEntries &extras)
 {
     if (!ws.editor->hasText())
         return;
     if (ws.profile.isWin())
-        BuildJar(ws);
+        BuildJar(ws, extras);
 }
 
-void BuildJar(Workspace &ws)
+void BuildJar(Workspace &ws, ExtraEntries &extras)
 {
     ProcessComponent &jar = *ws.ProcessUTF8_3;
     jar.clearParameters();
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
 
-    ExtraEntries standIn;
-    auto *form2 = ws.window<TForm2>(QStringLiteral("Form2"));
-    ExtraEntries &extras = form2 ? form2->extraEntries() : standIn;
     extras.loadIfExists(ExtraEntries::fileName());
 
     ws.editor->saveToFile(ws.CurrentFile);

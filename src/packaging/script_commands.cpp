@@ -1,8 +1,8 @@
 #include "packaging/script_commands.h"
 
 #include "compile_run/process_runner.h"
-#include "packaging/rules/script_texts.h"
 #include "compile_run/rules/source_inspection.h"
+#include "packaging/rules/script_texts.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
 #include "workspace/rules/paths.h"

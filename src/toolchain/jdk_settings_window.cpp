@@ -1,7 +1,6 @@
 #include "toolchain/jdk_settings_window.h"
 
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/dialogs.h"
 #include "workspace/text_file.h"
 #include "workspace/workspace.h"
 
@@ -138,8 +137,7 @@ void TForm3::Button2Click()
 
 void TForm3::Button3Click()
 {
-    FileDialog &dialog = m_ws.fileDialog(QStringLiteral("SelectDirectoryDialog1"));
-    dialog.kind = FileDialog::Kind::Folder;
+    FileDialog &dialog = m_selectDirectoryDialog1;
     if (m_ws.dialogs->execute(this, dialog)) {
         m_edit1->setText(m_ws.profile.isWin() ? QDir::toNativeSeparators(dialog.fileName) : dialog.fileName);
         m_radioButton3->setChecked(true);
