@@ -211,8 +211,8 @@ private slots:
     void aboutTextsReadInTheNormalColour()
     {
         Harness h;
-        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
-        auto *authors = qobject_cast<TForm6 *>(h.ws().windows.value("Form6"));
+        TForm5 *about = h.form().windows().form5;
+        TForm6 *authors = h.form().windows().form6;
         const QList<QPlainTextEdit *> boxes{about->versionBox(), about->findChild<QPlainTextEdit *>("Memo2"),
                                             about->participantsBox(), authors->box()};
         for (QPlainTextEdit *box : boxes) {
