@@ -1,5 +1,6 @@
 #include "app/about_windows.h"
 
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QEvent>
@@ -11,9 +12,6 @@
 namespace kelda {
 
 namespace {
-
-constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QPlainTextEdit *disabledBox(QWidget *parent, const QString &objectName)
 {
