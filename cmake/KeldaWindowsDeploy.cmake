@@ -3,8 +3,9 @@
 #   cmake --build <build> --target deploy
 #
 # lays out <build>/deploy/kelda/ (kelda.exe, key_java.ini, the Qt and
-# QScintilla DLLs, the MinGW runtime, platforms/qwindows.dll and the Windows
-# style) and packs it as <build>/deploy/kelda-<version>-win64.zip. Everything
+# QScintilla DLLs, the MinGW runtime, platforms/qwindows.dll, the Windows
+# style, and Qt's Russian texts with the qt.conf that points Qt at them) and
+# packs it as <build>/deploy/kelda-<version>-win64.zip. Everything
 # a pupil's Windows machine needs beside a JDK.
 if(NOT WIN32)
   return()
@@ -45,6 +46,23 @@ list(REMOVE_DUPLICATES KELDA_RUNTIME_DIRS)
 get_target_property(_kelda_offscreen Qt6::QOffscreenIntegrationPlugin IMPORTED_LOCATION_RELEASE)
 get_filename_component(KELDA_QT_PLUGIN_DIR "${_kelda_offscreen}/../.." ABSOLUTE)
 
+# Qt's own texts in Russian: Debian's catalogue fits the Windows Qt of the
+# same version. In the program folder, qt.conf makes the folder Qt's prefix,
+# so Qt finds it under translations/.
+find_file(KELDA_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KELDA_QTBASE_RU)
+  message(FATAL_ERROR "Qt's Russian catalogue qtbase_ru.qm was not found (Debian: qt6-translations-l10n)")
+endif()
+set(KELDA_QT_CONF "${CMAKE_BINARY_DIR}/deploy-qt.conf")
+file(WRITE "${KELDA_QT_CONF}" "[Paths]\r\nPrefix = .\r\n")
+# Test programs run in place find Qt's prefix beside the Qt DLLs: the
+# catalogue goes there too, when that prefix can take it.
+get_filename_component(_kelda_qt_translations "${KELDA_QT_PLUGIN_DIR}/../translations" ABSOLUTE)
+if(NOT EXISTS "${_kelda_qt_translations}/qtbase_ru.qm")
+  file(COPY "${KELDA_QTBASE_RU}" DESTINATION "${_kelda_qt_translations}")
+endif()
+
 set(KELDA_DEPLOY_DIR "${CMAKE_BINARY_DIR}/deploy/kelda")
 set(KELDA_DEPLOY_ZIP "${CMAKE_BINARY_DIR}/deploy/kelda-${PROJECT_VERSION}-win64.zip")
 if(CMAKE_STRIP)
@@ -56,6 +74,7 @@ endif()
 add_custom_target(deploy
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${KELDA_DEPLOY_DIR}" "${KELDA_DEPLOY_ZIP}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${KELDA_DEPLOY_DIR}/platforms" "${KELDA_DEPLOY_DIR}/styles"
+          "${KELDA_DEPLOY_DIR}/translations"
   COMMAND "${CMAKE_COMMAND}" -E copy
           "$<TARGET_FILE:kelda>"
           "${CMAKE_SOURCE_DIR}/resources/key_java.ini"
@@ -66,6 +85,8 @@ add_custom_target(deploy
           "${KELDA_DEPLOY_DIR}/"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>" "${KELDA_DEPLOY_DIR}/platforms/"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>" "${KELDA_DEPLOY_DIR}/styles/"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${KELDA_QTBASE_RU}" "${KELDA_DEPLOY_DIR}/translations/"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${KELDA_QT_CONF}" "${KELDA_DEPLOY_DIR}/qt.conf"
   # Debian's MinGW runtime carries its symbols; a pupil's machine needs none.
   COMMAND ${_kelda_strip} "${KELDA_DEPLOY_DIR}/kelda.exe" "${KELDA_DEPLOY_DIR}/libstdc++-6.dll"
           "${KELDA_DEPLOY_DIR}/libgcc_s_seh-1.dll" "${KELDA_DEPLOY_DIR}/libwinpthread-1.dll"
