@@ -87,7 +87,18 @@ export KELDA_STANDIN_LOG="$(windows_path "$log")"
 openbox >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
 
-records() { [ -f "$log" ] && grep -c '^end' "$log" || echo 0; }
+# A screenshot for a person to look at, where ImageMagick is installed.
+snap() { command -v import >/dev/null 2>&1 && import -window root "$1" 2>/dev/null; }
+
+# A key pressed in the main window, brought to the front first (the consoles
+# the commands open take the focus).
+press() {
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 0.5
+    xdotool key --clearmodifiers "$1"
+}
+
+records() { n=$(grep -c '^end' "$log" 2>/dev/null); echo "${n:-0}"; }
 has_records() { [ "$(records)" -ge "$1" ]; }
 # A field of the Nth record of the stand-in's log.
 field() { awk -v n="$1" -v key="$2" 'BEGIN { r = 1 } /^end\r?$/ { r++ } r == n && index($0, key "=") == 1 { sub(/\r$/, ""); print substr($0, length(key) + 2) }' "$log"; }
@@ -100,13 +111,11 @@ find_window() { window=$(xdotool search --onlyvisible --name 'Kelda Program' | h
 check "the main window appears" wait_for 60 find_window
 title=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 check "the caption is the program folder" same "$APPW\\" "$(printf '%s' "$title" | sed 's/\\\\/\\/g')"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
-sleep 1
-import -window root "$work/started.png" 2>/dev/null
+snap "$work/started.png"
 
 # 2. F7 compiles: javac starts with the exact Windows command line, in the
 #    document folder, in a console window of its own; the source is saved.
-xdotool key --clearmodifiers F7
+press F7
 check "F7 starts javac" wait_for 30 has_records 1
 check "javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 1 program)"
 check "javac's command line" same "\"$JDKW\\bin\\javac\" -encoding utf8 \"$DOCW\\Hello.java\"" "$(field 1 cmdline)"
@@ -118,7 +127,7 @@ check "the source is saved with CR LF" same_file "$work/Hello.expected" "$doc/He
 
 # 3. Ctrl+Shift+F7 writes 0_compile_run.bat and starts it through cmd in a
 #    console of its own, where the JDK's javac and java run in the document folder.
-xdotool key --clearmodifiers ctrl+shift+F7
+press ctrl+shift+F7
 check "the script is written" wait_for 30 test -f "$doc/0_compile_run.bat"
 {
     printf 'echo off\r\nchcp 65001\r\n\r\nset path="%s\\bin\\";%%path%%\r\n\r\n' "$JDKW"
@@ -139,12 +148,10 @@ check "the script runs in the document folder" same "$DOCW" "$(field 3 cwd)"
 check "the script runs Hello with the JDK's java" same "$JDKW\\bin\\java.exe|java Hello" "$(field 5 program)|$(field 5 cmdline)"
 check "the script has a console window, shown" same "visible" "$(field 5 console)"
 check "the script's tools use the console's own input and output" same "console console" "$(field 5 stdin) $(field 5 stdout)"
-import -window root "$work/script.png" 2>/dev/null
+snap "$work/script.png"
 
 # 4. Ctrl+J builds the jar: the manifest, then jar in a hidden console.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
-sleep 0.5
-xdotool key --clearmodifiers ctrl+j
+press ctrl+j
 check "Ctrl+J starts jar" wait_for 30 has_records 6
 check "jar is the JDK's" same "$JDKW\\bin\\jar.exe" "$(field 6 program)"
 check "jar's command line" same "\"$JDKW\\bin\\jar\" -cvfm Hello.jar MYMANIFEST.MF *.class" "$(field 6 cmdline)"
@@ -154,7 +161,7 @@ printf 'main-class: Hello\r\n\r\n' >"$work/MYMANIFEST.expected"
 check "MYMANIFEST.MF byte for byte" same_file "$work/MYMANIFEST.expected" "$doc/MYMANIFEST.MF"
 
 check "the editor is still running" kill -0 "$kelda_pid"
-import -window root "$work/end.png" 2>/dev/null
+snap "$work/end.png"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
