@@ -45,9 +45,9 @@ FileDialog &Workspace::fileDialog(const QString &objectName)
     return d;
 }
 
-void Workspace::reportError(const QString &text) const
+void Workspace::reportError(const QString &text, const QString &detail) const
 {
-    ErrorReport(*dialogs, mainWindow).show(text);
+    ErrorReport(*dialogs, mainWindow).show(text, detail);
 }
 
 } // namespace kelda
