@@ -1,5 +1,6 @@
 #include "app/about_windows.h"
 
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QEvent>
@@ -10,9 +11,6 @@
 namespace kelda {
 
 namespace {
-
-constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QPlainTextEdit *disabledBox(QWidget *parent, const QString &objectName)
 {

@@ -13,11 +13,6 @@ namespace kelda {
 
 namespace {
 
-QString detectedPackage(const Workspace &ws)
-{
-    return QString::fromUtf8(DetectPackage(ws.editor->lines()));
-}
-
 // Shows the command where the user sees it, then starts it.
 void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaCommand &command,
                   bool awaited = false)
@@ -58,7 +53,7 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
     if (!enterFolderFirst)
         enterFolder(folder);
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
-    ws.PackageName = detectedPackage(ws);
+    ws.PackageName = detectedPackageName(ws.editor->lines());
     echoAndStart(ws, process,
                  classRunCommand(ws.profile, ws.JdkDir, launcherName, ws.CurrentFile, ws.PackageName));
 }
@@ -73,7 +68,7 @@ bool CompileCommand(Workspace &ws)
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ProcessComponent &javac = *ws.ProcessUTF8_1;
     javac.clearParameters();
-    ws.PackageName = detectedPackage(ws);
+    ws.PackageName = detectedPackageName(ws.editor->lines());
     echoAndStart(ws, javac, javacCommand(ws.profile, ws.JdkDir, ws.JavacName, ws.CurrentFile, ws.PackageName),
                  true);
     const ChildEnd end = javac.waitForEnd(

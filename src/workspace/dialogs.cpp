@@ -27,6 +27,9 @@ bool SystemDialogs::execute(QWidget *parent, FileDialog &d)
     dialog.setObjectName(d.objectName);
     if (!d.initialDir.isEmpty())
         dialog.setDirectory(d.initialDir);
+    else if (d.kind == FileDialog::Kind::Folder && !d.fileName.isEmpty())
+        dialog.setDirectory(d.fileName); // where this dialog was last
+
     switch (d.kind) {
     case FileDialog::Kind::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -13,6 +13,12 @@ namespace kelda {
 struct FileDialog {
     enum class Kind { Open, Save, Folder };
 
+    FileDialog() = default;
+    FileDialog(Kind kind, QString objectName, QString filter = {}, QString defaultExt = {})
+        : kind(kind), objectName(std::move(objectName)), filter(std::move(filter)), defaultExt(std::move(defaultExt))
+    {
+    }
+
     Kind kind = Kind::Open;
     QString objectName;
     QString filter;        // "Description|*.a;*.b|Other|*.c"
