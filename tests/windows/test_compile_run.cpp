@@ -140,6 +140,7 @@ private slots:
         const bool compiles = action == "MenuItemCompileOnly";
         const bool jar = component == "ProcessUTF8_4";
         QCOMPARE(s.mode, jar ? ProcessMode::PipedNoConsole : ProcessMode::PipedConsole);
+        QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
         if (!jar)
             QCOMPARE(h.ws().PackageName, package ? QString("demo.app") : QString());
