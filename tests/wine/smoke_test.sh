@@ -121,7 +121,7 @@ check "javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 1 program)"
 check "javac's command line" same "\"$JDKW\\bin\\javac\" -encoding utf8 \"$DOCW\\Hello.java\"" "$(field 1 cmdline)"
 check "javac runs in the document folder" same "$DOCW" "$(field 1 cwd)"
 check "javac has a console window, shown" same "visible" "$(field 1 console)"
-check "javac writes to no console" same "null" "$(field 1 stdout)"
+check "javac's output comes back to the editor" same "pipe" "$(field 1 stdout)"
 printf 'public class Hello {\r\n    public static void main(String[] args) {\r\n        System.out.println("Привет");\r\n    }\r\n}\r\n' >"$work/Hello.expected"
 check "the source is saved with CR LF" same_file "$work/Hello.expected" "$doc/Hello.java"
 
