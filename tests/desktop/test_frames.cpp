@@ -53,6 +53,15 @@ private slots:
     }
     void cleanupTestCase() { m_kelda.reset(); }
 
+    // A window left open by a failed check is closed before the next one.
+    void cleanup()
+    {
+        if (m_desktop.activeWindow() != m_kelda->mainWindow()) {
+            m_desktop.keys({"Escape"});
+            m_kelda->waitForMainWindowActive();
+        }
+    }
+
     void closeBoxOnly_data()
     {
         QTest::addColumn<QString>("keys");
