@@ -4,6 +4,7 @@
 #include "workspace/workspace.h"
 
 #include <QEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,11 @@ QPlainTextEdit *disabledBox(QWidget *parent, const QString &objectName)
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(objectName);
     box->setEnabled(false);
+    // Nothing can be typed, yet the text reads in the normal colour: greyed
+    // text on a greyed box was too pale to read.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    box->setPalette(palette);
     auto *layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box);
