@@ -44,6 +44,10 @@ Desktop::~Desktop()
 
 bool Desktop::start()
 {
+    if (!copyProgram()) {
+        m_error = QStringLiteral("the built kelda could not be copied from KELDA_TEST_PROGRAM_DIR");
+        return false;
+    }
     for (const char *tool : {"Xvfb", "openbox", "xdotool", "xprop", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             m_error = QStringLiteral("%1 is not installed (see the README's test command)").arg(tool);
@@ -156,16 +160,14 @@ QImage Desktop::grab(const QString &window)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-// --- ProgramFolder --------------------------------------------------------------
-
-ProgramFolder::ProgramFolder()
+bool Desktop::copyProgram()
 {
     const QString built = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR");
-    if (built.isEmpty() || !m_dir.isValid())
-        return;
+    if (built.isEmpty() || !m_programFolder.isValid())
+        return false;
     // A copy, not a link: the program takes its folder from its own path.
-    m_ok = QFile::copy(built + QStringLiteral("/kelda"), program())
-           && QFile::copy(built + QStringLiteral("/key_java.ini"), path() + QStringLiteral("key_java.ini"));
+    return QFile::copy(built + QStringLiteral("/kelda"), program())
+           && QFile::copy(built + QStringLiteral("/key_java.ini"), programFolder() + QStringLiteral("key_java.ini"));
 }
 
 // --- Kelda ------------------------------------------------------------------------
@@ -174,10 +176,10 @@ bool Kelda::start(const QStringList &arguments)
 {
     QProcess &p = m_process.process();
     p.setProcessEnvironment(m_desktop.environment());
-    p.setWorkingDirectory(m_folder.path());
+    p.setWorkingDirectory(m_desktop.programFolder());
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(m_folder.program(), arguments);
+    p.start(m_desktop.program(), arguments);
     if (!p.waitForStarted(10000)) {
         m_error = QStringLiteral("kelda did not start: ") + p.errorString();
         return false;

@@ -40,16 +40,23 @@ private:
     QProcess m_process;
 };
 
-// Xvfb on a free display number with openbox on it.
+// Xvfb on a free display number with openbox on it, and a copy of the built
+// kelda in a program folder of its own, so settings files and stand-ins never
+// touch the build folder.
 class Desktop {
 public:
     Desktop() = default;
     ~Desktop();
 
-    // Starts both and waits until the window manager runs; false with
-    // error() set when a tool is missing or does not come up.
+    // Copies the program, starts both and waits until the window manager
+    // runs; false with error() set when something is missing or does not
+    // come up.
     bool start();
     const QString &error() const { return m_error; }
+
+    // Ends in "/".
+    QString programFolder() const { return m_programFolder.path() + QLatin1Char('/'); }
+    QString program() const { return programFolder() + QStringLiteral("kelda"); }
 
     QString display() const { return m_display; }
     // The environment of programs on this display.
@@ -74,31 +81,19 @@ public:
     QImage grab(const QString &window);
 
 private:
+    bool copyProgram();
+
+    QTemporaryDir m_programFolder;
     Child m_xvfb;
     Child m_windowManager;
     QString m_display;
     QString m_error;
 };
 
-// A copy of the built kelda in a program folder of its own, so settings
-// files and stand-ins never touch the build folder.
-class ProgramFolder {
-public:
-    ProgramFolder();
-    bool ok() const { return m_ok; }
-    // Ends in "/".
-    QString path() const { return m_dir.path() + QLatin1Char('/'); }
-    QString program() const { return path() + QStringLiteral("kelda"); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
-
 // One run of kelda on a desktop.
 class Kelda {
 public:
-    Kelda(Desktop &desktop, const ProgramFolder &folder) : m_desktop(desktop), m_folder(folder) {}
+    explicit Kelda(Desktop &desktop) : m_desktop(desktop) {}
 
     // Starts it with the arguments and waits until its main window is mapped,
     // maximised and active; false with error() set otherwise.
@@ -116,7 +111,6 @@ public:
 
 private:
     Desktop &m_desktop;
-    const ProgramFolder &m_folder;
     Child m_process;
     QString m_mainWindow;
     QString m_error;

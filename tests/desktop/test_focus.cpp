@@ -29,12 +29,10 @@ class FocusTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
-    ProgramFolder m_folder;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_folder.ok(), "the built kelda could not be copied");
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
     }
 
@@ -54,9 +52,9 @@ private slots:
         QFETCH(bool, toolbarClicked);
 
         // An empty document: "Запуск" then has nothing to run and starts nothing.
-        const QString source = m_folder.path() + "Typed.java";
+        const QString source = m_desktop.programFolder() + "Typed.java";
         QVERIFY(writeFile(source, ""));
-        Kelda kelda(m_desktop, m_folder);
+        Kelda kelda(m_desktop);
         QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
         const QString window = kelda.mainWindow();
 

@@ -40,15 +40,13 @@ class FramesTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
-    ProgramFolder m_folder;
     std::unique_ptr<Kelda> m_kelda;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_folder.ok(), "the built kelda could not be copied");
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
-        m_kelda = std::make_unique<Kelda>(m_desktop, m_folder);
+        m_kelda = std::make_unique<Kelda>(m_desktop);
         QVERIFY2(m_kelda->start(), qPrintable(m_kelda->error()));
     }
     void cleanupTestCase() { m_kelda.reset(); }

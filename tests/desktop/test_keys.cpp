@@ -32,21 +32,19 @@ class KeysTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
-    ProgramFolder m_folder;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_folder.ok(), "the built kelda could not be copied");
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
     }
 
     // Ctrl+Num+ and Ctrl+Num- change the drawn size, with NumLock off and on.
     void keypadFontKeys()
     {
-        const QString source = m_folder.path() + "Wide.java";
+        const QString source = m_desktop.programFolder() + "Wide.java";
         QVERIFY(writeFile(source, "\n\nWWWWWWWWWWWWWWWWWWWW\n"));
-        Kelda kelda(m_desktop, m_folder);
+        Kelda kelda(m_desktop);
         QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
 
         int before = -1;
@@ -67,9 +65,9 @@ private slots:
     // text is read back through a save.
     void ctrlChordsTypeNothing()
     {
-        const QString source = m_folder.path() + "Chords.java";
+        const QString source = m_desktop.programFolder() + "Chords.java";
         QVERIFY(writeFile(source, "int a;\n"));
-        Kelda kelda(m_desktop, m_folder);
+        Kelda kelda(m_desktop);
         QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
 
         QVERIFY(m_desktop.keys({"ctrl+equal", "ctrl+plus", "ctrl+shift+KP_Add", "ctrl+minus", "ctrl+shift+equal"}));

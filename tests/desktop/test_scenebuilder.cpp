@@ -11,23 +11,21 @@ class SceneBuilderTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
-    ProgramFolder m_folder;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_folder.ok(), "the built kelda could not be copied");
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
     }
 
     void startsTheFileBesideTheProgram()
     {
-        const QString log = m_folder.path() + "scenebuilder.log";
-        const QString standIn = m_folder.path() + "SceneBuilder.exe";
+        const QString log = m_desktop.programFolder() + "scenebuilder.log";
+        const QString standIn = m_desktop.programFolder() + "SceneBuilder.exe";
         QVERIFY(writeFile(standIn, "#!/bin/sh\npwd -P > '" + log.toUtf8() + "'\n"));
         QVERIFY(QFile::setPermissions(standIn, QFile::permissions(standIn) | QFile::ExeOwner));
 
-        Kelda kelda(m_desktop, m_folder);
+        Kelda kelda(m_desktop);
         QVERIFY2(kelda.start(), qPrintable(kelda.error()));
         QVERIFY(m_desktop.keys({"ctrl+shift+b"}));
 
@@ -35,7 +33,7 @@ private slots:
         QVERIFY2(waitFor([&] { return (started = readFile(log)).endsWith('\n'); }),
                  "the stand-in SceneBuilder.exe did not start");
         // It ran in the program folder.
-        QCOMPARE(QDir(QString::fromUtf8(started.trimmed())).canonicalPath(), QDir(m_folder.path()).canonicalPath());
+        QCOMPARE(QDir(QString::fromUtf8(started.trimmed())).canonicalPath(), QDir(m_desktop.programFolder()).canonicalPath());
     }
 };
 
