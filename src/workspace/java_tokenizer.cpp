@@ -1,727 +1,74 @@
 #include "workspace/java_tokenizer.h"
 
+#include "workspace/java_context.h"
+#include "workspace/java_literals.h"
 #include "workspace/java_words.h"
 
 #include <cstring>
-#include <string_view>
+#include <vector>
 
 namespace kelda {
 
 namespace {
 
-using namespace java_words;
-
-// ---------------------------------------------------------------------------
-// Byte classes
-
-enum Class : unsigned char {
-    Blank,   // space, tab, form feed (and CR/LF, from an escape or a caller)
-    Ident,   // identifier start: letters, '_', '$', bytes >= 0x80
-    Digit,
-    Quote,   // "
-    Apos,    // '
-    Slash,   // / : operator or the start of a comment
-    Dot,     // . : operator or the start of a number
-    At,      // @
-    Op,      // other operators and punctuation
-    Bad,     // anything Java does not allow outside literals and comments
-};
-
-constexpr std::array<Class, 256> makeClasses()
-{
-    std::array<Class, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        Class k = Bad;
-        if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r')
-            k = Blank;
-        else if (c >= '0' && c <= '9')
-            k = Digit;
-        else if (isJavaIdentifierByte(static_cast<unsigned char>(c)))
-            k = Ident;
-        else if (c == '"')
-            k = Quote;
-        else if (c == '\'')
-            k = Apos;
-        else if (c == '/')
-            k = Slash;
-        else if (c == '.')
-            k = Dot;
-        else if (c == '@')
-            k = At;
-        else if (std::string_view("(){}[];,=<>!~?:+-*&|^%").find(static_cast<char>(c))
-                 != std::string_view::npos)
-            k = Op;
-        t[c] = k;
-    }
-    return t;
-}
-
-constexpr std::array<Class, 256> kClass = makeClasses();
-
-constexpr std::array<bool, 256> makeIdentBytes()
-{
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = isJavaIdentifierByte(static_cast<unsigned char>(c));
-    return t;
-}
-
-constexpr std::array<bool, 256> kIdent = makeIdentBytes();
-
-constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHexDigit(unsigned char c)
-{
-    return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-constexpr bool isLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
-
-// ---------------------------------------------------------------------------
-// Literal scanners. Each takes the line (s, n) and a position, and returns the
-// position after the construct. With `decoded`, the line came through Unicode
-// escape decoding and may hold line terminators, which end literals and line
-// comments as in Java.
-
-// After "/*": the position after the closing "*/", or -1 if the line ends first.
-inline int findCommentEnd(const unsigned char *s, int from, int n)
-{
-    const unsigned char *p = s + from;
-    const unsigned char *end = s + n;
-    while (p < end) {
-        p = static_cast<const unsigned char *>(std::memchr(p, '*', end - p));
-        if (!p || p + 1 >= end)
-            return -1;
-        if (p[1] == '/')
-            return static_cast<int>(p + 2 - s);
-        ++p;
-    }
-    return -1;
-}
-
-// Inside a text block: the position after the closing """, or -1.
-inline int findTextBlockEnd(const unsigned char *s, int from, int n)
-{
-    int i = from;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c == '\\') {
-            i += 2;
-        } else if (c == '"' && i + 2 < n && s[i + 1] == '"' && s[i + 2] == '"') {
-            return i + 3;
-        } else {
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// After an opening quote q: the position after the closing quote, or -1.
-template <bool decoded>
-inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q)
-{
-    int i = from;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c == q)
-            return i + 1;
-        if (decoded && isLineEnd(c))
-            return -1;
-        i += (c == '\\') ? 2 : 1;
-    }
-    return -1;
-}
-
-// The end of a line comment starting at i.
-template <bool decoded>
-inline int lineCommentEnd(const unsigned char *s, int i, int n)
-{
-    if constexpr (decoded) {
-        while (i < n && !isLineEnd(s[i]))
-            ++i;
-    }
-    (void)s;
-    (void)i;
-    return n;
-}
-
-// The body of a character literal, s[from, to), is exactly one character or
-// one escape sequence. A character is one byte, or one well-formed UTF-8
-// sequence of two or three bytes; a four-byte sequence is a character Java
-// holds in two chars, too many for a char literal.
-inline bool isOneChar(const unsigned char *s, int from, int to)
-{
-    const int length = to - from;
-    if (length <= 0)
-        return false;
-    const unsigned char c = s[from];
-    if (c == '\\') {
-        if (length == 2 && std::string_view("btnfrs\"'\\").find(static_cast<char>(s[from + 1]))
-                               != std::string_view::npos)
-            return true;
-        // Octal: \0 .. \377
-        const int most = s[from + 1] <= '3' ? 3 : 2;
-        if (length - 1 > most)
-            return false;
-        for (int k = from + 1; k < to; ++k) {
-            if (s[k] < '0' || s[k] > '7')
-                return false;
-        }
-        return true;
-    }
-    if (length == 1)
-        return true;
-    const int sequence = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : 0;
-    if (sequence != length)
-        return false;
-    for (int k = from + 1; k < to; ++k) {
-        if ((s[k] & 0xC0) != 0x80)
-            return false;
-    }
-    return true;
-}
-
-// [0-9_]* etc. from i; `ok` turns false when the group begins or ends with
-// an underscore, which Java allows only between digits.
-template <class IsDigit>
-inline int digitGroup(const unsigned char *s, int i, int n, IsDigit isDigitOf, bool &ok)
-{
-    const int from = i;
-    while (i < n && (isDigitOf(s[i]) || s[i] == '_'))
-        ++i;
-    if (i > from && (s[from] == '_' || s[i - 1] == '_'))
-        ok = false;
-    return i;
-}
-
-// A number starting at i (a digit, or a '.' followed by a digit). Sets
-// `valid` to false for malformed literals such as 0x, 1e, 1_ or 12abc.
-inline int scanNumber(const unsigned char *s, int i, int n, bool &valid)
-{
-    valid = true;
-    int j = i;
-    const auto dec = [](unsigned char c) { return isDigit(c); };
-    const auto hex = [](unsigned char c) { return isHexDigit(c); };
-    if (s[i] == '0' && i + 1 < n && (s[i + 1] | 0x20) == 'x') {
-        j = digitGroup(s, i + 2, n, hex, valid);
-        bool digits = j > i + 2;
-        bool fraction = false;
-        if (j < n && s[j] == '.') {
-            const int k = digitGroup(s, j + 1, n, hex, valid);
-            digits = digits || k > j + 1;
-            fraction = true;
-            j = k;
-        }
-        bool exponent = false;
-        if (j < n && (s[j] | 0x20) == 'p') {
-            ++j;
-            if (j < n && (s[j] == '+' || s[j] == '-'))
-                ++j;
-            const int k = digitGroup(s, j, n, dec, valid);
-            exponent = k > j;
-            valid = valid && exponent;
-            j = k;
-        }
-        if (!digits || (fraction && !exponent))
-            valid = false;
-        if (j < n) {
-            const unsigned char c = s[j] | 0x20;
-            if (c == 'l' && !fraction && !exponent)
-                ++j;
-            else if ((c == 'f' || c == 'd') && exponent)
-                ++j;
-        }
-    } else if (s[i] == '0' && i + 1 < n && (s[i + 1] | 0x20) == 'b') {
-        j = digitGroup(s, i + 2, n, [](unsigned char c) { return c == '0' || c == '1'; }, valid);
-        valid = valid && j > i + 2;
-        if (j < n && (s[j] | 0x20) == 'l')
-            ++j;
-    } else {
-        j = digitGroup(s, i, n, dec, valid);
-        bool integral = true;
-        if (j < n && s[j] == '.') {
-            j = digitGroup(s, j + 1, n, dec, valid);
-            integral = false;
-        }
-        if (j < n && (s[j] | 0x20) == 'e') {
-            ++j;
-            if (j < n && (s[j] == '+' || s[j] == '-'))
-                ++j;
-            const int k = digitGroup(s, j, n, dec, valid);
-            valid = valid && k > j;
-            j = k;
-            integral = false;
-        }
-        if (j < n) {
-            const unsigned char c = s[j] | 0x20;
-            if (c == 'f' || c == 'd' || (c == 'l' && integral))
-                ++j;
-        }
-    }
-    // Letters glued to a number (12abc, 0x1G) make the whole word invalid.
-    if (j < n && kIdent[s[j]]) {
-        while (j < n && kIdent[s[j]])
-            ++j;
-        valid = false;
-    }
-    return j;
-}
-
-// ---------------------------------------------------------------------------
-// The state between tokens, unpacked from LineState.
-
-enum class Mode : unsigned char { Code, BlockComment, TextBlock };
-
-struct Context {
-    Mode mode = Mode::Code;
-    Prev prev = Prev::None;    // the last token that was not a blank or a comment
-    unsigned char header = 0;  // inside if/while/for ( ... ): open parentheses
-    ModuleStep module = ModuleStep::None;
-    bool seenBrace = false;    // a '{' came before: no module declaration any more
-    bool classHeader = false;  // between class/interface and its '{'
-
-    static Context unpack(std::uint32_t b)
-    {
-        Context c;
-        c.mode = static_cast<Mode>(b & 3u);
-        c.prev = static_cast<Prev>((b >> 2) & 31u);
-        c.header = static_cast<unsigned char>((b >> 7) & 31u);
-        c.module = static_cast<ModuleStep>((b >> 12) & 7u);
-        c.seenBrace = (b >> 15) & 1u;
-        c.classHeader = (b >> 16) & 1u;
-        if (c.prev >= Prev::Count)
-            c.prev = Prev::None;
-        return c;
-    }
-
-    std::uint32_t pack() const
-    {
-        return static_cast<std::uint32_t>(mode) | (static_cast<std::uint32_t>(prev) << 2)
-            | (static_cast<std::uint32_t>(header) << 7) | (static_cast<std::uint32_t>(module) << 12)
-            | (static_cast<std::uint32_t>(seenBrace) << 15)
-            | (static_cast<std::uint32_t>(classHeader) << 16);
-    }
-};
-
-// Where a statement or a declaration may begin: a contextual word here can
-// start one.
-constexpr bool atStatementStart(Prev p)
-{
-    return p == Prev::None || p == Prev::Semi || p == Prev::LBrace || p == Prev::RBrace
-        || p == Prev::Colon || p == Prev::HeaderClose || p == Prev::ElseDo;
-}
-
-// Where modifiers may go on (for a sealed or non-sealed that ends the line).
-constexpr bool inModifiers(Prev p)
-{
-    return p == Prev::None || p == Prev::Semi || p == Prev::LBrace || p == Prev::RBrace
-        || p == Prev::Modifier || p == Prev::AnnotationName || p == Prev::RParen;
-}
+using namespace java_scan;
+using java_context::Context;
+using java_context::Line;
+using java_context::Mode;
+using java_context::WordOutcome;
+using java_words::ModuleStep;
+using java_words::Prev;
+using java_words::Word;
 
 // ---------------------------------------------------------------------------
 // The scanner of one line.
 
-template <bool decoded, class Sink>
-class LineScanner
-{
-public:
-    LineScanner(const unsigned char *s, int n, Sink &sink)
-        : s(s)
-        , n(n)
-        , sink(sink)
-    {
-    }
-
-    std::uint32_t run(std::uint32_t entering);
-
-private:
-    const unsigned char *const s;
-    const int n;
-    Sink &sink;
-    Context cx;
-
-    // Lookahead on this line: the next position that is not a blank or a
-    // comment, or n.
-    int skipGap(int i) const
-    {
-        while (i < n) {
-            const unsigned char c = s[i];
-            if (kClass[c] == Blank) {
-                ++i;
-            } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-                const int e = findCommentEnd(s, i + 2, n);
-                if (e < 0)
-                    return n;
-                i = e;
-            } else if (c == '/' && i + 1 < n && s[i + 1] == '/') {
-                return n;
-            } else {
-                return i;
-            }
-        }
-        return n;
-    }
-
-    int wordEnd(int i) const
-    {
-        if (i >= n || kClass[s[i]] != Ident)
-            return i;
-        while (i < n && kIdent[s[i]])
-            ++i;
-        return i;
-    }
-
-    Word wordAt(int i, int end) const { return lookupWord(s + i, end - i); }
-
-    // The word at i (after skipGap) if there is one, else Word::None with
-    // `isWord` false.
-    bool nextWord(int i, Word &w, int &end) const
-    {
-        end = wordEnd(i);
-        if (end == i)
-            return false;
-        w = wordAt(i, end);
-        return true;
-    }
-
-    bool isSeparate(int i) const { return i >= n || !kIdent[s[i]]; }
-
-    // "non-sealed" written together at i.
-    bool nonSealedAt(int i) const
-    {
-        return n - i >= 10 && std::memcmp(s + i, "non-sealed", 10) == 0 && isSeparate(i + 10)
-            && (i == 0 || !kIdent[s[i - 1]]);
-    }
-
-    bool sealedKeyword(int after, bool nonSealed) const;
-    bool yieldStatement(int after) const;
-    bool varType(int after) const;
-    bool recordStart(int after) const;
-    TokenKind word(int i, int &j);
-    void symbols(int i, int j);
-    void closeBrace();
-    void semicolon();
-};
-
-// javac's rule: sealed and non-sealed are modifiers when a modifier, a class
-// keyword or an annotation follows (not @interface after sealed).
-template <bool decoded, class Sink>
-bool LineScanner<decoded, Sink>::sealedKeyword(int after, bool nonSealed) const
-{
-    const int k = skipGap(after);
-    if (k >= n)
-        return inModifiers(cx.prev);
-    if (s[k] == '@') {
-        if (nonSealed)
-            return true;
-        const int w = skipGap(k + 1);
-        int e;
-        Word next;
-        return !(nextWord(w, next, e) && next == Word::Interface);
-    }
-    Word next;
-    int e;
-    if (!nextWord(k, next, e))
-        return false;
-    if (nonSealedAt(k))
-        return true;
-    return next == Word::Sealed || isModifierOrClass(next);
-}
-
-// javac's rule for "yield" at the start of a statement: what follows decides
-// between a yield statement and a use of a variable or method named yield.
-template <bool decoded, class Sink>
-bool LineScanner<decoded, Sink>::yieldStatement(int after) const
-{
-    const int k = skipGap(after);
-    if (k >= n)
-        return true;  // the value follows on the next line
-    const unsigned char c = s[k];
-    const unsigned char d = k + 1 < n ? s[k + 1] : 0;
-    switch (kClass[c]) {
-    case Ident: {
-        Word w;
-        int e;
-        nextWord(k, w, e);
-        return !isReserved(w) || startsYieldValue(w);
-    }
-    case Digit:
-    case Quote:
-    case Apos:
-        return true;
-    case Dot:
-        return isDigit(d);
-    case Op:
-        break;
-    default:
-        return false;
-    }
-    switch (c) {
-    case '+':
-    case '-':
-        if (d == c) {
-            const int t = skipGap(k + 2);
-            return t >= n || s[t] != ';';
-        }
-        return d != '=' && !(c == '-' && d == '>');
-    case '!':
-        return d != '=';
-    case '~':
-    case ';':
-        return true;
-    case '(': {
-        int depth = 1;
-        bool comma = false;
-        bool empty = true;
-        int i = k + 1;
-        while (i < n) {
-            i = skipGap(i);
-            if (i >= n)
-                break;
-            const unsigned char b = s[i];
-            if (b == '"' || b == '\'') {
-                const int e = findQuoteEnd<decoded>(s, i + 1, n, b);
-                if (e < 0)
-                    break;
-                i = e;
-                empty = false;
-                continue;
-            }
-            ++i;
-            if (b == '(') {
-                ++depth;
-            } else if (b == ')') {
-                if (--depth == 0) {
-                    const int t = skipGap(i);
-                    const bool arrow = t + 1 < n && s[t] == '-' && s[t + 1] == '>';
-                    return (!comma && !empty) || arrow;
-                }
-            } else if (b == ',' && depth == 1) {
-                comma = true;
-            }
-            empty = false;
-        }
-        return !comma;
-    }
-    default:
-        return false;
-    }
-}
-
-// "var" is a type when a name follows: var x = ..., (var a, var b) -> ...
-template <bool decoded, class Sink>
-bool LineScanner<decoded, Sink>::varType(int after) const
-{
-    const int k = skipGap(after);
-    Word w;
-    int e;
-    return nextWord(k, w, e) && !isReserved(w);
-}
-
-// javac's rule: "record" starts a declaration when a name and then '(' or '<'
-// follow.
-template <bool decoded, class Sink>
-bool LineScanner<decoded, Sink>::recordStart(int after) const
-{
-    const int k = skipGap(after);
-    if (k >= n)
-        return atStatementStart(cx.prev) || inModifiers(cx.prev);
-    Word w;
-    int e;
-    if (!nextWord(k, w, e) || isReserved(w))
-        return false;
-    const int t = skipGap(e);
-    return t >= n || s[t] == '(' || s[t] == '<';
-}
-
-// An identifier or keyword at i; sets j past it (a "non-sealed" may take
-// more than one word) and returns its kind, updating the context.
-template <bool decoded, class Sink>
-TokenKind LineScanner<decoded, Sink>::word(int i, int &j)
-{
-    j = wordEnd(i);
-    const Word w = wordAt(i, j);
-    const Prev before = cx.prev;
-    cx.prev = Prev::Ident;
-
-    if (before == Prev::At || before == Prev::AnnotationDot) {
-        if (w == Word::Interface && before == Prev::At) {
-            cx.prev = Prev::ClassKw;
-            cx.classHeader = true;
-            return TokenKind::Keyword;
-        }
-        if (!isReserved(w)) {
-            cx.prev = Prev::AnnotationName;
-            return TokenKind::Annotation;
-        }
-    }
-
-    if (isReserved(w)) {
-        cx.prev = prevAfter(w);
-        if (w == Word::Class || w == Word::Interface)
-            cx.classHeader = before != Prev::Dot;
-        return TokenKind::Keyword;
-    }
-    if (w == Word::None)
-        return TokenKind::Identifier;
-    if (before == Prev::Dot)
-        return TokenKind::Identifier;
-
-    // Module declarations: the words of the header and of each directive.
-    if (cx.module != ModuleStep::None) {
-        switch (cx.module) {
-        case ModuleStep::Body:
-            if (before == Prev::LBrace || before == Prev::Semi) {
-                cx.module = directiveAfter(w);
-                if (cx.module != ModuleStep::Rest || w == Word::Uses)
-                    return TokenKind::Keyword;
-            }
-            cx.module = ModuleStep::Rest;
-            return TokenKind::Identifier;
-        case ModuleStep::Requires:
-            if (w == Word::Transitive) {
-                const int k = skipGap(j);
-                if (k >= n || (s[k] != ';' && s[k] != '.')) {
-                    cx.module = ModuleStep::RequiresTransitive;
-                    return TokenKind::Keyword;
-                }
-            }
-            cx.module = ModuleStep::Rest;
-            return TokenKind::Identifier;
-        case ModuleStep::RequiresTransitive:
-            cx.module = ModuleStep::Rest;
-            return TokenKind::Identifier;
-        case ModuleStep::Exports:
-            if (w == Word::To && before == Prev::Ident) {
-                cx.module = ModuleStep::Rest;
-                return TokenKind::Keyword;
-            }
-            return TokenKind::Identifier;
-        case ModuleStep::Provides:
-            if (w == Word::With && before == Prev::Ident) {
-                cx.module = ModuleStep::Rest;
-                return TokenKind::Keyword;
-            }
-            return TokenKind::Identifier;
-        default:
-            return TokenKind::Identifier;
-        }
-    }
-
-    switch (w) {
-    case Word::Var:
-        if (varType(j)) {
-            cx.prev = Prev::Keyword;
-            return TokenKind::Keyword;
-        }
-        break;
-    case Word::Yield:
-        if (atStatementStart(before) && yieldStatement(j)) {
-            cx.prev = Prev::Keyword;
-            return TokenKind::Keyword;
-        }
-        break;
-    case Word::Record:
-        if (recordStart(j)) {
-            cx.prev = Prev::Keyword;
-            return TokenKind::Keyword;
-        }
-        break;
-    case Word::Sealed:
-        if (sealedKeyword(j, false)) {
-            cx.prev = Prev::Modifier;
-            return TokenKind::Keyword;
-        }
-        break;
-    case Word::Non:
-        if (nonSealedAt(i) && sealedKeyword(i + 10, true)) {
-            j = i + 10;
-            cx.prev = Prev::Modifier;
-            return TokenKind::Keyword;
-        }
-        break;
-    case Word::Permits:
-        if (cx.classHeader)
-            return TokenKind::Keyword;
-        break;
-    case Word::Module:
-    case Word::Open:
-        if (!cx.seenBrace
-            && (before == Prev::None || before == Prev::Semi || before == Prev::RParen
-                || before == Prev::AnnotationName || (before == Prev::Open && w == Word::Module))) {
-            const int k = skipGap(j);
-            Word next;
-            int e;
-            if (w == Word::Module && (k >= n || nextWord(k, next, e))) {
-                cx.module = ModuleStep::Header;
-                cx.prev = Prev::Keyword;
-                return TokenKind::Keyword;
-            }
-            if (w == Word::Open && (k >= n || (nextWord(k, next, e) && next == Word::Module))) {
-                cx.prev = Prev::Open;
-                return TokenKind::Keyword;
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    return TokenKind::Identifier;
-}
-
-template <bool decoded, class Sink>
-void LineScanner<decoded, Sink>::closeBrace()
-{
-    cx.prev = Prev::RBrace;
-    cx.classHeader = false;
-    if (cx.module != ModuleStep::None && cx.module != ModuleStep::Header)
-        cx.module = ModuleStep::None;
-}
-
-template <bool decoded, class Sink>
-void LineScanner<decoded, Sink>::semicolon()
-{
-    cx.prev = Prev::Semi;
-    cx.classHeader = false;
-    if (cx.module > ModuleStep::Body)
-        cx.module = ModuleStep::Body;
-}
-
-// A run of operator bytes s[i, j): follows braces, parentheses and the last
-// token of the run.
-template <bool decoded, class Sink>
-void LineScanner<decoded, Sink>::symbols(int i, int j)
+// The context after a run of operator bytes s[i, j): braces, parentheses
+// and the last token of the run. By value, so that the scanner's context
+// stays in registers.
+inline Context afterSymbols(const unsigned char *s, int i, int j, Context cx)
 {
     for (int k = i; k < j; ++k) {
-        const unsigned char c = s[k];
-        switch (c) {
+        switch (s[k]) {
         case ';':
-            semicolon();
+            cx.prev = Prev::Semi;
+            cx.setClassHeader(false);
+            if (cx.module() > ModuleStep::Body)
+                cx.setModule(ModuleStep::Body);
             break;
         case '{':
             // Not the { of an array in an annotation: @A({...}) module m {}
-            cx.seenBrace = cx.seenBrace || cx.prev != Prev::ListStart;
+            if (cx.prev != Prev::ListStart)
+                cx.setSeenBrace();
             cx.prev = Prev::LBrace;
-            cx.classHeader = false;
-            if (cx.module == ModuleStep::Header)
-                cx.module = ModuleStep::Body;
+            cx.setClassHeader(false);
+            if (cx.module() == ModuleStep::Header)
+                cx.setModule(ModuleStep::Body);
             break;
         case '}':
-            closeBrace();
+            cx.prev = Prev::RBrace;
+            cx.setClassHeader(false);
+            if (cx.module() != ModuleStep::None && cx.module() != ModuleStep::Header)
+                cx.setModule(ModuleStep::None);
             break;
         case '(':
-            if (cx.header > 0)
-                cx.header = static_cast<unsigned char>(cx.header < 31 ? cx.header + 1 : 31);
+            if (const unsigned h = cx.header(); h > 0)
+                cx.setHeader(h < 31 ? h + 1 : 31);
             else if (cx.prev == Prev::IfWhileFor)
-                cx.header = 1;
-            cx.prev = Prev::ListStart;
-            break;
-        case ',':
-        case '=':
+                cx.setHeader(1);
             cx.prev = Prev::ListStart;
             break;
         case ')':
             cx.prev = Prev::RParen;
-            if (cx.header > 0 && --cx.header == 0)
-                cx.prev = Prev::HeaderClose;
+            if (const unsigned h = cx.header(); h > 0) {
+                cx.setHeader(h - 1);
+                if (h == 1)
+                    cx.prev = Prev::HeaderClose;
+            }
+            break;
+        case ',':
+        case '=':
+            cx.prev = Prev::ListStart;
             break;
         case ':':
             cx.prev = (k + 1 < j && s[k + 1] == ':') || (k > i && s[k - 1] == ':') ? Prev::Other
@@ -735,15 +82,30 @@ void LineScanner<decoded, Sink>::symbols(int i, int j)
             break;
         }
     }
+    return cx;
 }
 
+// What scanCode<false> returns when the line may hold a Unicode escape: its
+// tokens are void, and the line is scanned again decoded.
+constexpr std::uint32_t kEscapeFound = ~0u;
+
+#if defined(__GNUC__)
+#define KELDA_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define KELDA_ALWAYS_INLINE inline
+#endif
+
+// Scans the line s[0, n) entering in `entering`; returns the state it leaves.
 template <bool decoded, class Sink>
-std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
+KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
 {
-    cx = Context::unpack(entering);
+    const Line line{s, n, decoded};
+    Context cx = Context::unpack(entering);
     int i = 0;
-    if (cx.mode == Mode::BlockComment) {
+    if (cx.mode() == Mode::BlockComment) {
         const int e = findCommentEnd(s, 0, n);
+        if (!decoded && mayHoldEscape(s, 0, e < 0 ? n : e))
+            return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::Comment);
@@ -751,8 +113,10 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
         }
         sink(0, e, TokenKind::Comment);
         i = e;
-    } else if (cx.mode == Mode::TextBlock) {
-        const int e = findTextBlockEnd(s, 0, n);
+    } else if (cx.mode() == Mode::TextBlock) {
+        const int e = findTextBlockEnd<decoded>(s, 0, n);
+        if (e == kEscape)
+            return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::String);
@@ -761,22 +125,39 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
         sink(0, e, TokenKind::String);
         i = e;
     }
-    cx.mode = Mode::Code;
+    cx.setMode(Mode::Code);
 
     while (i < n) {
         const unsigned char c = s[i];
         switch (kClass[c]) {
         case Blank: {
             int j = i + 1;
-            while (j < n && kClass[s[j]] == Blank)
-                ++j;
+            if (j < n && kClass[s[j]] == Blank) {
+                do
+                    ++j;
+                while (j < n && kClass[s[j]] == Blank);
+            }
             sink(i, j - i, TokenKind::Default);
             i = j;
             break;
         }
         case Ident: {
-            int j;
-            const TokenKind kind = word(i, j);
+            // Plain identifiers and reserved words are settled here, the
+            // rest by their context.
+            int j = i + 1;
+            while (j < n && kIdent[s[j]])
+                ++j;
+            const Word w = java_words::lookupWord(s + i, j - i);
+            TokenKind kind;
+            if (!java_words::isContextual(w) && cx.prev < Prev::At) {
+                kind = java_words::isReserved(w) ? TokenKind::Keyword : TokenKind::Identifier;
+                cx.prev = java_words::prevAfter(w);
+            } else {
+                const WordOutcome o = contextWord(line, cx, w, i, j);
+                cx = o.cx;
+                kind = o.kind;
+                j = o.end;
+            }
             sink(i, j - i, kind);
             i = j;
             break;
@@ -798,16 +179,20 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
                 while (k < n && (s[k] == ' ' || s[k] == '\t' || s[k] == '\f'))
                     ++k;
                 if (k < n && !(decoded && isLineEnd(s[k]))) {
-                    const int e = findTextBlockEnd(s, i + 3, n);
+                    const int e = findTextBlockEnd<decoded>(s, i + 3, n);
+                    if (e == kEscape)
+                        return kEscapeFound;
                     const int end = e < 0 ? n : e;
                     sink(i, end - i, TokenKind::Invalid);
                     i = end;
                     break;
                 }
-                const int e = findTextBlockEnd(s, k, n);
+                const int e = findTextBlockEnd<decoded>(s, k, n);
+                if (e == kEscape)
+                    return kEscapeFound;
                 if (e < 0) {
                     sink(i, n - i, TokenKind::String);
-                    cx.mode = Mode::TextBlock;
+                    cx.setMode(Mode::TextBlock);
                     return cx.pack();
                 }
                 sink(i, e - i, TokenKind::String);
@@ -815,6 +200,8 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
                 break;
             }
             const int e = findQuoteEnd<decoded>(s, i + 1, n, '"');
+            if (e == kEscape)
+                return kEscapeFound;
             if (e < 0) {
                 sink(i, n - i, TokenKind::Invalid);
                 return cx.pack();
@@ -831,6 +218,8 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
                 break;
             }
             const int e = findQuoteEnd<decoded>(s, i + 1, n, '\'');
+            if (e == kEscape)
+                return kEscapeFound;
             if (e < 0) {
                 sink(i, n - i, TokenKind::Invalid);
                 return cx.pack();
@@ -842,15 +231,19 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
         case Slash:
             if (i + 1 < n && s[i + 1] == '/') {
                 const int e = lineCommentEnd<decoded>(s, i + 2, n);
+                if (!decoded && mayHoldEscape(s, i + 2, e))
+                    return kEscapeFound;
                 sink(i, e - i, TokenKind::Comment);
                 i = e;
                 break;
             }
             if (i + 1 < n && s[i + 1] == '*') {
                 const int e = findCommentEnd(s, i + 2, n);
+                if (!decoded && mayHoldEscape(s, i + 2, e < 0 ? n : e))
+                    return kEscapeFound;
                 if (e < 0) {
                     sink(i, n - i, TokenKind::Comment);
-                    cx.mode = Mode::BlockComment;
+                    cx.setMode(Mode::BlockComment);
                     return cx.pack();
                 }
                 sink(i, e - i, TokenKind::Comment);
@@ -869,14 +262,11 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
                 break;
             }
             // The dots of a qualified annotation name: @java.lang.Override
-            if (c == '.' && cx.prev == Prev::AnnotationName) {
-                const int k = skipGap(i + 1);
-                if (k < n && kClass[s[k]] == Ident) {
-                    sink(i, 1, TokenKind::Annotation);
-                    cx.prev = Prev::AnnotationDot;
-                    ++i;
-                    break;
-                }
+            if (c == '.' && cx.prev == Prev::AnnotationName && annotationDotAt(line, i)) {
+                sink(i, 1, TokenKind::Annotation);
+                cx.prev = Prev::AnnotationDot;
+                ++i;
+                break;
             }
             // A run of operator bytes, stopping before a comment or a number.
             int j = i + 1;
@@ -892,26 +282,25 @@ std::uint32_t LineScanner<decoded, Sink>::run(std::uint32_t entering)
                     break;
             }
             sink(i, j - i, TokenKind::Symbol);
-            symbols(i, j);
+            cx = afterSymbols(s, i, j, cx);
             i = j;
             break;
         }
         case At: {
             // The @ of an annotation, also with blanks or comments before
             // the name; the @ of @interface is a plain symbol.
-            const int k = skipGap(i + 1);
-            Word w;
-            int e;
-            const bool annotation = k >= n || (nextWord(k, w, e) && !isReserved(w));
-            sink(i, 1, annotation ? TokenKind::Annotation : TokenKind::Symbol);
+            sink(i, 1, annotationAt(line, i) ? TokenKind::Annotation : TokenKind::Symbol);
             cx.prev = Prev::At;
             ++i;
             break;
         }
         case Bad: {
-            int j = i + 1;
-            while (j < n && kClass[s[j]] == Bad)
+            int j = i;
+            while (j < n && kClass[s[j]] == Bad) {
+                if (!decoded && s[j] == '\\' && j + 1 < n && s[j + 1] == 'u')
+                    return kEscapeFound;
                 ++j;
+            }
             sink(i, j - i, TokenKind::Invalid);
             cx.prev = Prev::Other;
             i = j;
@@ -948,22 +337,6 @@ inline int escapeEnd(const unsigned char *s, int i, int n, unsigned &value)
     return j + 4;
 }
 
-inline bool hasEscape(const unsigned char *s, int n)
-{
-    const unsigned char *p = s;
-    const unsigned char *end = s + n;
-    while ((p = static_cast<const unsigned char *>(std::memchr(p, '\\', end - p)))) {
-        const unsigned char *q = p;
-        while (q < end && *q == '\\')
-            ++q;
-        unsigned value;
-        if ((q - p) % 2 == 1 && escapeEnd(s, static_cast<int>(q - 1 - s), n, value) >= 0)
-            return true;
-        p = q;
-    }
-    return false;
-}
-
 template <class Sink>
 std::uint32_t scanEscapedLine(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
 {
@@ -991,12 +364,15 @@ std::uint32_t scanEscapedLine(const unsigned char *s, int n, std::uint32_t enter
     auto mapped = [&sink, &at](int start, int length, TokenKind kind) {
         sink(at[start], at[start + length] - at[start], kind);
     };
-    LineScanner<true, decltype(mapped)> scanner(text.data(), static_cast<int>(text.size()), mapped);
-    return scanner.run(entering);
+    return scanCode<true>(text.data(), static_cast<int>(text.size()), entering, mapped);
 }
 
-template <class Sink>
-LineState scanLine(QByteArrayView line, LineState entering, bool lastLine, Sink &&sink)
+// Scans one line. The raw scan gives up when it meets a backslash and a u in
+// a place where an escape would count; then `discard` drops what the sink
+// got so far and the line is scanned again, decoded.
+template <class Sink, class Discard>
+LineState scanLine(QByteArrayView line, LineState entering, bool lastLine, Sink &&sink,
+                   Discard &&discard)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(line.data());
     int n = static_cast<int>(line.size());
@@ -1004,12 +380,10 @@ LineState scanLine(QByteArrayView line, LineState entering, bool lastLine, Sink 
     const bool endMark = lastLine && n > 0 && s[n - 1] == 0x1A;
     if (endMark)
         --n;
-    std::uint32_t leaving;
-    if (hasEscape(s, n)) {
+    std::uint32_t leaving = scanCode<false>(s, n, entering.bits(), sink);
+    if (leaving == kEscapeFound) {
+        discard();
         leaving = scanEscapedLine(s, n, entering.bits(), sink);
-    } else {
-        LineScanner<false, Sink> scanner(s, n, sink);
-        leaving = scanner.run(entering.bits());
     }
     if (endMark)
         sink(n, 1, TokenKind::Default);
@@ -1025,23 +399,40 @@ inline const unsigned char *bytes(QByteArrayView v)
 
 bool isJavaKeyword(QByteArrayView word)
 {
-    return !word.isEmpty() && isReserved(lookupWord(bytes(word), static_cast<int>(word.size())));
+    return !word.isEmpty() && java_words::isReserved(java_words::lookupWord(bytes(word), static_cast<int>(word.size())));
 }
 
 LineState tokenizeJavaLine(QByteArrayView line, LineState entering, std::vector<Token> &out,
                            bool lastLine)
 {
-    return scanLine(line, entering, lastLine, [&out](int start, int length, TokenKind kind) {
-        out.push_back(Token{start, length, kind});
-    });
+    const std::size_t mark = out.size();
+    return scanLine(
+        line, entering, lastLine,
+        [&out](int start, int length, TokenKind kind) { out.push_back(Token{start, length, kind}); },
+        [&out, mark] { out.resize(mark); });
 }
 
 LineState styleJavaLine(QByteArrayView line, LineState entering, unsigned char *styles,
                         bool lastLine)
 {
-    return scanLine(line, entering, lastLine, [styles](int start, int length, TokenKind kind) {
-        std::memset(styles + start, static_cast<unsigned char>(kind), static_cast<std::size_t>(length));
-    });
+    const int size = static_cast<int>(line.size());
+    return scanLine(
+        line, entering, lastLine,
+        [styles, size](int start, int length, TokenKind kind) {
+            // Tokens come in order, so a short one may be written as eight
+            // bytes: the next tokens overwrite the bytes past its end.
+            unsigned char *p = styles + start;
+            const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(kind);
+            if (length <= 8 && start + 8 <= size) {
+                std::memcpy(p, &eight, 8);
+            } else if (length <= 16 && start + 16 <= size) {
+                std::memcpy(p, &eight, 8);
+                std::memcpy(p + 8, &eight, 8);
+            } else {
+                std::memset(p, static_cast<unsigned char>(kind), static_cast<std::size_t>(length));
+            }
+        },
+        [] {});
 }
 
 std::vector<Token> tokenizeJavaText(QByteArrayView text, LineState entering, LineState *leaving)
@@ -1056,10 +447,13 @@ std::vector<Token> tokenizeJavaText(QByteArrayView text, LineState entering, Lin
         while (lineEnd < n && s[lineEnd] != '\n' && s[lineEnd] != '\r')
             ++lineEnd;
         const bool last = lineEnd == n;
-        state = scanLine(text.sliced(lineStart, lineEnd - lineStart), state, last,
-                         [&out, lineStart](int start, int length, TokenKind kind) {
-                             out.push_back(Token{lineStart + start, length, kind});
-                         });
+        const std::size_t mark = out.size();
+        state = scanLine(
+            text.sliced(lineStart, lineEnd - lineStart), state, last,
+            [&out, lineStart](int start, int length, TokenKind kind) {
+                out.push_back(Token{lineStart + start, length, kind});
+            },
+            [&out, mark] { out.resize(mark); });
         if (last)
             break;
         const int breakLength = (s[lineEnd] == '\r' && lineEnd + 1 < n && s[lineEnd + 1] == '\n') ? 2 : 1;

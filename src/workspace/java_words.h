@@ -4,30 +4,59 @@
 // decides the contextual ones. Internal to java_tokenizer.cpp.
 
 #include <array>
-#include <cstring>
 #include <string_view>
 
 namespace kelda::java_words {
 
-// Word roles, in the high byte of a Word value.
+// The last token before the current one (blanks and comments aside), as far
+// as the contextual words care.
+enum class Prev : unsigned char {
+    None,            // nothing yet: the start of the text
+    Semi,            // ;
+    LBrace,          // {
+    RBrace,          // }
+    Colon,           // : of a label or a case
+    HeaderClose,     // the ) that closes if ( ... ), while ( ... ), for ( ... )
+    ElseDo,          // else, do
+    RParen,          // any other )
+    ListStart,       // ( , = : an array initializer's { may follow
+    Dot,             // .
+    Ident,           // an identifier
+    Keyword,         // other keywords
+    Modifier,        // public, static, ..., sealed, non-sealed
+    IfWhileFor,      // if, while, for
+    ClassKw,         // class, interface
+    Open,            // open of an open module
+    AnnotationName,  // a name of an annotation
+    Other,           // literals, other symbols
+    // A word after these belongs to an annotation.
+    At,              // @
+    AnnotationDot,   // a dot inside an annotation's name
+    Count
+};
+
+// Word roles, in bits 8 and up of a Word value; bits 16 and up hold the Prev
+// a plain word leaves.
 inline constexpr unsigned kReserved = 1u << 8;     // a keyword wherever it stands
 inline constexpr unsigned kModifier = 1u << 9;     // may follow sealed / non-sealed
 inline constexpr unsigned kYieldValue = 1u << 10;  // may start the value of a yield
-inline constexpr unsigned kIfWhileFor = 1u << 11;  // a statement follows its ( ... )
-inline constexpr unsigned kElseDo = 1u << 12;      // a statement follows it
+inline constexpr unsigned kContextual = 1u << 11;  // decided by its context
+constexpr unsigned prevBits(Prev p) { return static_cast<unsigned>(p) << 16; }
 
-// A looked-up word: which one it is (low byte) and its roles.
+// A looked-up word: which one it is (low byte), its roles, and the Prev it
+// leaves when it needs no context.
 enum class Word : unsigned {
-    None = 0,  // an ordinary identifier
-    Reserved = 1 | kReserved,
-    Modifier = 2 | kReserved | kModifier,
-    YieldValue = 3 | kReserved | kYieldValue,
-    IfWhileFor = 4 | kReserved | kIfWhileFor,
-    ElseDo = 5 | kReserved | kElseDo,
-    Class = 6 | kReserved | kModifier,
-    Interface = 7 | kReserved | kModifier,
+    None = prevBits(Prev::Ident),  // an ordinary identifier
+    Reserved = 1 | kReserved | prevBits(Prev::Keyword),
+    Modifier = 2 | kReserved | kModifier | prevBits(Prev::Modifier),
+    YieldValue = 3 | kReserved | kYieldValue | prevBits(Prev::Keyword),
+    IfWhileFor = 4 | kReserved | prevBits(Prev::IfWhileFor),
+    ElseDo = 5 | kReserved | prevBits(Prev::ElseDo),
+    // class and interface open a class header.
+    Class = 6 | kReserved | kModifier | kContextual | prevBits(Prev::ClassKw),
+    Interface = 7 | kReserved | kModifier | kContextual | prevBits(Prev::ClassKw),
     // Contextual words: identifiers that are keywords in some places.
-    Var = 16,
+    Var = 16 | kContextual,
     Yield,
     Record,
     Sealed,
@@ -48,6 +77,10 @@ enum class Word : unsigned {
 constexpr bool isReserved(Word w) { return static_cast<unsigned>(w) & kReserved; }
 constexpr bool isModifierOrClass(Word w) { return static_cast<unsigned>(w) & kModifier; }
 constexpr bool startsYieldValue(Word w) { return static_cast<unsigned>(w) & kYieldValue; }
+constexpr bool isContextual(Word w) { return static_cast<unsigned>(w) & kContextual; }
+
+// The Prev a reserved word or a plain identifier leaves.
+constexpr Prev prevAfter(Word w) { return static_cast<Prev>(static_cast<unsigned>(w) >> 16); }
 
 struct Entry {
     std::string_view text;
@@ -107,56 +140,35 @@ constexpr std::array<Entry, kSlots> makeTable()
 
 inline constexpr std::array<Entry, kSlots> kTable = makeTable();
 
+// Whether any word has this length and first byte: most identifiers are
+// turned away here before hashing.
+constexpr std::array<std::array<bool, 128>, kMaxWordLength + 1> makeCandidates()
+{
+    std::array<std::array<bool, 128>, kMaxWordLength + 1> t{};
+    for (const Entry &e : kWords)
+        t[e.text.size()][static_cast<unsigned char>(e.text[0])] = true;
+    return t;
+}
+
+inline constexpr std::array<std::array<bool, 128>, kMaxWordLength + 1> kCandidates = makeCandidates();
+
 inline Word lookupWord(const unsigned char *s, int n)
 {
-    if (n > kMaxWordLength || !((s[0] >= 'a' && s[0] <= 'z') || s[0] == '_'))
+    if (n > kMaxWordLength || s[0] >= 128 || !kCandidates[n][s[0]])
         return Word::None;
     unsigned h = wordHash(s, n);
     while (!kTable[h].text.empty()) {
         const Entry &e = kTable[h];
-        if (static_cast<int>(e.text.size()) == n && std::memcmp(e.text.data(), s, n) == 0)
-            return e.word;
+        if (static_cast<int>(e.text.size()) == n) {
+            int k = 0;
+            while (k < n && static_cast<unsigned char>(e.text[k]) == s[k])
+                ++k;
+            if (k == n)
+                return e.word;
+        }
         h = (h + 1) & (kSlots - 1);
     }
     return Word::None;
-}
-
-// The last token before the current one (blanks and comments aside), as far
-// as the contextual words care.
-enum class Prev : unsigned char {
-    None,            // nothing yet: the start of the text
-    Semi,            // ;
-    LBrace,          // {
-    RBrace,          // }
-    Colon,           // : of a label or a case
-    HeaderClose,     // the ) that closes if ( ... ), while ( ... ), for ( ... )
-    ElseDo,          // else, do
-    RParen,          // any other )
-    ListStart,       // ( , = : an array initializer's { may follow
-    Dot,             // .
-    Ident,           // an identifier
-    Keyword,         // other keywords
-    Modifier,        // public, static, ..., sealed, non-sealed
-    IfWhileFor,      // if, while, for
-    ClassKw,         // class, interface
-    Open,            // open of an open module
-    At,              // @
-    AnnotationName,  // a name of an annotation
-    AnnotationDot,   // a dot inside an annotation's name
-    Other,           // literals, other symbols
-    Count
-};
-
-constexpr Prev prevAfter(Word w)
-{
-    switch (w) {
-    case Word::Modifier: return Prev::Modifier;
-    case Word::IfWhileFor: return Prev::IfWhileFor;
-    case Word::ElseDo: return Prev::ElseDo;
-    case Word::Class:
-    case Word::Interface: return Prev::ClassKw;
-    default: return Prev::Keyword;
-    }
 }
 
 // Where a module declaration stands.
