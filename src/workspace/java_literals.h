@@ -146,6 +146,8 @@ inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q
 // Whether s[from, to) holds a backslash followed by a u.
 inline bool mayHoldEscape(const unsigned char *s, int from, int to)
 {
+    if (from >= to)
+        return false;
     const unsigned char *p = s + from;
     const unsigned char *end = s + to;
     while ((p = static_cast<const unsigned char *>(std::memchr(p, '\\', end - p)))) {
