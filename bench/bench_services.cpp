@@ -1,7 +1,7 @@
 // The HTML page of a large source, and opening the completion pop-up over a
 // long keyword list (setting the list, showing it and its first layout).
 #include "editing/completion.h"
-#include "editing/html_page.h"
+#include "editing/rules/html_page.h"
 #include "java_corpus.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"

@@ -1,6 +1,6 @@
 #include "editing/completion.h"
 
-#include "editing/completion_rules.h"
+#include "editing/rules/completion_rules.h"
 #include "workspace/editor.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "editing/edit_commands.h"
 
-#include "editing/snippet_texts.h"
+#include "editing/rules/snippet_texts.h"
 #include "workspace/editor.h"
 #include "workspace/workspace.h"
 

@@ -1,8 +1,8 @@
 #include "editing/printing.h"
 
-#include "editing/print_layout.h"
+#include "editing/rules/print_layout.h"
 #include "workspace/editor.h"
-#include "workspace/errors.h"
+#include "workspace/rules/errors.h"
 #include "workspace/workspace.h"
 
 #include <QFontMetrics>

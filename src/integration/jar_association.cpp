@@ -1,8 +1,8 @@
 #include "integration/jar_association.h"
 
-#include "integration/jar_association_text.h"
+#include "integration/rules/jar_association_text.h"
 #include "workspace/current_dir.h"
-#include "workspace/paths.h"
+#include "workspace/rules/paths.h"
 #include "workspace/text_file.h"
 #include "workspace/workspace.h"
 

@@ -1,7 +1,7 @@
 #include "integration/launchers.h"
 
-#include "build/process_runner.h"
-#include "integration/launcher_paths.h"
+#include "compile_run/process_runner.h"
+#include "integration/rules/launcher_paths.h"
 #include "workspace/current_dir.h"
 #include "workspace/text_file.h"
 #include "workspace/workspace.h"

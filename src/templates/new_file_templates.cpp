@@ -1,6 +1,6 @@
 #include "templates/new_file_templates.h"
 
-#include "templates/template_texts.h"
+#include "templates/rules/template_texts.h"
 #include "workspace/editor.h"
 #include "workspace/workspace.h"
 

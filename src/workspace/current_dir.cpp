@@ -1,6 +1,6 @@
 #include "workspace/current_dir.h"
 
-#include "workspace/errors.h"
+#include "workspace/rules/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,29 +1,14 @@
 #include "workspace/dialogs.h"
 
+#include "workspace/rules/dialog_filters.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QRegularExpression>
 
 namespace kelda {
-
-QStringList qtNameFilters(const QString &filter)
-{
-    QStringList result;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt reads the patterns from the parentheses at the end of the text.
-        static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\([^()]*\\)$"));
-        description.remove(trailingGroup);
-        result << QStringLiteral("%1 (%2)").arg(description, patterns.trimmed());
-    }
-    return result;
-}
 
 bool SystemDialogs::execute(QWidget *parent, FileDialog &d)
 {
@@ -31,6 +16,9 @@ bool SystemDialogs::execute(QWidget *parent, FileDialog &d)
     dialog.setObjectName(d.objectName);
     if (!d.initialDir.isEmpty())
         dialog.setDirectory(d.initialDir);
+    else if (d.kind == FileDialog::Kind::Folder && !d.fileName.isEmpty())
+        dialog.setDirectory(d.fileName); // where this dialog was last
+
     switch (d.kind) {
     case FileDialog::Kind::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -14,6 +13,12 @@ namespace kelda {
 struct FileDialog {
     enum class Kind { Open, Save, Folder };
 
+    FileDialog() = default;
+    FileDialog(Kind kind, QString objectName, QString filter = {}, QString defaultExt = {})
+        : kind(kind), objectName(std::move(objectName)), filter(std::move(filter)), defaultExt(std::move(defaultExt))
+    {
+    }
+
     Kind kind = Kind::Open;
     QString objectName;
     QString filter;        // "Description|*.a;*.b|Other|*.c"
@@ -21,9 +26,6 @@ struct FileDialog {
     QString initialDir;
     QString fileName;      // proposed before, chosen after a confirmed showing
 };
-
-// Qt's name filters for a "Description|patterns" filter text.
-QStringList qtNameFilters(const QString &filter);
 
 // The seam for every modal system dialog, so tests can script the answers.
 class Dialogs {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/profile.h"
+#include "workspace/rules/profile.h"
 
 #include <Qsci/qsciscintilla.h>
 

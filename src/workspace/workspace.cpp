@@ -38,13 +38,6 @@ bool Workspace::run(const std::function<void()> &command) const
     return ErrorReport(*dialogs, mainWindow).run(command);
 }
 
-FileDialog &Workspace::fileDialog(const QString &objectName)
-{
-    FileDialog &d = fileDialogs[objectName];
-    d.objectName = objectName;
-    return d;
-}
-
 void Workspace::reportError(const QString &text) const
 {
     ErrorReport(*dialogs, mainWindow).show(text);

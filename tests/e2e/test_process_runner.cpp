@@ -1,7 +1,7 @@
 // The process runner against real children.
-#include "build/process_runner.h"
+#include "compile_run/process_runner.h"
 #include "workspace/current_dir.h"
-#include "workspace/errors.h"
+#include "workspace/rules/errors.h"
 
 #include "doubles.h"
 

@@ -1,5 +1,5 @@
 // The completion's word and replacement rules on one editor line.
-#include "editing/completion_rules.h"
+#include "editing/rules/completion_rules.h"
 
 #include <QTest>
 

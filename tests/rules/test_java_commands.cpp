@@ -1,5 +1,5 @@
 // The command lines of compile, run, windowed run and jar run.
-#include "build/java_commands.h"
+#include "compile_run/rules/java_commands.h"
 
 #include <QTest>
 

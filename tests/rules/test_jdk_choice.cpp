@@ -1,6 +1,6 @@
 // The JDK choice: stored setting, jdk.ini lines, the built-in caption.
-#include "toolchain/jdk_choice.h"
-#include "workspace/text_file.h"
+#include "toolchain/rules/jdk_choice.h"
+#include "workspace/rules/lines.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The programs the JShell and SceneBuilder launchers start.
-#include "integration/launcher_paths.h"
+#include "integration/rules/launcher_paths.h"
 
 #include <QTest>
 

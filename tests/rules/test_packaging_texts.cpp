@@ -1,10 +1,10 @@
 // The byte-exact texts of packaging: the two batch scripts, the jar manifest,
 // the jar tool's arguments and echo, the extra-entries file and the registry file.
-#include "build/extra_entries.h"
-#include "build/jar_texts.h"
-#include "build/script_texts.h"
-#include "integration/jar_association_text.h"
-#include "workspace/text_file.h"
+#include "integration/rules/jar_association_text.h"
+#include "packaging/rules/extra_entries_file.h"
+#include "packaging/rules/jar_texts.h"
+#include "packaging/rules/script_texts.h"
+#include "workspace/rules/lines.h"
 
 #include <QTest>
 

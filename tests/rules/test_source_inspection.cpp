@@ -1,6 +1,6 @@
 // Class and package names found by plain text search.
-#include "build/source_inspection.h"
-#include "workspace/text_file.h"
+#include "compile_run/rules/source_inspection.h"
+#include "workspace/rules/lines.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The built-in programs: their shapes, and that the save dialog's class-name
 // search finds the class each one declares (so a first save proposes a file
 // name javac accepts).
-#include "build/source_inspection.h"
-#include "editing/document_texts.h"
-#include "templates/project_templates.h"
-#include "templates/template_texts.h"
-#include "workspace/text_file.h"
+#include "compile_run/rules/source_inspection.h"
+#include "editing/rules/document_texts.h"
+#include "templates/rules/project_templates.h"
+#include "templates/rules/template_texts.h"
+#include "workspace/rules/lines.h"
 
 #include <QTest>
 

@@ -1,21 +1,10 @@
-// Line splitting and joining, the atomic writer, and the path rules.
-#include "build/process_runner.h"
-#include "workspace/dialogs.h"
-#include "workspace/errors.h"
-#include "workspace/paths.h"
-#include "workspace/text_file.h"
+// Line splitting and joining, the path rules and the command-line rules.
+#include "compile_run/rules/command_line.h"
+#include "workspace/rules/dialog_filters.h"
+#include "workspace/rules/lines.h"
+#include "workspace/rules/paths.h"
 
-#include "doubles.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <QDir>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace kelda;
 
@@ -51,48 +40,6 @@ private slots:
         QCOMPARE(joinLines({}, "\r\n"), QByteArray());
         QCOMPARE(joinLines({""}, "\r\n"), QByteArray("\r\n"));
         QCOMPARE(joinLines({"a", "b"}, "\n"), QByteArray("a\nb\n"));
-    }
-
-    void writerReplacesAndFailsSafely()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("out.txt");
-        writeTextLines(path, QStringList{"Привет", ""}, "\r\n");
-        const QByteArray old("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\r\n\r\n");
-        QCOMPARE(test::readBytes(path), old);
-
-        // A full disk (a file size limit stands in for it, root included):
-        // the write fails with the system's reason and the old file stays.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-        QString failure;
-        try {
-            writeTextLines(path, QStringList{QString(1000, 'x')}, "\n");
-        } catch (const KeldaError &e) {
-            failure = e.text();
-        }
-        setrlimit(RLIMIT_FSIZE, &saved);
-        QVERIFY(failure.contains(path));
-        QCOMPARE(test::readBytes(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}); // no temporary left
-    }
-
-    void writerRefusesReadOnlyFileAndMissingFolder()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("ro.txt");
-        test::writeBytes(path, "old");
-        QFile::setPermissions(path, QFileDevice::ReadOwner);
-        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(path, QStringList{"x"}, "\n"));
-        QCOMPARE(test::readBytes(path), QByteArray("old"));
-        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(dir.filePath("gone/x.txt"), QStringList{"x"}, "\n"));
-        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(QString(), QStringList{"x"}, "\n"));
-        QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.filePath("missing.txt")));
-        QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.path()));
     }
 
     void pathRules_data()

@@ -1,7 +1,7 @@
 #include "doubles.h"
 
 #include "workspace/editor.h"
-#include "workspace/errors.h"
+#include "workspace/rules/errors.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The console-pause lines: where they go, the caret, one undo step.
-#include "build/console_pause.h"
+#include "compile_run/console_pause.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"

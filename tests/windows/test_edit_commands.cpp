@@ -1,6 +1,6 @@
 // Snippets, bracket pairs, the edit commands and the Windows-1251 conversion,
 // driven through the main window's actions.
-#include "editing/snippet_texts.h"
+#include "editing/rules/snippet_texts.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"

@@ -1,7 +1,7 @@
 // The keyword window: loading on every showing, search, add, remove, sorted
 // mode, save, and handing the file to the completion on "Выход".
 #include "app/kelda_app.h"
-#include "editing/form4.h"
+#include "editing/keyword_window.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -22,7 +22,7 @@ namespace {
 
 TForm4 &form4(Harness &h)
 {
-    return *h.ws().window<TForm4>("Form4");
+    return *h.form().windows().form4;
 }
 
 void click(TForm4 &w, const char *button)

@@ -164,7 +164,7 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
+        auto *about = h.form().windows().form5;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QString("О проекте Kelda"));
         QCOMPARE(about->size(), QSize(467, 315));
@@ -190,8 +190,8 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
-        auto *authors = qobject_cast<TForm6 *>(h.ws().windows.value("Form6"));
+        auto *about = h.form().windows().form5;
+        auto *authors = h.form().windows().form6;
         QCOMPARE(authors->windowTitle(), QString("Автор"));
         QStringList seen;
         for (int round = 0; round < 2; ++round) {

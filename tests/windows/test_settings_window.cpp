@@ -1,5 +1,5 @@
 // The settings window: the stored JDK choice shown, saved and re-read.
-#include "toolchain/form3.h"
+#include "toolchain/jdk_settings_window.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -88,7 +88,7 @@ private slots:
     void controlsAndCaptions()
     {
         Harness h;
-        auto *form = h.ws().window<TForm3>("Form3");
+        auto *form = h.form().windows().form3;
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QString("Параметры"));
         QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);

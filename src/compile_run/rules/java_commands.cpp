@@ -1,0 +1,57 @@
+#include "compile_run/rules/java_commands.h"
+
+#include "toolchain/rules/jdk_choice.h"
+#include "workspace/rules/paths.h"
+
+namespace kelda {
+
+JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
+                         const QString &sourceFile, const QString &packageName)
+{
+    JavaCommand c;
+    c.executable = toolPath(jdkDir, profile.BinSubdir, javacName);
+    if (!packageName.isEmpty())
+        c.arguments << QStringLiteral("-d") << QStringLiteral("./");
+    c.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << sourceFile;
+    c.echo = c.executable + (packageName.isEmpty() ? QStringLiteral(" -encoding utf8 ")
+                                                   : QStringLiteral(" -d ./ -encoding utf8 "))
+             + sourceFile;
+    c.caption = sourceFile;
+    return c;
+}
+
+JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
+                            const QString &sourceFile, const QString &packageName)
+{
+    const QString folder = folderPart(sourceFile, profile);
+    const QString className = qualifiedClassName(packageName, classBaseName(fileNamePart(sourceFile, profile)));
+    JavaCommand c;
+    c.executable = toolPath(jdkDir, profile.BinSubdir, launcherName);
+    c.arguments << QStringLiteral("-cp") << folder << className;
+    c.echo = c.executable + QStringLiteral(" -cp ") + folder + QLatin1Char(' ') + className;
+    if (!packageName.isEmpty())
+        c.caption = className;
+    return c;
+}
+
+JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile)
+{
+    const QString baseName = classBaseName(fileNamePart(sourceFile, profile));
+    const QString jar = folderPart(sourceFile, profile) + profile.PathSep + baseName + QStringLiteral(".jar");
+    QString launcher = profile.JarLauncher;
+    if (launcher.endsWith(QLatin1Char(' ')))
+        launcher.chop(1);
+    JavaCommand c;
+    c.executable = toolPath(jdkDir, profile.BinSubdir, launcher);
+    c.arguments << QStringLiteral("-jar") << jar;
+    c.echo = toolPath(jdkDir, profile.BinSubdir, profile.JarLauncher) + QStringLiteral(" -jar ") + jar;
+    c.caption = baseName + QStringLiteral(".jar");
+    return c;
+}
+
+QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName)
+{
+    return profile.isWin() ? javawName : javaName;
+}
+
+} // namespace kelda

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "workspace/rules/profile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kelda {
+
+// What a compile or run command starts and shows: the program and its
+// arguments, one each, the one line echoed into the output pane, and the main
+// window's new caption (empty: the caption stays as it is).
+struct JavaCommand {
+    QString executable;
+    QStringList arguments;
+    QString echo;
+    QString caption;
+
+    friend bool operator==(const JavaCommand &, const JavaCommand &) = default;
+};
+
+// javac on the source: with a package the classes go below the current
+// directory ("-d ./"), without one beside the source. The caption is the source.
+JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
+                         const QString &sourceFile, const QString &packageName);
+
+// A launcher on the compiled class: the document folder as class path and the
+// class named after the file, package-qualified. The caption becomes the
+// qualified name only when there is a package.
+JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
+                            const QString &sourceFile, const QString &packageName);
+
+// The jar beside the source (document folder + separator + class base name +
+// ".jar") with the profile's jar launcher. The echo keeps the launcher's
+// trailing blank; the program is the launcher's name without it.
+JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile);
+
+// The launcher of the windowed run: "javaw" where the JDK has one (win), the
+// console launcher elsewhere, since Linux JDKs ship no javaw.
+QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName);
+
+} // namespace kelda

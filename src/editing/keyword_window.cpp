@@ -1,0 +1,208 @@
+#include "editing/keyword_window.h"
+
+#include "editing/rules/keyword_list.h"
+#include "workspace/editor.h"
+#include "workspace/text_file.h"
+#include "workspace/workspace.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace kelda {
+
+TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(keyword_texts::caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(681, 564);
+
+    // Coming back from another application counts as a new activation; the
+    // showing itself and the error box of a failed load do not.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            m_leftApplication = isVisible();
+        else if (m_leftApplication && isVisible()) {
+            m_leftApplication = false;
+            FormActivate();
+        }
+    });
+}
+
+// The controls are made on first use, keeping the program's start light.
+void TForm4::build()
+{
+    if (m_listBox1)
+        return;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_splitter1 = new QSplitter(Qt::Horizontal, this);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter1->setChildrenCollapsible(false);
+    outer->addWidget(m_splitter1);
+
+    m_listBox1 = new QListWidget(m_splitter1);
+    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listBox1->setUniformItemSizes(true);
+    m_listBox1->setSortingEnabled(false); // the sorted mode places entries itself
+
+    auto *panel = new QWidget(m_splitter1);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *column = new QVBoxLayout(panel);
+    m_edit1 = new QLineEdit(panel);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    column->addWidget(m_edit1);
+    auto button = [&](const char *name, const QString &caption, void (TForm4::*handler)()) {
+        auto *b = new QPushButton(caption, panel);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        column->addWidget(b);
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    button("Button3", keyword_texts::add, &TForm4::Button3Click);
+    button("Button6", keyword_texts::search, &TForm4::Button6Click);
+    button("Button4", keyword_texts::remove, &TForm4::Button4Click);
+    button("Button1", keyword_texts::sort, &TForm4::Button1Click);
+    button("Button2", keyword_texts::save, &TForm4::Button2Click);
+    button("Button5", keyword_texts::exit, &TForm4::Button5Click);
+    column->addStretch(1);
+
+    m_splitter1->setStretchFactor(0, 1);
+    m_splitter1->setSizes({460, 221});
+
+    connect(m_edit1, &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+}
+
+QListWidget *TForm4::list()
+{
+    build();
+    return m_listBox1;
+}
+
+QLineEdit *TForm4::entryField()
+{
+    build();
+    return m_edit1;
+}
+
+QString TForm4::keywordFile() const
+{
+    return keywordFilePath(m_ws.ProgramDir);
+}
+
+QStringList TForm4::entries() const
+{
+    QStringList out;
+    if (!m_listBox1)
+        return out;
+    out.reserve(m_listBox1->count());
+    for (int i = 0; i < m_listBox1->count(); ++i)
+        out << m_listBox1->item(i)->text();
+    return out;
+}
+
+void TForm4::setEntries(const QStringList &entries)
+{
+    m_listBox1->clear();
+    m_listBox1->addItems(m_sorted ? sortedKeywords(entries) : entries);
+}
+
+void TForm4::setVisible(bool visible)
+{
+    if (visible)
+        build(); // before the first layout
+    QDialog::setVisible(visible);
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+// The list is replaced by the file's entries; a file that cannot be read
+// leaves the list as it was.
+void TForm4::FormActivate()
+{
+    build();
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_ws.run([this] {
+        const QStringList loaded = fromUtf8Lines(readTextLines(keywordFile()));
+        setEntries(loaded);
+        m_listBox1->clearSelection();
+        m_listBox1->setCurrentItem(nullptr);
+    });
+    m_loading = false;
+}
+
+void TForm4::Edit1Change()
+{
+    Button6Click();
+}
+
+void TForm4::Button6Click()
+{
+    build();
+    const int row = findKeyword(entries(), m_edit1->text());
+    if (row < 0) {
+        m_listBox1->clearSelection();
+        m_listBox1->setCurrentItem(nullptr);
+        return;
+    }
+    m_listBox1->setCurrentRow(row);
+    m_listBox1->scrollToItem(m_listBox1->item(row));
+}
+
+void TForm4::Button3Click()
+{
+    build();
+    const QString entry = m_edit1->text();
+    const int row = m_sorted ? sortedInsertPosition(entries(), entry) : m_listBox1->count();
+    m_listBox1->insertItem(row, entry);
+}
+
+void TForm4::Button4Click()
+{
+    build();
+    const QList<QListWidgetItem *> selected = m_listBox1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    delete m_listBox1->takeItem(m_listBox1->row(selected.constFirst()));
+    m_listBox1->clearSelection();
+    m_listBox1->setCurrentItem(nullptr);
+}
+
+// Sorted mode stays on until the program ends.
+void TForm4::Button1Click()
+{
+    build();
+    if (m_sorted)
+        return;
+    m_sorted = true;
+    setEntries(entries());
+}
+
+void TForm4::Button2Click()
+{
+    m_ws.run([this] { writeTextLines(keywordFile(), entries(), m_ws.profile.lineBreak()); });
+}
+
+void TForm4::Button5Click()
+{
+    const bool loaded = m_ws.run([this] {
+        m_ws.editor->setCompletionItems(readTextLines(keywordFile()));
+    });
+    if (loaded)
+        close();
+}
+
+} // namespace kelda

@@ -1,0 +1,37 @@
+#include "editing/rules/keyword_list.h"
+
+#include <algorithm>
+
+namespace kelda {
+
+QString keywordFilePath(const QString &programDir)
+{
+    return programDir + QStringLiteral("key_java.ini");
+}
+
+int findKeyword(const QStringList &entries, const QString &text)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].compare(text, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool keywordLess(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+QStringList sortedKeywords(QStringList entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), keywordLess);
+    return entries;
+}
+
+int sortedInsertPosition(const QStringList &sorted, const QString &entry)
+{
+    return int(std::upper_bound(sorted.begin(), sorted.end(), entry, keywordLess) - sorted.begin());
+}
+
+} // namespace kelda

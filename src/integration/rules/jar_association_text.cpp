@@ -1,0 +1,33 @@
+#include "integration/rules/jar_association_text.h"
+
+namespace kelda {
+
+QString DoubleBackslashes(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return doubled;
+}
+
+QStringList jarAssociationLines(const QString &jdkDir)
+{
+    return {
+        QStringLiteral("Windows Registry Editor Version 5.00"),
+        QString(),
+        QStringLiteral("[HKEY_CLASSES_ROOT\\.jar]"),
+        QStringLiteral("@=\"jarfile\""),
+        QString(),
+        QStringLiteral("[HKEY_CLASSES_ROOT\\jarfile]"),
+        QStringLiteral("@=\"Executable Jar File\""),
+        QString(),
+        QStringLiteral("[HKEY_CLASSES_ROOT\\jarfile\\shell]"),
+        QString(),
+        QStringLiteral("[HKEY_CLASSES_ROOT\\jarfile\\shell\\open]"),
+        QString(),
+        QStringLiteral("[HKEY_CLASSES_ROOT\\jarfile\\shell\\open\\command]"),
+        QStringLiteral("@=\"\\\"") + DoubleBackslashes(jdkDir)
+            + QStringLiteral("\\\\bin\\\\javaw.exe\\\" -jar \\\"%1\\\" %*\""),
+    };
+}
+
+} // namespace kelda

@@ -1,0 +1,152 @@
+#include "packaging/jar_extras_window.h"
+
+#include "packaging/extra_entries.h"
+#include "workspace/rules/paths.h"
+#include "workspace/workspace.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelda {
+
+namespace {
+
+constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+const QString openDialogFilter = QStringLiteral("Файлы (*.*)|*.*");
+
+} // namespace
+
+TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
+    : QDialog(parent, kCloseBoxOnly),
+      m_ws(ws),
+      m_entries(entries),
+      m_openDialog1{FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), openDialogFilter},
+      m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")}
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Jar+"));
+    resize(690, 363);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedHeight(64);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(8, 8, 8, 8);
+    const struct {
+        const char *name;
+        QString caption;
+        void (TForm2::*slot)();
+    } buttons[] = {
+        {"BitBtn1", QStringLiteral("+ Файл"), &TForm2::BitBtn1Click},
+        {"BitBtn2", QStringLiteral("+ Папка"), &TForm2::BitBtn2Click},
+        {"Button1", QStringLiteral("Удалить"), &TForm2::Button1Click},
+        {"Button2", QStringLiteral("Сохранить"), &TForm2::Button2Click},
+        {"BitBtn3", QStringLiteral("Закрыть"), &TForm2::BitBtn3Click},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(b.caption, panel);
+        button->setObjectName(QLatin1String(b.name));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    column->addWidget(panel);
+
+    m_listBox = new QListView(this);
+    m_listBox->setObjectName(QStringLiteral("ListBox1"));
+    m_listBox->setModel(&m_entries);
+    m_listBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    column->addWidget(m_listBox, 1);
+}
+
+bool TForm2::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        // Opening the window reloads the list; activation events are not
+        // delivered on every platform, so showing is what counts first.
+        m_reloadOnReturn = false;
+        if (m_ws.jarPlusCaption)
+            setWindowTitle(*m_ws.jarPlusCaption);
+        FormActivate();
+        break;
+    case QEvent::WindowDeactivate:
+        // Leaving for another window: coming back reloads, unless the window
+        // left for a dialog or an error report of its own.
+        if (isVisible() && !m_ownModal)
+            m_reloadOnReturn = true;
+        break;
+    case QEvent::WindowActivate:
+        if (m_reloadOnReturn) {
+            m_reloadOnReturn = false;
+            FormActivate();
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+void TForm2::modalWork(const std::function<void()> &work)
+{
+    ++m_ownModal;
+    m_ws.run(work);
+    --m_ownModal;
+}
+
+void TForm2::FormActivate()
+{
+    modalWork([this] { m_entries.loadIfExists(ExtraEntries::fileName()); });
+}
+
+void TForm2::addLastComponent(FileDialog &d)
+{
+    modalWork([this, &d] {
+        d.initialDir = folderPart(m_ws.CurrentFile, m_ws.profile);
+        if (m_ws.dialogs->execute(this, d))
+            m_entries.append(fileNamePart(d.fileName, m_ws.profile));
+    });
+}
+
+void TForm2::BitBtn1Click()
+{
+    addLastComponent(m_openDialog1);
+}
+
+void TForm2::BitBtn2Click()
+{
+    addLastComponent(m_selectDirectoryDialog1);
+}
+
+void TForm2::Button1Click()
+{
+    const QModelIndexList selected = m_listBox->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        m_entries.removeAt(selected.constFirst().row());
+}
+
+void TForm2::Button2Click()
+{
+    modalWork([this] { m_entries.save(ExtraEntries::fileName()); });
+}
+
+void TForm2::BitBtn3Click()
+{
+    close();
+}
+
+} // namespace kelda

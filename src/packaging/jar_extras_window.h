@@ -1,0 +1,58 @@
+#pragma once
+
+#include "workspace/dialogs.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QListView;
+
+namespace kelda {
+
+struct Workspace;
+class ExtraEntries;
+
+// "Jar+": shows and edits the list of extra files and folders packed into
+// every jar, kept in file_dir.ini in the current directory. The list itself
+// belongs to the main window, which hands it to the jar builder too.
+class TForm2 : public QDialog {
+    Q_OBJECT
+
+public:
+    TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent = nullptr);
+
+    ExtraEntries &extraEntries() { return m_entries; }
+    QListView *listBox() const { return m_listBox; }
+    // The window's own dialogs: "+ Файл" and "+ Папка".
+    FileDialog &openDialog() { return m_openDialog1; }
+    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
+
+public slots:
+    // Each activation: the list is reloaded from file_dir.ini when it exists.
+    void FormActivate();
+    void BitBtn1Click(); // "+ Файл"
+    void BitBtn2Click(); // "+ Папка"
+    void Button1Click(); // "Удалить"
+    void Button2Click(); // "Сохранить"
+    void BitBtn3Click(); // "Закрыть"
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // Runs the window's own modal work (its dialogs, the error report) so that
+    // returning from it does not count as an activation.
+    void modalWork(const std::function<void()> &work);
+    void addLastComponent(FileDialog &dialog);
+
+    Workspace &m_ws;
+    ExtraEntries &m_entries;
+    FileDialog m_openDialog1;
+    FileDialog m_selectDirectoryDialog1;
+    QListView *m_listBox;
+    int m_ownModal = 0;
+    bool m_reloadOnReturn = false;
+};
+
+} // namespace kelda

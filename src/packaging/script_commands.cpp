@@ -1,0 +1,84 @@
+#include "packaging/script_commands.h"
+
+#include "compile_run/process_runner.h"
+#include "compile_run/rules/source_inspection.h"
+#include "packaging/rules/script_texts.h"
+#include "workspace/current_dir.h"
+#include "workspace/editor.h"
+#include "workspace/rules/paths.h"
+#include "workspace/text_file.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace kelda {
+
+namespace {
+
+// Steps both writers share: save the source, enter its folder, name the file.
+void enterDocument(Workspace &ws)
+{
+    ws.editor->saveToFile(ws.CurrentFile);
+    enterFolder(folderPart(ws.CurrentFile, ws.profile));
+    ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
+}
+
+QString detectedPackage(const Workspace &ws)
+{
+    return QString::fromUtf8(DetectPackage(ws.editor->lines()));
+}
+
+// Scripts are Windows batch files: CR LF whatever the host.
+void writeScript(Workspace &ws, const QString &name, const QStringList &lines)
+{
+    ws.WorkList = toUtf8Lines(lines);
+    const auto freeList = qScopeGuard([&ws] { ws.WorkList.clear(); });
+    writeTextLines(name, ws.WorkList, QByteArrayLiteral("\r\n"));
+}
+
+void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &scriptName)
+{
+    if (!ws.editor->hasText())
+        return;
+    ProcessComponent &console = *ws.ProcessUTF8_2;
+    console.clearParameters();
+    if (!ws.profile.isWin())
+        return;
+    writer(ws);
+    // The script just written, in the document folder, which is current.
+    console.setExecutable(QDir::toNativeSeparators(QFileInfo(scriptName).absoluteFilePath()));
+    console.start();
+}
+
+} // namespace
+
+void WriteCompileRunScript(Workspace &ws)
+{
+    enterDocument(ws);
+    ws.PackageName = detectedPackage(ws);
+    writeScript(ws, ws.profile.CompileRunScript,
+                compileRunScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.CurrentFileName, ws.PackageName));
+}
+
+void WriteRunScript(Workspace &ws)
+{
+    enterDocument(ws);
+    const QString packageName = detectedPackage(ws);
+    ws.setCaption(classBaseName(ws.CurrentFileName));
+    writeScript(ws, ws.profile.RunScript,
+                runScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.JavaName, ws.CurrentFileName, packageName));
+}
+
+void CompileRunScriptCommand(Workspace &ws)
+{
+    writeAndStart(ws, WriteCompileRunScript, ws.profile.CompileRunScript);
+}
+
+void RunScriptCommand(Workspace &ws)
+{
+    writeAndStart(ws, WriteRunScript, ws.profile.RunScript);
+}
+
+} // namespace kelda

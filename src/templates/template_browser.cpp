@@ -1,0 +1,165 @@
+#include "templates/template_browser.h"
+
+#include "templates/rules/project_templates.h"
+#include "workspace/editor.h"
+#include "workspace/workspace.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace kelda {
+
+namespace {
+
+constexpr qreal kPreviewPointSize = 16.0 * 72.0 / 96.0; // 16 pixels at 96 dpi
+
+} // namespace
+
+TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(form7Texts::caption);
+    resize(1000, 700);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    auto *label = new QLabel(form7Texts::filterLabel, bar);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    m_edit1 = new QLineEdit(bar);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setMinimumWidth(320);
+    label->setBuddy(m_edit1);
+    m_button1 = new QPushButton(form7Texts::useButton, bar);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    // Enter in the filter field must not insert a program by surprise.
+    m_button1->setAutoDefault(false);
+    row->addWidget(label);
+    row->addWidget(m_edit1);
+    row->addWidget(m_button1);
+    row->addStretch(1);
+    column->addWidget(bar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_listBox1 = new QListWidget(m_splitter);
+    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_splitter->addWidget(m_listBox1);
+    column->addWidget(m_splitter, 1);
+
+    connect(m_edit1, &QLineEdit::textChanged, this, &TForm7::Edit1Change);
+    connect(m_listBox1, &QListWidget::itemClicked, this, &TForm7::ListBox1Click);
+    // Choosing a row with the keys previews it as a click does. The list
+    // taking focus makes a row current without selecting it: no preview.
+    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, &TForm7::ListBox1Click);
+    connect(m_button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+
+    FormCreate();
+}
+
+Editor &TForm7::preview()
+{
+    if (!m_synEdit1) {
+        m_synEdit1 = new Editor(m_ws.profile, m_splitter);
+        m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
+        m_synEdit1->setReadOnly(true);
+        m_synEdit1->setFontPointSize(kPreviewPointSize);
+        m_splitter->addWidget(m_synEdit1);
+        m_splitter->setStretchFactor(0, 1);
+        m_splitter->setStretchFactor(1, 2);
+        // Wide enough for the longest title.
+        m_splitter->setSizes({m_listBox1->sizeHintForColumn(0) + 24, 800});
+    }
+    return *m_synEdit1;
+}
+
+void TForm7::FormCreate()
+{
+    for (int slot = 1; slot <= str_count; ++slot)
+        m_fullList.append(str_item[slot]);
+    LSL(m_fullList);
+}
+
+void TForm7::setVisible(bool visible)
+{
+    if (visible) {
+        preview();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QDialog::setVisible(visible);
+}
+
+void TForm7::LSL(const QStringList &list)
+{
+    // Refilling the list is no click: the preview stays.
+    const QSignalBlocker blocker(m_listBox1);
+    m_listBox1->clear();
+    m_listBox1->addItems(list);
+}
+
+// Titles that hold the filter text as a contiguous piece, letter case
+// mattering; an empty filter shows every title.
+void TForm7::Edit1Change()
+{
+    const QString filter = m_edit1->text();
+    m_filteredList.clear();
+    for (const QString &title : std::as_const(m_fullList)) {
+        if (!filter.isEmpty() && title.contains(filter, Qt::CaseSensitive))
+            m_filteredList.append(title);
+    }
+    LSL(filter.isEmpty() ? m_fullList : m_filteredList);
+}
+
+void TForm7::ListBox1Click()
+{
+    Editor &preview = this->preview();
+    preview.setReadOnly(false);
+    preview.clearLines();
+    const QListWidgetItem *item = m_listBox1->currentItem();
+    if (item && item->isSelected()) {
+        const QString title = item->text();
+        for (int slot = 1; slot <= str_count; ++slot) {
+            if (title == str_item[slot]) {
+                for (const QByteArray &line : projectTemplateBody(slot))
+                    preview.appendLine(line);
+            }
+        }
+    }
+    // A preview is never edited: no undo history and no change marks.
+    preview.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    preview.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, -1L);
+    preview.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    preview.setReadOnly(true);
+}
+
+// The previewed program goes after the main editor's last line, as one undo
+// step; an empty preview adds nothing.
+void TForm7::Button1Click()
+{
+    const QList<QByteArray> lines = preview().lines();
+    if (!lines.isEmpty()) {
+        Editor &main = *m_ws.editor;
+        Editor::EditGroup group(main);
+        for (const QByteArray &line : lines)
+            main.appendLine(line);
+    }
+    close();
+}
+
+} // namespace kelda

@@ -1,0 +1,20 @@
+#include "toolchain/jdk_setting_file.h"
+
+#include "workspace/rules/errors.h"
+#include "workspace/text_file.h"
+
+namespace kelda {
+
+QString readJdkSetting(const QString &iniPath)
+{
+    if (!fileExists(iniPath))
+        return QString();
+    try {
+        const QList<QByteArray> lines = readTextLines(iniPath);
+        return lines.isEmpty() ? QString() : QString::fromUtf8(lines.constFirst());
+    } catch (const KeldaError &) {
+        return QString();
+    }
+}
+
+} // namespace kelda

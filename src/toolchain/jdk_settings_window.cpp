@@ -1,0 +1,149 @@
+#include "toolchain/jdk_settings_window.h"
+
+#include "toolchain/rules/jdk_choice.h"
+#include "workspace/text_file.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace kelda {
+
+namespace {
+
+template <class T> T *named(T *widget, const char *objectName)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+
+} // namespace
+
+TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(jdkTexts::windowCaption);
+    // Only a close box in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *column = new QVBoxLayout(this);
+
+    m_groupBox1 = named(new QGroupBox(jdkTexts::jdkGroup, this), "GroupBox1");
+    auto *jdkBox = new QVBoxLayout(m_groupBox1);
+    m_radioButton1 = named(new QRadioButton(jdkTexts::defaultChoice, m_groupBox1), "RadioButton1");
+    m_radioButton2 = named(new QRadioButton(jdkTexts::builtInChoice, m_groupBox1), "RadioButton2");
+    m_radioButton3 = named(new QRadioButton(jdkTexts::externalChoice, m_groupBox1), "RadioButton3");
+    m_edit1 = named(new QLineEdit(m_groupBox1), "Edit1");
+    m_edit1->setAccessibleName(jdkTexts::externalChoice.trimmed());
+    auto *button3 = named(new QPushButton(jdkTexts::pickFolder, m_groupBox1), "Button3");
+    button3->setAutoDefault(false);
+    button3->setMaximumWidth(40);
+    jdkBox->addWidget(m_radioButton1);
+    jdkBox->addWidget(m_radioButton2);
+    auto *externalRow = new QHBoxLayout;
+    externalRow->addWidget(m_radioButton3);
+    externalRow->addWidget(m_edit1, 1);
+    externalRow->addWidget(button3);
+    jdkBox->addLayout(externalRow);
+    column->addWidget(m_groupBox1);
+
+    // Shown only: the compiler is always told UTF-8.
+    auto *groupBox2 = named(new QGroupBox(jdkTexts::encodingGroup, this), "GroupBox2");
+    auto *encodingBox = new QVBoxLayout(groupBox2);
+    auto *utf8 = named(new QRadioButton(jdkTexts::encodingUtf8, groupBox2), "RadioButton4");
+    auto *win1251 = named(new QRadioButton(jdkTexts::encodingWin1251, groupBox2), "RadioButton5");
+    auto *cp860 = named(new QRadioButton(jdkTexts::encodingCp860, groupBox2), "RadioButton6");
+    utf8->setChecked(true);
+    win1251->setEnabled(false);
+    cp860->setEnabled(false);
+    encodingBox->addWidget(utf8);
+    encodingBox->addWidget(win1251);
+    encodingBox->addWidget(cp860);
+    column->addWidget(groupBox2);
+
+    auto *buttons = new QHBoxLayout;
+    auto *button1 = named(new QPushButton(jdkTexts::save, this), "Button1");
+    auto *button2 = named(new QPushButton(jdkTexts::close, this), "Button2");
+    button1->setAutoDefault(false);
+    button2->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(button1);
+    buttons->addWidget(button2);
+    column->addLayout(buttons);
+
+    connect(button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+
+    resize(520, sizeHint().height());
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void TForm3::FormActivate()
+{
+    // The path field keeps its text unless the external choice is shown.
+    switch (choiceOfSetting(m_ws.JdkSetting)) {
+    case JdkChoice::Default:
+        m_radioButton1->setChecked(true);
+        break;
+    case JdkChoice::BuiltIn:
+        m_radioButton2->setChecked(true);
+        m_radioButton2->setText(builtInCaption(m_ws.JdkDir));
+        break;
+    case JdkChoice::External:
+        m_radioButton3->setChecked(true);
+        m_edit1->setText(m_ws.JdkDir);
+        break;
+    }
+}
+
+void TForm3::Button1Click()
+{
+    JdkChoice choice = JdkChoice::Default;
+    if (m_radioButton2->isChecked())
+        choice = JdkChoice::BuiltIn;
+    else if (m_radioButton3->isChecked())
+        choice = JdkChoice::External;
+
+    // The choice is in force at once, even if it cannot be stored.
+    m_ws.JdkSetting = settingOfChoice(choice, m_edit1->text());
+    m_ws.JdkDir = JdkDirFromSetting(m_ws.JdkSetting, m_ws.ProgramPath, m_ws.profile);
+    if (choice == JdkChoice::BuiltIn)
+        m_radioButton2->setText(builtInCaption(m_ws.JdkDir));
+
+    const bool stored = m_ws.run([this] {
+        writeTextLines(m_ws.ProgramDir + jdkTexts::iniName, jdkIniLines(m_ws.JdkSetting), m_ws.profile.lineBreak());
+    });
+    if (stored)
+        accept();
+}
+
+void TForm3::Button2Click()
+{
+    reject();
+}
+
+void TForm3::Button3Click()
+{
+    FileDialog &dialog = m_selectDirectoryDialog1;
+    if (m_ws.dialogs->execute(this, dialog)) {
+        m_edit1->setText(m_ws.profile.isWin() ? QDir::toNativeSeparators(dialog.fileName) : dialog.fileName);
+        m_radioButton3->setChecked(true);
+    } else {
+        m_edit1->clear();
+    }
+}
+
+} // namespace kelda

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "workspace/dialogs.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kelda {
+
+struct Workspace;
+
+// The settings window: which JDK the tools come from. It shows the stored
+// choice each time it opens and keeps its controls between showings.
+class TForm3 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm3(Workspace &ws, QWidget *parent = nullptr);
+
+    // The folder dialog of "...", which keeps its own state.
+    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
+
+public slots:
+    void FormActivate(); // shows the stored choice
+    void Button1Click(); // "Сохранить"
+    void Button2Click(); // "Закрыть"
+    void Button3Click(); // "...": picks the external folder
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Workspace &m_ws;
+    QGroupBox *m_groupBox1 = nullptr;
+    QRadioButton *m_radioButton1 = nullptr; // default
+    QRadioButton *m_radioButton2 = nullptr; // built-in
+    QRadioButton *m_radioButton3 = nullptr; // external
+    QLineEdit *m_edit1 = nullptr;
+    FileDialog m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
+};
+
+} // namespace kelda

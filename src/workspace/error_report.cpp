@@ -1,0 +1,32 @@
+#include "workspace/error_report.h"
+
+#include "workspace/dialogs.h"
+#include "workspace/rules/errors.h"
+
+namespace kelda {
+
+bool ErrorReport::run(const std::function<void()> &command) const noexcept
+{
+    try {
+        command();
+        return true;
+    } catch (const KeldaError &e) {
+        show(e.text());
+    } catch (const std::exception &e) {
+        show(QString::fromUtf8(e.what()));
+    } catch (...) {
+        show(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
+
+void ErrorReport::show(const QString &text) const noexcept
+{
+    try {
+        m_dialogs.showError(m_parent, text);
+    } catch (...) {
+        // A report that cannot be shown must not take the program down.
+    }
+}
+
+} // namespace kelda

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kelda {
+
+class Dialogs;
+
+// The one place where failures reach the user: runs a command, and if it
+// throws, shows one message box and returns false. The program goes on.
+class ErrorReport {
+public:
+    ErrorReport(Dialogs &dialogs, QWidget *parent) : m_dialogs(dialogs), m_parent(parent) {}
+    bool run(const std::function<void()> &command) const noexcept;
+    void show(const QString &text) const noexcept;
+
+private:
+    Dialogs &m_dialogs;
+    QWidget *m_parent;
+};
+
+} // namespace kelda

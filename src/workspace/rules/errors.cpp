@@ -1,0 +1,43 @@
+#include "workspace/rules/errors.h"
+
+#include <QStringList>
+
+namespace kelda {
+
+KeldaError::KeldaError(QString text) : m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
+
+namespace errors {
+
+void cannotRead(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось прочитать файл %1\n%2").arg(path, reason));
+}
+
+void cannotWrite(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось записать файл %1\n%2").arg(path, reason));
+}
+
+void cannotChangeDir(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось перейти в папку %1\n%2").arg(path, reason));
+}
+
+void cannotStart(const QString &commandLine, int code, const QString &reason)
+{
+    QString text = QStringLiteral("Failed to execute %1 : %2").arg(commandLine).arg(code);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    throw KeldaError(text);
+}
+
+void noTerminal(const QString &commandLine, const QStringList &tried)
+{
+    throw KeldaError(QStringLiteral("Failed to execute %1 : 2\n"
+                                    "Не найден эмулятор терминала (искали: %2)")
+                         .arg(commandLine, tried.join(QStringLiteral(", "))));
+}
+
+} // namespace errors
+
+} // namespace kelda

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace kelda {
+
+// A failure that ends the current command. It carries the whole text the user
+// sees: what failed, on which path, and the system's reason.
+class KeldaError : public std::exception {
+public:
+    explicit KeldaError(QString text);
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+// The texts of the failures every layer reports, kept in one place.
+namespace errors {
+[[noreturn]] void cannotRead(const QString &path, const QString &reason);
+[[noreturn]] void cannotWrite(const QString &path, const QString &reason);
+[[noreturn]] void cannotChangeDir(const QString &path, const QString &reason);
+[[noreturn]] void cannotStart(const QString &commandLine, int code, const QString &reason);
+[[noreturn]] void noTerminal(const QString &commandLine, const QStringList &tried);
+} // namespace errors
+
+} // namespace kelda

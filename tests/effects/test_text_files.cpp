@@ -1,0 +1,66 @@
+// The one writer of text files and the reader: what reaches the disk, and
+// what stays when a write fails.
+#include "workspace/rules/errors.h"
+#include "workspace/text_file.h"
+
+#include "doubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace kelda;
+
+class TextFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writerReplacesAndFailsSafely()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.txt");
+        writeTextLines(path, QStringList{"Привет", ""}, "\r\n");
+        const QByteArray old("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\r\n\r\n");
+        QCOMPARE(test::readBytes(path), old);
+
+        // A full disk (a file size limit stands in for it, root included):
+        // the write fails with the system's reason and the old file stays.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString failure;
+        try {
+            writeTextLines(path, QStringList{QString(1000, 'x')}, "\n");
+        } catch (const KeldaError &e) {
+            failure = e.text();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(failure.contains(path));
+        QCOMPARE(test::readBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}); // no temporary left
+    }
+
+    void writerRefusesReadOnlyFileAndMissingFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ro.txt");
+        test::writeBytes(path, "old");
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(path, QStringList{"x"}, "\n"));
+        QCOMPARE(test::readBytes(path), QByteArray("old"));
+        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(dir.filePath("gone/x.txt"), QStringList{"x"}, "\n"));
+        QVERIFY_THROWS_EXCEPTION(KeldaError, writeTextLines(QString(), QStringList{"x"}, "\n"));
+        QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.filePath("missing.txt")));
+        QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TextFiles)
+#include "test_text_files.moc"
