@@ -50,7 +50,65 @@ public:
     bool classHeader() const { return (m_bits >> 16) & 1u; }
     void setClassHeader(bool on) { put(16, 1u, on ? 1u : 0u); }
 
+    // The context after ; { } ( ) — the operator bytes that change more than
+    // the previous token. Each does the least work when no class header,
+    // module declaration or if/while/for header is open.
+    void semicolon()
+    {
+        prev = Prev::Semi;
+        if (m_bits & (kModuleBits | kClassHeaderBit)) {
+            m_bits &= ~kClassHeaderBit;
+            if (module() > ModuleStep::Body)
+                setModule(ModuleStep::Body);
+        }
+    }
+    void openBrace()
+    {
+        // Not the { of an array in an annotation: @A({...}) module m {}
+        if (prev != Prev::ListStart)
+            setSeenBrace();
+        prev = Prev::LBrace;
+        if (m_bits & (kModuleBits | kClassHeaderBit)) {
+            m_bits &= ~kClassHeaderBit;
+            if (module() == ModuleStep::Header)
+                setModule(ModuleStep::Body);
+        }
+    }
+    void closeBrace()
+    {
+        prev = Prev::RBrace;
+        if (m_bits & (kModuleBits | kClassHeaderBit)) {
+            m_bits &= ~kClassHeaderBit;
+            if (module() != ModuleStep::Header)
+                setModule(ModuleStep::None);
+        }
+    }
+    void openParen()
+    {
+        if (m_bits & kHeaderBits) {
+            if (const unsigned h = header(); h < 31)
+                setHeader(h + 1);
+        } else if (prev == Prev::IfWhileFor) {
+            setHeader(1);
+        }
+        prev = Prev::ListStart;
+    }
+    void closeParen()
+    {
+        prev = Prev::RParen;
+        if (m_bits & kHeaderBits) {
+            const unsigned h = header();
+            setHeader(h - 1);
+            if (h == 1)
+                prev = Prev::HeaderClose;
+        }
+    }
+
 private:
+    static constexpr std::uint32_t kHeaderBits = 31u << 7;
+    static constexpr std::uint32_t kModuleBits = 7u << 12;
+    static constexpr std::uint32_t kClassHeaderBit = 1u << 16;
+
     void put(int shift, unsigned mask, unsigned value)
     {
         m_bits = (m_bits & ~(mask << shift)) | (value << shift);

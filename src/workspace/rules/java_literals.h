@@ -131,14 +131,15 @@ inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q
         const unsigned char c = s[i];
         if (c == q)
             return i + 1;
-        if constexpr (decoded) {
-            if (isLineEnd(c))
-                return -1;
-        } else {
-            if (c == '\\' && i + 1 < n && s[i + 1] == 'u')
+        if (c == '\\') {
+            if (!decoded && i + 1 < n && s[i + 1] == 'u')
                 return kEscape;
+            i += 2;
+            continue;
         }
-        i += (c == '\\') ? 2 : 1;
+        if (decoded && isLineEnd(c))
+            return -1;
+        ++i;
     }
     return -1;
 }

@@ -23,77 +23,35 @@ using java_words::Word;
 // ---------------------------------------------------------------------------
 // The scanner of one line.
 
-// The context after a run of operator bytes s[i, j): braces, parentheses
-// and the last token of the run. By value, so that the scanner's context
-// stays in registers.
-inline Context afterSymbols(const unsigned char *s, int i, int j, Context cx)
-{
-    for (int k = i; k < j; ++k) {
-        switch (s[k]) {
-        case ';':
-            cx.prev = Prev::Semi;
-            cx.setClassHeader(false);
-            if (cx.module() > ModuleStep::Body)
-                cx.setModule(ModuleStep::Body);
-            break;
-        case '{':
-            // Not the { of an array in an annotation: @A({...}) module m {}
-            if (cx.prev != Prev::ListStart)
-                cx.setSeenBrace();
-            cx.prev = Prev::LBrace;
-            cx.setClassHeader(false);
-            if (cx.module() == ModuleStep::Header)
-                cx.setModule(ModuleStep::Body);
-            break;
-        case '}':
-            cx.prev = Prev::RBrace;
-            cx.setClassHeader(false);
-            if (cx.module() != ModuleStep::None && cx.module() != ModuleStep::Header)
-                cx.setModule(ModuleStep::None);
-            break;
-        case '(':
-            if (const unsigned h = cx.header(); h > 0)
-                cx.setHeader(h < 31 ? h + 1 : 31);
-            else if (cx.prev == Prev::IfWhileFor)
-                cx.setHeader(1);
-            cx.prev = Prev::ListStart;
-            break;
-        case ')':
-            cx.prev = Prev::RParen;
-            if (const unsigned h = cx.header(); h > 0) {
-                cx.setHeader(h - 1);
-                if (h == 1)
-                    cx.prev = Prev::HeaderClose;
-            }
-            break;
-        case ',':
-        case '=':
-            cx.prev = Prev::ListStart;
-            break;
-        case ':':
-            cx.prev = (k + 1 < j && s[k + 1] == ':') || (k > i && s[k - 1] == ':') ? Prev::Other
-                                                                                   : Prev::Colon;
-            break;
-        case '.':
-            cx.prev = Prev::Dot;
-            break;
-        default:
-            cx.prev = Prev::Other;
-            break;
-        }
-    }
-    return cx;
-}
-
-// What scanCode<false> returns when the line may hold a Unicode escape: its
-// tokens are void, and the line is scanned again decoded.
-constexpr std::uint32_t kEscapeFound = ~0u;
-
 #if defined(__GNUC__)
 #define KELDA_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
 #define KELDA_ALWAYS_INLINE inline
 #endif
+
+// What scanCode<false> returns when the line may hold a Unicode escape: its
+// tokens are void, and the line is scanned again decoded.
+constexpr std::uint32_t kEscapeFound = ~0u;
+
+// The context after the operator byte s[k] of a run that began at i:
+// braces, parentheses and the last token of the run.
+KELDA_ALWAYS_INLINE void followSymbol(const unsigned char *s, int n, int i, int k, Context &cx)
+{
+    switch (s[k]) {
+    case ';': cx.semicolon(); break;
+    case '{': cx.openBrace(); break;
+    case '}': cx.closeBrace(); break;
+    case '(': cx.openParen(); break;
+    case ')': cx.closeParen(); break;
+    case ',':
+    case '=': cx.prev = Prev::ListStart; break;
+    case '.': cx.prev = Prev::Dot; break;
+    case ':':
+        cx.prev = (k + 1 < n && s[k + 1] == ':') || (k > i && s[k - 1] == ':') ? Prev::Other : Prev::Colon;
+        break;
+    default: cx.prev = Prev::Other; break;
+    }
+}
 
 // Scans the line s[0, n) entering in `entering`; returns the state it leaves.
 template <bool decoded, class Sink>
@@ -269,20 +227,21 @@ KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::u
                 break;
             }
             // A run of operator bytes, stopping before a comment or a number.
-            int j = i + 1;
-            while (j < n) {
+            int j = i;
+            for (;;) {
+                followSymbol(s, n, i, j, cx);
+                if (++j >= n)
+                    break;
                 const Class k = kClass[s[j]];
                 if (k == Op)
-                    ++j;
-                else if (k == Slash && !(j + 1 < n && (s[j + 1] == '/' || s[j + 1] == '*')))
-                    ++j;
-                else if (k == Dot && !(j + 1 < n && isDigit(s[j + 1])))
-                    ++j;
-                else
-                    break;
+                    continue;
+                if (k == Slash && !(j + 1 < n && (s[j + 1] == '/' || s[j + 1] == '*')))
+                    continue;
+                if (k == Dot && !(j + 1 < n && isDigit(s[j + 1])))
+                    continue;
+                break;
             }
             sink(i, j - i, TokenKind::Symbol);
-            cx = afterSymbols(s, i, j, cx);
             i = j;
             break;
         }
