@@ -315,18 +315,39 @@ void TestJavaTokenizer::identifierBytes()
     QCOMPARE(kelda::isJavaIdentifierByte(static_cast<unsigned char>(byte)), identifier);
 }
 
-// Random lines, heavy in the bytes that start or end constructs, from every
-// entering state: the tokenizer must stay inside the line, cover it exactly
-// and agree between its two forms.
+// Random lines, heavy in the bytes and words that start or end constructs
+// (Unicode escapes and contextual words among them), from several entering
+// states: the tokenizer must stay inside the line, cover it exactly and agree
+// between its two forms.
 void TestJavaTokenizer::arbitraryBytes()
 {
     static const char tricky[] = "\"'/*\\@.0x1e_-+ \t\"\"\"\xD0\xBF\xFF";
+    static const char *const words[] = {
+        "\\u000a", "\\u0022", "\\u005c", "\\u002a", "\\uu0027", "\\\\u0041", "var ", "yield ",
+        "record ", "sealed ", "non-sealed ", "permits ", "module ", "open ", "requires ", "to ",
+        "with ", "if (", ")", "{", "}", ";", "@", "interface ", "class ", "\x1A",
+    };
+    // States a line can leave inside a module declaration, a class header
+    // or an if header.
+    std::vector<LineState> enterings = {N, B, T};
+    for (const char *line : {"module m {", "module m { requires", "sealed class A", "if (a"}) {
+        std::vector<Token> ignored;
+        enterings.push_back(kelda::tokenizeJavaLine(line, N, ignored));
+    }
     QRandomGenerator rng(20240611);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray line(int(rng.bounded(64)), '\0');
-        for (char &c : line)
-            c = rng.bounded(3) == 0 ? char(rng.bounded(256)) : tricky[rng.bounded(int(sizeof tricky - 1))];
-        for (LineState entering : {N, B, T}) {
+        QByteArray line;
+        const int parts = int(rng.bounded(40));
+        for (int k = 0; k < parts; ++k) {
+            const int pick = int(rng.bounded(4));
+            if (pick == 0)
+                line += char(rng.bounded(256));
+            else if (pick == 1)
+                line += words[rng.bounded(int(std::size(words)))];
+            else
+                line += tricky[rng.bounded(int(sizeof tricky - 1))];
+        }
+        for (LineState entering : enterings) {
             bool agree = false;
             const LineResult r = tokenizeBothWays(line, entering, agree);
             if (!agree || r.kinds.size() != size_t(line.size())) {
