@@ -211,25 +211,16 @@ void TestJavaLexer::contextCarriesToTheNextLine_data()
     QTest::addColumn<TokenKind>("after");
 
     QTest::newRow("class header gives permits")
-        << QByteArray("A
-    permits B {}
-") << QByteArray("permits") << QByteArray("sealed class ")
+        << QByteArray("A\n    permits B {}\n") << QByteArray("permits") << QByteArray("sealed class ")
         << TokenKind::Identifier << TokenKind::Keyword;
     QTest::newRow("if header gives yield")
-        << QByteArray("(ok)
-    yield 2;
-") << QByteArray("yield") << QByteArray("if ")
+        << QByteArray("(ok)\n    yield 2;\n") << QByteArray("yield") << QByteArray("if ")
         << TokenKind::Identifier << TokenKind::Keyword;
     QTest::newRow("module declaration gives requires")
-        << QByteArray("{
-  requires a;
-}
-") << QByteArray("requires") << QByteArray("module m ")
+        << QByteArray("{\n  requires a;\n}\n") << QByteArray("requires") << QByteArray("module m ")
         << TokenKind::Identifier << TokenKind::Keyword;
     QTest::newRow("a brace ends the chance of a module")
-        << QByteArray("
-module m {}
-") << QByteArray("module") << QByteArray("class A {} ")
+        << QByteArray("\nmodule m {}\n") << QByteArray("module") << QByteArray("class A {} ")
         << TokenKind::Keyword << TokenKind::Identifier;
 }
 
