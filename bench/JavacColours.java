@@ -379,19 +379,22 @@ public final class JavacColours {
                 super.visitRequires(tree);
             }
 
+            // exports / opens a package [to modules]
+            private void export(int pos, String word, com.sun.tools.javac.util.List<JCExpression> to) {
+                keyword(tokenAt(pos), word);
+                if (to != null && !to.isEmpty())
+                    keywordBefore(to.head, "to");
+            }
+
             @Override
             public void visitExports(JCExports tree) {
-                keyword(tokenAt(tree.pos), "exports");
-                if (tree.moduleNames != null && !tree.moduleNames.isEmpty())
-                    keywordBefore(tree.moduleNames.head, "to");
+                export(tree.pos, "exports", tree.moduleNames);
                 super.visitExports(tree);
             }
 
             @Override
             public void visitOpens(JCOpens tree) {
-                keyword(tokenAt(tree.pos), "opens");
-                if (tree.moduleNames != null && !tree.moduleNames.isEmpty())
-                    keywordBefore(tree.moduleNames.head, "to");
+                export(tree.pos, "opens", tree.moduleNames);
                 super.visitOpens(tree);
             }
 

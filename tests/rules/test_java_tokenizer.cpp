@@ -110,14 +110,8 @@ private slots:
     void wholeText_data();
     void wholeText();
     void lineBreaksAreTokensOfTheirOwn();
-    void contextualKeywords_data();
-    void contextualKeywords();
-    void unicodeEscapes_data();
-    void unicodeEscapes();
-    void invalidLiterals_data();
-    void invalidLiterals();
-    void ctrlZAtTheEnd_data();
-    void ctrlZAtTheEnd();
+    void languageRules_data();
+    void languageRules();
     void stateSurvivesItsBits();
     void identifierBytes_data();
     void identifierBytes();
@@ -393,7 +387,10 @@ void addRows(std::initializer_list<std::pair<const char *, const char *>> rows, 
 
 }  // namespace
 
-void TestJavaTokenizer::contextualKeywords_data()
+// Each rule of the language the colouring follows, as a table of texts: the
+// contextual keywords, Unicode escapes, invalid literals and the Ctrl-Z that
+// may end a file.
+void TestJavaTokenizer::languageRules_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
@@ -458,19 +455,7 @@ void TestJavaTokenizer::contextualKeywords_data()
              {"public @interface Serial {}", "KKKKKK YKKKKKKKKK IIIIII YY"},
              {"@\nOverride", "A\nAAAAAAAA"}},
             "annotation");
-}
 
-void TestJavaTokenizer::contextualKeywords()
-{
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, expected);
-    QCOMPARE(textPattern(input), expected);
-}
-
-void TestJavaTokenizer::unicodeEscapes_data()
-{
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("expected");
     // Escapes count as the characters they stand for, outside literals too.
     addRows({{R"(int \u0061b;)", "KKK IIIIIIIY"},
              {R"(1 \u002b 2)", "N YYYYYY N"},
@@ -484,19 +469,7 @@ void TestJavaTokenizer::unicodeEscapes_data()
              {R"(\uuu0041 \uZZ)", "IIIIIIII XIII"},
              {"String s = \"\"\"\\u000a  text \"\"\";", "IIIIII I Y SSSSSSSSSSSSSSSSSSSY"}},
             "escape");
-}
 
-void TestJavaTokenizer::unicodeEscapes()
-{
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, expected);
-    QCOMPARE(textPattern(input), expected);
-}
-
-void TestJavaTokenizer::invalidLiterals_data()
-{
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("expected");
     addRows({{"'ab' 'a'", "XXXX SSS"},
              {"'я' '\xF0' '😀'", "SSS SSS XXX"},
              {R"('\n' '\q' '\0' '\377' '\400')", "SSSS XXXX SSSS SSSSSS XXXXXX"},
@@ -508,19 +481,7 @@ void TestJavaTokenizer::invalidLiterals_data()
              {"1_.5 1._5 1e_5 1_L 1_000L", "XXXX XXXX XXXX XXX NNNNNN"},
              {"0x1_.8p1 0x1.8p_1 .5_", "XXXXXXXX XXXXXXXX XXX"}},
             "number");
-}
 
-void TestJavaTokenizer::invalidLiterals()
-{
-    QFETCH(QByteArray, input);
-    QFETCH(QByteArray, expected);
-    QCOMPARE(textPattern(input), expected);
-}
-
-void TestJavaTokenizer::ctrlZAtTheEnd_data()
-{
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QByteArray>("expected");
     addRows({{"int x;\x1A", "KKK IY "},
              {"x\n\x1A", "I\n "},
              {"// note\x1A", "CCCCCCC "},
@@ -530,7 +491,7 @@ void TestJavaTokenizer::ctrlZAtTheEnd_data()
             "ctrl-z");
 }
 
-void TestJavaTokenizer::ctrlZAtTheEnd()
+void TestJavaTokenizer::languageRules()
 {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
