@@ -317,7 +317,8 @@ void TestJavaTokenizer::arbitraryBytes()
 {
     static const char tricky[] = "\"'/*\\@.0x1e_-+ \t\"\"\"\xD0\xBF\xFF";
     static const char *const words[] = {
-        "\\u000a", "\\u0022", "\\u005c", "\\u002a", "\\uu0027", "\\\\u0041", "var ", "yield ",
+        "\\u000a", "\\u0022", "\\u005c", "\\u002a", "\\uu0027", "\\\\u0041", "\\u00e9", "\\u0041",
+        "var ", "yield ",
         "record ", "sealed ", "non-sealed ", "permits ", "module ", "open ", "requires ", "to ",
         "with ", "if (", ")", "{", "}", ";", "@", "interface ", "class ", "\x1A",
     };
@@ -467,6 +468,8 @@ void TestJavaTokenizer::languageRules_data()
              {R"("\\u0041" x)", "SSSSSSSSS I"},
              {R"(a\\u0041)", "IXXIIIII"},
              {R"(\uuu0041 \uZZ)", "IIIIIIII XIII"},
+             {R"("\u00e9\uZZ" '\u00e9' '\u00e9\u00e8' '\u0027')", "SSSSSSSSSSSS SSSSSSSS XXXXXXXXXXXXXX XXXXXXXX"},
+             {R"(/* \u0041 \u002f */ x // \u0041 \u000d y)", "CCCCCCCCCCCCCCCCCCC I CCCCCCCCCC       I"},
              {"String s = \"\"\"\\u000a  text \"\"\";", "IIIIII I Y SSSSSSSSSSSSSSSSSSSY"}},
             "escape");
 

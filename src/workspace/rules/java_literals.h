@@ -97,9 +97,52 @@ inline int findCommentEnd(const unsigned char *s, int from, int n)
     return -1;
 }
 
-// What a scanner of the raw line returns when it meets a backslash and a u:
-// perhaps a Unicode escape, so the line must be decoded first.
+// The end of a Unicode escape (\\uXXXX, \\uuXXXX, ...) whose backslash is at i,
+// or -1; `value` gets the character. (The backslash counts only when an even
+// number of backslashes stands before it; the caller sees to that.)
+inline int escapeEnd(const unsigned char *s, int i, int n, unsigned &value)
+{
+    int j = i + 1;
+    if (j >= n || s[j] != 'u')
+        return -1;
+    while (j < n && s[j] == 'u')
+        ++j;
+    if (n - j < 4)
+        return -1;
+    value = 0;
+    for (int k = j; k < j + 4; ++k) {
+        if (!isHexDigit(s[k]))
+            return -1;
+        value = value * 16 + (isDigit(s[k]) ? s[k] - '0' : (s[k] | 0x20) - 'a' + 10);
+    }
+    return j + 4;
+}
+
+// What a scanner of the raw line returns when it meets a Unicode escape that
+// may change the tokens (a quote, a backslash, a line break, a star or a
+// slash): the line must be decoded first. Any other escape inside a literal
+// or a comment is one character like the rest.
 inline constexpr int kEscape = -2;
+
+// What harmlessEscapeEnd() says of a backslash and a u that start no escape.
+inline constexpr int kNoEscape = -3;
+
+// A Unicode escape at i that stands for an ordinary character inside a
+// literal or a comment: its end; -1 for an escape that may change the
+// tokens; kNoEscape where no well-formed escape starts.
+inline int harmlessEscapeEnd(const unsigned char *s, int i, int n)
+{
+    unsigned value;
+    const int e = escapeEnd(s, i, n, value);
+    if (e < 0)
+        return kNoEscape;
+    switch (value) {
+    case '"': case '\'': case '\\': case '\n': case '\r': case '*': case '/':
+        return -1;
+    default:
+        return e;
+    }
+}
 
 // Inside a text block: the position after the closing """, or -1.
 template <bool decoded>
@@ -109,8 +152,13 @@ inline int findTextBlockEnd(const unsigned char *s, int from, int n)
     while (i < n) {
         const unsigned char c = s[i];
         if (c == '\\') {
-            if (!decoded && i + 1 < n && s[i + 1] == 'u')
-                return kEscape;
+            if (!decoded && i + 1 < n && s[i + 1] == 'u') {
+                const int e = harmlessEscapeEnd(s, i, n);
+                if (e == -1)
+                    return kEscape;
+                i = e == kNoEscape ? i + 2 : e;
+                continue;
+            }
             i += 2;
         } else if (c == '"' && i + 2 < n && s[i + 1] == '"' && s[i + 2] == '"') {
             return i + 3;
@@ -132,8 +180,13 @@ inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q
         if (c == q)
             return i + 1;
         if (c == '\\') {
-            if (!decoded && i + 1 < n && s[i + 1] == 'u')
-                return kEscape;
+            if (!decoded && i + 1 < n && s[i + 1] == 'u') {
+                const int e = harmlessEscapeEnd(s, i, n);
+                if (e == -1)
+                    return kEscape;
+                i = e == kNoEscape ? i + 2 : e;
+                continue;
+            }
             i += 2;
             continue;
         }
@@ -144,16 +197,19 @@ inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q
     return -1;
 }
 
-// Whether s[from, to) holds a backslash followed by a u.
-inline bool mayHoldEscape(const unsigned char *s, int from, int to)
+// Whether the comment text s[from, to) holds a Unicode escape that may end
+// the comment (a line break, a star or a slash). `n` is the line's length.
+inline bool mayHoldEscape(const unsigned char *s, int from, int to, int n)
 {
     if (from >= to)
         return false;
     const unsigned char *p = s + from;
     const unsigned char *end = s + to;
     while ((p = static_cast<const unsigned char *>(std::memchr(p, '\\', end - p)))) {
-        if (++p < end && *p == 'u')
+        const int i = static_cast<int>(p - s);
+        if (i + 1 < n && s[i + 1] == 'u' && harmlessEscapeEnd(s, i, n) == -1)
             return true;
+        ++p;
     }
     return false;
 }
@@ -183,6 +239,8 @@ inline bool isOneChar(const unsigned char *s, int from, int to)
     if (length <= 0)
         return false;
     const unsigned char c = s[from];
+    if (c == '\\' && length > 2 && s[from + 1] == 'u')
+        return harmlessEscapeEnd(s, from, to) == to;
     if (c == '\\') {
         if (length == 2 && std::string_view("btnfrs\"'\\").find(static_cast<char>(s[from + 1]))
                                != std::string_view::npos)

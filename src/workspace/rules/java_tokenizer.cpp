@@ -58,32 +58,36 @@ template <bool decoded, class Sink>
 KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
 {
     const Line line{s, n, decoded};
-    Context cx = Context::unpack(entering);
+    // A line that stays inside a comment or a text block leaves the state it
+    // entered with.
+    const auto entered = static_cast<Mode>(entering & 3u);
     int i = 0;
-    if (cx.mode() == Mode::BlockComment) {
+    if (entered == Mode::BlockComment) {
         const int e = findCommentEnd(s, 0, n);
-        if (!decoded && mayHoldEscape(s, 0, e < 0 ? n : e))
+        if (!decoded && mayHoldEscape(s, 0, e < 0 ? n : e, n))
             return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::Comment);
-            return cx.pack();
+            return entering;
         }
         sink(0, e, TokenKind::Comment);
         i = e;
-    } else if (cx.mode() == Mode::TextBlock) {
+    } else if (entered == Mode::TextBlock) {
         const int e = findTextBlockEnd<decoded>(s, 0, n);
         if (e == kEscape)
             return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::String);
-            return cx.pack();
+            return entering;
         }
         sink(0, e, TokenKind::String);
         i = e;
     }
-    cx.setMode(Mode::Code);
+    Context cx = Context::unpack(entering);
+    if (entered != Mode::Code)
+        cx.setMode(Mode::Code);
 
     while (i < n) {
         const unsigned char c = s[i];
@@ -189,7 +193,7 @@ KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::u
         case Slash:
             if (i + 1 < n && s[i + 1] == '/') {
                 const int e = lineCommentEnd<decoded>(s, i + 2, n);
-                if (!decoded && mayHoldEscape(s, i + 2, e))
+                if (!decoded && mayHoldEscape(s, i + 2, e, n))
                     return kEscapeFound;
                 sink(i, e - i, TokenKind::Comment);
                 i = e;
@@ -197,7 +201,7 @@ KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::u
             }
             if (i + 1 < n && s[i + 1] == '*') {
                 const int e = findCommentEnd(s, i + 2, n);
-                if (!decoded && mayHoldEscape(s, i + 2, e < 0 ? n : e))
+                if (!decoded && mayHoldEscape(s, i + 2, e < 0 ? n : e, n))
                     return kEscapeFound;
                 if (e < 0) {
                     sink(i, n - i, TokenKind::Comment);
@@ -275,26 +279,6 @@ KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::u
 // becomes the byte of its character (any character beyond ASCII becomes
 // 0x80, an identifier byte like the rest), the decoded line is scanned, and
 // each token is mapped back onto the escapes it came from.
-
-// The end of an escape whose backslash is at i, or -1. The backslash counts
-// only when an even number of backslashes stands before it.
-inline int escapeEnd(const unsigned char *s, int i, int n, unsigned &value)
-{
-    int j = i + 1;
-    if (j >= n || s[j] != 'u')
-        return -1;
-    while (j < n && s[j] == 'u')
-        ++j;
-    if (n - j < 4)
-        return -1;
-    value = 0;
-    for (int k = j; k < j + 4; ++k) {
-        if (!isHexDigit(s[k]))
-            return -1;
-        value = value * 16 + (isDigit(s[k]) ? s[k] - '0' : (s[k] | 0x20) - 'a' + 10);
-    }
-    return j + 4;
-}
 
 template <class Sink>
 std::uint32_t scanEscapedLine(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
