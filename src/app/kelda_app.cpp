@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 namespace kelda {
 
@@ -38,10 +40,24 @@ void KeldaApp::show()
     }
 }
 
+bool installQtTranslation(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // The exact file only: no fallback to a catalogue of another language.
+    if (!translator->load(QStringLiteral("qtbase_ru.qm"), dir, QStringLiteral("")) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
+
 int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &started)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::applicationTitle);
+    installQtTranslation(app);
 
     Environment env;
     env.arguments = QApplication::arguments();

@@ -12,7 +12,6 @@
 #include "workspace/workspace.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 namespace kelda {
 
@@ -54,13 +53,10 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
 
     ws.editor->saveToFile(ws.CurrentFile);
     const QString baseName = classBaseName(ws.CurrentFileName);
-    ws.PackageName = QString::fromUtf8(DetectPackage(ws.editor->lines()));
+    ws.PackageName = detectedPackageName(ws.editor->lines());
 
-    ws.WorkList = toUtf8Lines(manifestLines(qualifiedClassName(ws.PackageName, baseName)));
-    {
-        const auto freeList = qScopeGuard([&ws] { ws.WorkList.clear(); });
-        writeTextLines(QString::fromUtf16(kManifestFileName), ws.WorkList, QByteArrayLiteral("\r\n"));
-    }
+    writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
+                         manifestLines(qualifiedClassName(ws.PackageName, baseName)));
 
     const QString tool = toolPath(ws.JdkDir, ws.profile.BinSubdir, QStringLiteral("jar"));
     const QString jarFile = jarFileName(ws.CurrentFileName);

@@ -2,6 +2,7 @@
 
 #include "packaging/extra_entries.h"
 #include "workspace/rules/paths.h"
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QEvent>
@@ -14,9 +15,6 @@
 namespace kelda {
 
 namespace {
-
-constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 const QString openDialogFilter = QStringLiteral("Файлы (*.*)|*.*");
 

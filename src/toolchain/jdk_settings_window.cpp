@@ -2,6 +2,7 @@
 
 #include "toolchain/rules/jdk_choice.h"
 #include "workspace/text_file.h"
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(jdkTexts::windowCaption);
     // Only a close box in the title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kCloseBoxOnly);
 
     auto *column = new QVBoxLayout(this);
 

@@ -38,9 +38,9 @@ bool Workspace::run(const std::function<void()> &command) const
     return ErrorReport(*dialogs, mainWindow).run(command);
 }
 
-void Workspace::reportError(const QString &text) const
+void Workspace::reportError(const QString &text, const QString &detail) const
 {
-    ErrorReport(*dialogs, mainWindow).show(text);
+    ErrorReport(*dialogs, mainWindow).show(text, detail);
 }
 
 } // namespace kelda

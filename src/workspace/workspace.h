@@ -67,7 +67,7 @@ struct Workspace {
     // Runs a command through the general error report: a failure shows one
     // message box and ends the command; the program goes on.
     bool run(const std::function<void()> &command) const;
-    void reportError(const QString &text) const;
+    void reportError(const QString &text, const QString &detail = QString()) const;
 };
 
 } // namespace kelda
