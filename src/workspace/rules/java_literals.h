@@ -144,7 +144,22 @@ inline int harmlessEscapeEnd(const unsigned char *s, int i, int n)
     }
 }
 
-// Inside a text block: the position after the closing """, or -1.
+// Inside a literal, the backslash at i: the position after its escape
+// sequence, or kEscape.
+template <bool decoded>
+inline int afterBackslash(const unsigned char *s, int i, int n)
+{
+    if (!decoded && i + 1 < n && s[i + 1] == 'u') {
+        const int e = harmlessEscapeEnd(s, i, n);
+        if (e == -1)
+            return kEscape;
+        return e == kNoEscape ? i + 2 : e;
+    }
+    return i + 2;
+}
+
+// Inside a text block: the position after the closing """, or -1 (or
+// kEscape).
 template <bool decoded>
 inline int findTextBlockEnd(const unsigned char *s, int from, int n)
 {
@@ -152,14 +167,9 @@ inline int findTextBlockEnd(const unsigned char *s, int from, int n)
     while (i < n) {
         const unsigned char c = s[i];
         if (c == '\\') {
-            if (!decoded && i + 1 < n && s[i + 1] == 'u') {
-                const int e = harmlessEscapeEnd(s, i, n);
-                if (e == -1)
-                    return kEscape;
-                i = e == kNoEscape ? i + 2 : e;
-                continue;
-            }
-            i += 2;
+            i = afterBackslash<decoded>(s, i, n);
+            if (i == kEscape)
+                return kEscape;
         } else if (c == '"' && i + 2 < n && s[i + 1] == '"' && s[i + 2] == '"') {
             return i + 3;
         } else {
@@ -180,14 +190,9 @@ inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q
         if (c == q)
             return i + 1;
         if (c == '\\') {
-            if (!decoded && i + 1 < n && s[i + 1] == 'u') {
-                const int e = harmlessEscapeEnd(s, i, n);
-                if (e == -1)
-                    return kEscape;
-                i = e == kNoEscape ? i + 2 : e;
-                continue;
-            }
-            i += 2;
+            i = afterBackslash<decoded>(s, i, n);
+            if (i == kEscape)
+                return kEscape;
             continue;
         }
         if (decoded && isLineEnd(c))
