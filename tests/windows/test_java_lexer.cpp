@@ -242,7 +242,7 @@ void TestJavaLexer::contextCarriesToTheNextLine()
     const long at = text.lastIndexOf(word);
     QCOMPARE(uniformStyle(editor, at, word.size()), int(before));
 
-    editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, typed.constData());
+    editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<uintptr_t>(0), typed.constData());
     editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, static_cast<long>(lineStart(editor, 1)));
     QCOMPARE(uniformStyle(editor, at + typed.size(), word.size()), int(after));
 }
