@@ -14,5 +14,10 @@ if(QScintilla_FOUND AND NOT TARGET QScintilla::QScintilla)
   set_target_properties(QScintilla::QScintilla PROPERTIES
     IMPORTED_LOCATION "${QScintilla_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${QScintilla_INCLUDE_DIR}")
+  if(WIN32)
+    # The Windows build links the DLL: its classes and their static data are imported.
+    set_target_properties(QScintilla::QScintilla PROPERTIES
+      INTERFACE_COMPILE_DEFINITIONS QSCINTILLA_DLL)
+  endif()
 endif()
 mark_as_advanced(QScintilla_INCLUDE_DIR QScintilla_LIBRARY)

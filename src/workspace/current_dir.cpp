@@ -1,6 +1,7 @@
 #include "workspace/current_dir.h"
 
 #include "workspace/rules/errors.h"
+#include "workspace/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +17,14 @@ void setCurrentDir(const QString &dir)
 {
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.exists())
-        errors::cannotChangeDir(dir, QStringLiteral("No such file or directory"));
+        errors::cannotChangeDir(dir, systemErrorText(SystemFailure::NotFound));
     if (!info.isDir())
-        errors::cannotChangeDir(dir, QStringLiteral("Not a directory"));
-    if (!QDir::setCurrent(dir))
-        errors::cannotChangeDir(dir, QStringLiteral("Permission denied"));
+        errors::cannotChangeDir(dir, systemErrorText(SystemFailure::NotAFolder));
+    clearLastSystemError();
+    if (!QDir::setCurrent(dir)) {
+        const int code = lastSystemError();
+        errors::cannotChangeDir(dir, systemErrorText(code ? code : systemErrorCode(SystemFailure::AccessDenied)));
+    }
 }
 
 void enterFolder(const QString &dir)

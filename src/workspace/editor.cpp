@@ -499,7 +499,7 @@ void Editor::trimPendingLine()
     const int start = lineStart(line);
     ++m_quiet;
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start + keep), long(lineEnd(line)));
-    SendScintilla(SCI_REPLACETARGET, 0UL, "");
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
     --m_quiet;
 }
 

@@ -65,7 +65,7 @@ void JavaLexer::setEditor(QsciScintilla *newEditor)
             }
             return b;
         }();
-        newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, wordBytes.constData());
+        newEditor->SendScintilla(Sci::SCI_SETWORDCHARS, static_cast<uintptr_t>(0), wordBytes.constData());
     }
 }
 
@@ -228,7 +228,7 @@ void JavaLexer::styleText(int start, int end)
     }
 
     startStyling(static_cast<int>(first));
-    ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styled),
+    ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<uintptr_t>(styled),
                       reinterpret_cast<const char *>(m_styles.data()));
 }
 

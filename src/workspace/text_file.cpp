@@ -2,13 +2,11 @@
 
 #include "workspace/rules/errors.h"
 #include "workspace/rules/lines.h"
+#include "workspace/system_error.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 namespace kelda {
 
@@ -42,7 +40,7 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
     // The atomic replace would bypass a file's own write protection.
     constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite)))
-        errors::cannotWrite(path, QStringLiteral("Permission denied"));
+        errors::cannotWrite(path, systemErrorText(SystemFailure::AccessDenied));
 
     QSaveFile file(path);
     // Unbuffered, so a short write (disk full) shows at once and is not lost
@@ -50,10 +48,10 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         errors::cannotWrite(path, file.errorString());
     const QByteArray bytes = joinLines(lines, lineBreak);
-    errno = 0;
+    clearLastSystemError();
     if (file.write(bytes) != bytes.size()) {
-        const int code = errno;
-        const QString reason = code ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+        const int code = lastSystemError();
+        const QString reason = code ? systemErrorText(code) : file.errorString();
         file.cancelWriting();
         errors::cannotWrite(path, reason);
     }

@@ -1,4 +1,5 @@
-// The process runner against real children.
+// The process runner against real children: POSIX tools on Linux; on Windows
+// the stand-in tool (tests/wine/standin_tool.cpp), which logs how it was started.
 #include "compile_run/process_runner.h"
 #include "workspace/current_dir.h"
 #include "workspace/rules/errors.h"
@@ -7,15 +8,70 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <unistd.h>
+#endif
 
 using namespace kelda;
 
 namespace {
+
+// The text of a start that failed, empty when it did not fail.
+QString startFailure(ProcessComponent &p)
+{
+    try {
+        p.start();
+    } catch (const KeldaError &e) {
+        return e.text();
+    }
+    return QString();
+}
+
+#ifdef Q_OS_WIN
+
+// One start as the stand-in logged it: key=value lines up to "end".
+using StandInRecord = QMap<QString, QString>;
+
+QList<StandInRecord> standInRecords(const QString &log)
+{
+    QList<StandInRecord> records;
+    StandInRecord record;
+    for (const QByteArray &line : test::readBytes(log).split('\n')) {
+        const QString text = QString::fromUtf8(line).chopped(line.endsWith('\r') ? 1 : 0);
+        if (text == "end") {
+            records.append(record);
+            record.clear();
+        } else if (text.contains('=')) {
+            record.insert(text.section('=', 0, 0), text.section('=', 1));
+        }
+    }
+    return records;
+}
+
+// A copy of the stand-in tool under that name in the folder; its native path.
+QString standIn(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::copy(qEnvironmentVariable("KELDA_TEST_STANDIN"), path))
+        qWarning("the stand-in tool could not be copied to %s", qPrintable(path));
+    return QDir::toNativeSeparators(path);
+}
+
+// Stand-ins started from now on log into this folder's log.txt; its native path.
+QString logInto(const QTemporaryDir &dir)
+{
+    const QString log = QDir::toNativeSeparators(dir.filePath("log.txt"));
+    qputenv("KELDA_STANDIN_LOG", log.toUtf8());
+    return log;
+}
+
+#else
 
 // Children of this process, running or ended but never reaped.
 int childProcesses()
@@ -34,6 +90,8 @@ int childProcesses()
     return children;
 }
 
+#endif
+
 } // namespace
 
 class ProcessRunnerTest : public QObject {
@@ -50,6 +108,88 @@ private slots:
     }
     void cleanup() { QDir::setCurrent(m_before); }
 
+#ifdef Q_OS_WIN
+    void missingProgramGivesTheMessage_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        QDir(m_dir.path()).mkpath("no jdk/bin");
+        const QString noJdk = QDir::toNativeSeparators(m_dir.filePath("no jdk"));
+        QTest::newRow("bare name") << "no-such-tool-kelda" << QStringList{"-version"}
+                                   << "Failed to execute no-such-tool-kelda -version : 2";
+        QTest::newRow("JDK folder without javac")
+            << noJdk + "\\bin\\javac" << QStringList{"-encoding", "utf8", "C:\\w\\A.java"}
+            << "Failed to execute \"" + noJdk + "\\bin\\javac\" -encoding utf8 C:\\w\\A.java : 2";
+        QTest::newRow("missing script") << noJdk + "\\0_run.bat" << QStringList{}
+                                        << "Failed to execute \"" + noJdk + "\\0_run.bat\" : 2";
+    }
+    // Each component as its child sees it: the exact command line, the
+    // working directory, its console and where its standard handles lead.
+    void childSeesItsCommandLineFolderAndConsole_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<QString>("handles");
+        QTest::addColumn<QString>("show");
+        QTest::newRow("ProcessUTF8_1") << int(ProcessMode::PipedConsole) << "visible" << "null" << "default";
+        QTest::newRow("ProcessUTF8_2") << int(ProcessMode::OwnConsole) << "visible" << "console" << "default";
+        QTest::newRow("ProcessUTF8_3") << int(ProcessMode::PipedHidden) << "hidden" << "null" << "0";
+        QTest::newRow("ProcessUTF8_4") << int(ProcessMode::PipedNoConsole) << "none" << "null" << "default";
+    }
+    void childSeesItsCommandLineFolderAndConsole()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString tool = standIn(dir, "my tools/javac.exe");
+        const QString work = dir.filePath("a & b %PATH%");
+        QDir(dir.path()).mkpath("a & b %PATH%");
+        const QString log = logInto(dir);
+        setCurrentDir(work);
+
+        SystemProcessBackend backend;
+        ProcessComponent p("ProcessUTF8_x", ProcessMode(mode), backend);
+        p.setExecutable(tool.chopped(4)); // as the JDK rule names it: no ".exe"
+        for (const char *a : {"-d", "./", "two words", "a\"quote d", "C:\\x y\\Hello.java"})
+            p.addParameter(QString::fromUtf8(a));
+        p.start();
+        QTRY_COMPARE_WITH_TIMEOUT(standInRecords(log).size(), 1, 20000);
+        const StandInRecord r = standInRecords(log).value(0);
+        QCOMPARE(r["cmdline"], "\"" + tool.chopped(4) + "\" -d ./ \"two words\" a\"quote d \"C:\\x y\\Hello.java\"");
+        QCOMPARE(r["program"].toLower(), tool.toLower());
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(r["cwd"])).toLower(), QDir::cleanPath(work).toLower());
+        QTEST(r["console"], "console");
+        QTEST(r["stdin"], "handles");
+        QTEST(r["stdout"], "handles");
+        QTEST(r["show"], "show");
+        p.waitForEnd();
+    }
+
+    // A batch file runs through the system's command interpreter, in its own
+    // console, with its folder as working directory, whatever that folder's
+    // name holds.
+    void batchFileRunsThroughTheInterpreter()
+    {
+        QTemporaryDir dir;
+        const QString tool = standIn(dir, "tool.exe");
+        const QString work = dir.filePath("a & b %PATH% (x)");
+        const QString log = logInto(dir);
+        test::writeBytes(work + "/0_run.bat", "@echo off\r\n\"" + tool.toUtf8() + "\" from script\r\n");
+        setCurrentDir(work);
+
+        SystemProcessBackend backend;
+        ProcessComponent p("ProcessUTF8_2", ProcessMode::OwnConsole, backend);
+        p.setExecutable(QDir::toNativeSeparators(work + "/0_run.bat"));
+        p.start();
+        QTRY_COMPARE_WITH_TIMEOUT(standInRecords(log).size(), 1, 20000);
+        const StandInRecord r = standInRecords(log).value(0);
+        QCOMPARE(r["cmdline"], "\"" + tool + "\" from script");
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(r["cwd"])).toLower(), QDir::cleanPath(work).toLower());
+        QCOMPARE(r["console"], QString("visible"));
+        QCOMPARE(r["stdout"], QString("console"));
+        p.waitForEnd();
+    }
+#else
     void waitEndsHoweverMuchTheChildWrites()
     {
         SystemProcessBackend backend;
@@ -87,26 +227,6 @@ private slots:
             << "Failed to execute \"/opt/no jdk/bin/javac\" -encoding utf8 /w/A.java : 2";
         QTest::newRow("a folder") << "/tmp" << QStringList{} << "Failed to execute /tmp : 13";
     }
-    void missingProgramGivesTheMessage()
-    {
-        QFETCH(QString, executable);
-        QFETCH(QStringList, arguments);
-        SystemProcessBackend backend;
-        ProcessComponent p("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-        p.setExecutable(executable);
-        for (const QString &a : arguments)
-            p.addParameter(a);
-        QString text;
-        try {
-            p.start();
-        } catch (const KeldaError &e) {
-            text = e.text();
-        }
-        QTEST(text.section('\n', 0, 0), "firstLine");
-        QVERIFY(text.section('\n', 1).size() > 0); // the system's reason follows
-        p.waitForEnd(); // nothing started: returns at once
-    }
-
     void childrenLeaveNoZombies()
     {
         SystemProcessBackend backend;
@@ -153,14 +273,25 @@ private slots:
         QCOMPARE(test::readBytes(m_dir.filePath("terminal-args")), QByteArray("-e sh my script.sh\n"));
 
         backend.setExecutableFinder([](const QString &) { return QString(); });
-        QString text;
-        try {
-            jshell.start();
-        } catch (const KeldaError &e) {
-            text = e.text();
-        }
+        const QString text = startFailure(jshell);
         QVERIFY(text.startsWith("Failed to execute sh \"my script.sh\" : 2"));
         QVERIFY(text.contains("xterm"));
+    }
+#endif
+
+    void missingProgramGivesTheMessage()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QStringList, arguments);
+        SystemProcessBackend backend;
+        ProcessComponent p("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
+        p.setExecutable(executable);
+        for (const QString &a : arguments)
+            p.addParameter(a);
+        const QString text = startFailure(p);
+        QTEST(text.section('\n', 0, 0), "firstLine");
+        QVERIFY(text.section('\n', 1).size() > 0); // the system's reason follows
+        p.waitForEnd(); // nothing started: returns at once
     }
 };
 

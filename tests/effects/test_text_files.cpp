@@ -10,9 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace kelda;
 
 class TextFiles : public QObject {
@@ -29,19 +26,16 @@ private slots:
 
         // A full disk (a file size limit stands in for it, root included):
         // the write fails with the system's reason and the old file stays.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
         QString failure;
-        try {
-            writeTextLines(path, QStringList{QString(1000, 'x')}, "\n");
-        } catch (const KeldaError &e) {
-            failure = e.text();
-        }
-        setrlimit(RLIMIT_FSIZE, &saved);
+        const bool limited = test::withFileSizeLimit(64, [&] {
+            try {
+                writeTextLines(path, QStringList{QString(1000, 'x')}, "\n");
+            } catch (const KeldaError &e) {
+                failure = e.text();
+            }
+        });
+        if (!limited)
+            QSKIP("no per-process file size limit to stand for a full disk here");
         QVERIFY(failure.contains(path));
         QCOMPARE(test::readBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}); // no temporary left

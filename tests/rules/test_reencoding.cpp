@@ -6,13 +6,27 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 using namespace kelda;
 
 namespace {
 
-// The character glibc's CP1251 converter gives one byte; 0 when it has none.
+// The character the system's own CP1251 converter gives one byte (glibc's
+// iconv, or Windows' code page 1251); 0 when it has none.
+#ifdef Q_OS_WIN
+char32_t systemCp1251(unsigned char byte)
+{
+    const char in[1] = {char(byte)};
+    wchar_t out[2] = {};
+    const int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, in, 1, out, 2);
+    return n == 1 ? char32_t(out[0]) : 0;
+}
+#else
 char32_t systemCp1251(unsigned char byte)
 {
     iconv_t cd = iconv_open("UTF-32LE", "CP1251");
@@ -27,6 +41,7 @@ char32_t systemCp1251(unsigned char byte)
     iconv_close(cd);
     return done == size_t(-1) ? 0 : out;
 }
+#endif
 
 } // namespace
 

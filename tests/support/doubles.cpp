@@ -2,6 +2,7 @@
 
 #include "workspace/editor.h"
 #include "workspace/rules/errors.h"
+#include "workspace/system_error.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,15 +12,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cerrno>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace kelda::test {
 
 int RecordingProcessBackend::start(const ProcessStart &start)
 {
     if (failStarts)
-        errors::cannotStart(windowsCommandLine(start.executable, start.arguments), ENOENT,
-                            QStringLiteral("No such file or directory"));
+        errors::cannotStart(windowsCommandLine(start.executable, start.arguments),
+                            systemErrorCode(SystemFailure::NotFound), systemErrorText(SystemFailure::NotFound));
     starts.append(start);
     return int(starts.size());
 }
@@ -128,6 +132,26 @@ QByteArray readBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+bool withFileSizeLimit(qint64 bytes, const std::function<void()> &act)
+{
+#ifdef Q_OS_UNIX
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &small);
+    act();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return true;
+#else
+    Q_UNUSED(bytes);
+    Q_UNUSED(act);
+    return false;
+#endif
 }
 
 void whenModalShown(const std::function<void(QWidget *)> &act)

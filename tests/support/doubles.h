@@ -84,6 +84,11 @@ struct Harness {
 void writeBytes(const QString &path, const QByteArray &bytes);
 QByteArray readBytes(const QString &path);
 
+// Runs `act` while this process may write no file past `bytes`, as on a full
+// disk. Returns false, without running `act`, where the system has no such
+// per-process limit (Windows).
+bool withFileSizeLimit(qint64 bytes, const std::function<void()> &act);
+
 // Runs `act` on the next modal window once it is up (then returns at once),
 // so a test can drive a window that a command shows with exec().
 void whenModalShown(const std::function<void(QWidget *)> &act);

@@ -11,9 +11,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace kelda;
 using namespace kelda::test;
 using Lines = QList<QByteArray>;
@@ -182,15 +179,9 @@ private slots:
         h.editor().setLines(edited);
 
         QString target = path;
-        rlimit saved{};
         if (how == "full") {
-            std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &saved);
-            rlimit small = saved;
-            small.rlim_cur = 1024;
-            setrlimit(RLIMIT_FSIZE, &small);
-            h.trigger("MenuItemSave");
-            setrlimit(RLIMIT_FSIZE, &saved);
+            if (!withFileSizeLimit(1024, [&h] { h.trigger("MenuItemSave"); }))
+                QSKIP("no per-process file size limit to stand for a full disk here");
         } else if (how == "deleted") {
             QVERIFY(QDir(folder).removeRecursively());
             h.trigger("MenuItemSave");

@@ -20,7 +20,7 @@ namespace {
 void setBytes(QsciScintilla &editor, const QByteArray &bytes)
 {
     editor.SendScintilla(Sci::SCI_CLEARALL);
-    editor.SendScintilla(Sci::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    editor.SendScintilla(Sci::SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
 }
 
 void colouriseAll(QsciScintilla &editor)
@@ -196,7 +196,7 @@ void TestJavaLexer::editInsideMultiLineConstruct()
     colouriseAll(editor);
 
     const long at = text.indexOf("int b");
-    editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "x");
+    editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<uintptr_t>(at), "x");
     QCOMPARE(editor.SendScintilla(Sci::SCI_GETENDSTYLED), at);  // Scintilla dropped the styling from here
     editor.SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(at), at + 6);
     QCOMPARE(uniformStyle(editor, at, 6), int(kind));  // "xint b"
@@ -242,7 +242,7 @@ void TestJavaLexer::contextCarriesToTheNextLine()
     const long at = text.lastIndexOf(word);
     QCOMPARE(uniformStyle(editor, at, word.size()), int(before));
 
-    editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, typed.constData());
+    editor.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<uintptr_t>(0), typed.constData());
     editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, static_cast<long>(lineStart(editor, 1)));
     QCOMPARE(uniformStyle(editor, at + typed.size(), word.size()), int(after));
 }

@@ -3,6 +3,7 @@
 #include "app/kelda_app.h"
 #include "editing/keyword_window.h"
 #include "workspace/editor.h"
+#include "workspace/system_error.h"
 
 #include "doubles.h"
 
@@ -283,7 +284,7 @@ private slots:
             // One showing, one box, naming the file and the reason.
             QCOMPARE(h.dialogs.errors.size(), 1);
             QVERIFY(h.dialogs.errors[0].contains(h.programDir() + "key_java.ini"));
-            QVERIFY(h.dialogs.errors[0].contains("No such file"));
+            QVERIFY(h.dialogs.errors[0].contains(systemErrorText(SystemFailure::NotFound)));
             QCOMPARE(w.entries(), (QStringList{"a", "b"})); // the list keeps its entries
             click(w, "Button5");
             QCOMPARE(h.dialogs.errors.size(), 2);

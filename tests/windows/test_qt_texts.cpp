@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTest>
@@ -37,6 +39,15 @@ private slots:
         if (!QFile::exists(catalogue))
             QSKIP("Qt's Russian catalogue (qt6-translations-l10n) is not installed");
         QVERIFY(installQtTranslation(*QCoreApplication::instance()));
+
+        // The standard buttons of every dialog Qt draws itself.
+        QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
+        QCOMPARE(box.button(QDialogButtonBox::Save)->text(), QString("Сохранить"));
+
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the file dialogs are the system's own, in the system's language");
+#endif
         SystemDialogs dialogs;
 
         QTemporaryDir dir;

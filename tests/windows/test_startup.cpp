@@ -10,8 +10,10 @@
 
 #include "doubles.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -137,6 +139,39 @@ private slots:
         QFETCH(QString, jdkDirAfterProgramDir);
         QFETCH(QString, jdkDir);
         QCOMPARE(h.ws().JdkDir, jdkDirAfterProgramDir.isEmpty() ? jdkDir : h.programDir() + jdkDirAfterProgramDir);
+    }
+
+    // As the program really starts: the built-in profile, and the program's
+    // path as the system gives it (on Windows "C:\\...\\kelda.exe", so
+    // ProgramDir ends in a backslash). The settings beside the program are
+    // read, and the quick start writes beside it.
+    void builtInProfileFindsFilesBesideTheProgram()
+    {
+        QTemporaryDir dir;
+        const Profile p = Profile::builtIn();
+        const QString programDir = (p.isWin() ? QDir::toNativeSeparators(dir.path()) : dir.path()) + p.PathSep;
+        writeBytes(dir.filePath("jdk.ini"), "runtime\r\n");
+        writeBytes(dir.filePath("key_java.ini"), "class\r\npublic\r\n");
+        RecordingProcessBackend processes;
+        ScriptedDialogs dialogs;
+        Environment env;
+        env.arguments = QStringList{programDir + "kelda.exe"};
+        env.processes = &processes;
+        env.dialogs = &dialogs;
+        KeldaApp app(env);
+        Workspace &ws = app.workspace();
+        QCOMPARE(ws.ProgramDir, programDir);
+        QCOMPARE(app.form1().windowTitle(), programDir);
+        QCOMPARE(ws.JdkDir, programDir + "runtime");
+        QCOMPARE(ws.editor->completionItems(), (QList<QByteArray>{"class", "public"}));
+
+        const QString before = QDir::currentPath();
+        app.form1().findChild<QAction *>("MenuItemFirstJava")->trigger();
+        QDir::setCurrent(before);
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(ws.CurrentFile, programDir + "first.java");
+        QVERIFY(QFileInfo(dir.filePath("first.java")).isFile());
+        QCOMPARE(ws.editor->wholeText(), readBytes(dir.filePath("first.java")));
     }
 
     void keywordFileFillsCompletionInFileOrder()
