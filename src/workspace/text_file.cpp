@@ -53,7 +53,7 @@ QString followLinks(const QString &path)
 struct OldFile {
     bool exists = false;
     bool plain = true;
-    bool writable = false;
+    int writeRefusal = 0; // why the file may not be written, 0 when it may
     // Only an in-place write keeps it the same file: it has other names (hard
     // links) or belongs to another user.
     bool sharedIdentity = false;
@@ -61,14 +61,6 @@ struct OldFile {
     gid_t group = 0;
 #endif
 };
-
-// The file's own write protection holds even for a user (root) whom the
-// system would let through.
-bool hasWriteBit(const QFileInfo &info)
-{
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.permissions() & anyWrite;
-}
 
 #ifdef Q_OS_UNIX
 
@@ -81,7 +73,10 @@ OldFile inspect(const QString &target)
         return old; // nothing there, or nothing we may see: the write itself reports it
     old.exists = true;
     old.plain = S_ISREG(st.st_mode);
-    old.writable = ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 && (st.st_mode & 0222);
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        old.writeRefusal = errno; // EACCES, or EROFS on a read-only file system
+    else if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        old.writeRefusal = EACCES; // the file's own protection holds for root too
     old.sharedIdentity = st.st_nlink > 1 || st.st_uid != ::geteuid();
     old.group = st.st_gid;
     return old;
@@ -169,13 +164,15 @@ void writeInPlace(const QString &path, const QString &target, const QByteArray &
 
 OldFile inspect(const QString &target)
 {
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     OldFile old;
     const QFileInfo info(target);
     if (!info.exists())
         return old;
     old.exists = true;
     old.plain = info.isFile();
-    old.writable = info.isWritable();
+    if (!info.isWritable() || !(info.permissions() & anyWrite))
+        old.writeRefusal = EACCES;
     return old;
 }
 
@@ -269,8 +266,8 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
     const OldFile old = inspect(target);
     if (old.exists && !old.plain)
         errors::cannotWrite(path, notPlainFile);
-    if (old.exists && (!old.writable || !hasWriteBit(QFileInfo(target))))
-        errors::cannotWrite(path, systemReason(EACCES));
+    if (old.exists && old.writeRefusal)
+        errors::cannotWrite(path, systemReason(old.writeRefusal));
 
     const QByteArray bytes = joinLines(lines, lineBreak);
     if (old.exists && old.sharedIdentity)
