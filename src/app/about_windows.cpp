@@ -1,8 +1,10 @@
 #include "app/about_windows.h"
 
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -11,14 +13,16 @@ namespace kelda {
 
 namespace {
 
-constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 QPlainTextEdit *disabledBox(QWidget *parent, const QString &objectName)
 {
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(objectName);
     box->setEnabled(false);
+    // Nothing can be typed, yet the text reads in the normal colour: greyed
+    // text on a greyed box was too pale to read.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    box->setPalette(palette);
     auto *layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QCoreApplication;
+
 namespace kelda {
 
 // The program: the seven windows, created in their fixed order. The main
@@ -24,6 +26,11 @@ public:
 private:
     std::unique_ptr<TForm1> m_form1;
 };
+
+// Qt's own texts (file and print dialogs, message-box buttons) in Russian,
+// like the program's own, when the system has Qt's Russian catalogue; false
+// when it has none, and Qt's texts stay as they are.
+bool installQtTranslation(QCoreApplication &app);
 
 // The program entry. `started`, when given, sees the program once its main
 // window is shown (benchmarks hook in there).

@@ -1,24 +1,30 @@
 #include "app/main_window.h"
 
+#include "app/about_windows.h"
 #include "app/command_map.h"
 #include "app/splitter_bar.h"
 #include "app/tool_icons.h"
 #include "compile_run/compile_run.h"
 #include "compile_run/console_pause.h"
-#include "packaging/jar_builder.h"
 #include "compile_run/process_runner.h"
-#include "packaging/script_commands.h"
 #include "editing/completion.h"
 #include "editing/documents.h"
 #include "editing/edit_commands.h"
 #include "editing/html_export.h"
-#include "editing/rules/keyword_list.h"
+#include "editing/keyword_window.h"
 #include "editing/printing.h"
 #include "editing/reencoding.h"
+#include "editing/rules/keyword_list.h"
 #include "integration/jar_association.h"
 #include "integration/launchers.h"
+#include "packaging/extra_entries.h"
+#include "packaging/jar_builder.h"
+#include "packaging/jar_extras_window.h"
+#include "packaging/script_commands.h"
 #include "templates/new_file_templates.h"
+#include "templates/template_browser.h"
 #include "toolchain/jdk_setting_file.h"
+#include "toolchain/jdk_settings_window.h"
 #include "toolchain/rules/jdk_choice.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
@@ -59,7 +65,10 @@ TForm1::TForm1(const Environment &env, QWidget *parent) : QMainWindow(parent)
     m_ws.profile = Profile::byName(env.osName.isEmpty() ? Profile::builtInName() : env.osName);
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
-    m_ws.windows.insert(objectName(), this);
+    m_extraEntries = new ExtraEntries(this);
+    m_openDialog1 = openDocumentDialog();
+    m_saveDialog1 = saveDocumentDialog();
+    m_saveDialogHtml = htmlExportDialog();
 
     m_processes[0] = std::make_unique<ProcessComponent>("ProcessUTF8_1", ProcessMode::PipedConsole, *backend);
     m_processes[1] = std::make_unique<ProcessComponent>("ProcessUTF8_2", ProcessMode::OwnConsole, *backend);
@@ -299,10 +308,10 @@ void TForm1::command(const std::function<void()> &body)
     --m_busy;
 }
 
-void TForm1::showModal(const QString &windowName)
+void TForm1::showModal(QDialog *window)
 {
-    if (auto *dialog = m_ws.window<QDialog>(windowName))
-        dialog->exec();
+    if (window)
+        window->exec();
     FormActivate();
 }
 
@@ -314,18 +323,18 @@ void TForm1::PrintStrings(const QList<QByteArray> &lines)
 // --- commands ----------------------------------------------------------------
 
 void TForm1::SpeedButton18Click() { command([this] { QuickStartCommand(m_ws); }); }
-void TForm1::SpeedButton4Click() { command([this] { OpenCommand(m_ws); }); }
-void TForm1::SpeedButton7Click() { command([this] { SaveCommand(m_ws); }); }
-void TForm1::BitBtn5Click() { command([this] { SaveAsCommand(m_ws); }); }
+void TForm1::SpeedButton4Click() { command([this] { OpenCommand(m_ws, m_openDialog1); }); }
+void TForm1::SpeedButton7Click() { command([this] { SaveCommand(m_ws, m_saveDialog1); }); }
+void TForm1::BitBtn5Click() { command([this] { SaveAsCommand(m_ws, m_saveDialog1); }); }
 void TForm1::MenuItem9Click() { close(); }
 
 void TForm1::MenuItem10Click() { command([this] { ConsoleTemplateCommand(m_ws); }); }
 void TForm1::MenuItem11Click() { command([this] { WindowTemplateCommand(m_ws); }); }
 void TForm1::MenuItem45Click() { command([this] { FxTemplateCommand(m_ws); }); }
-void TForm1::MenuItem63Click() { showModal(QStringLiteral("Form7")); }
+void TForm1::MenuItem63Click() { showModal(m_windows.form7); }
 
 void TForm1::MenuItem44Click() { command([this] { PrintCommand(m_ws); }); }
-void TForm1::MenuItem69Click() { command([this] { HtmlExportCommand(m_ws); }); }
+void TForm1::MenuItem69Click() { command([this] { HtmlExportCommand(m_ws, m_saveDialogHtml); }); }
 
 void TForm1::MenuItem51Click() { command([this] { UndoCommand(m_ws); }); }
 void TForm1::MenuItem52Click() { command([this] { RedoCommand(m_ws); }); }
@@ -370,8 +379,8 @@ void TForm1::MenuItem31Click() { command([this] { InsertConsolePause(m_ws); }); 
 
 void TForm1::BitBtn2Click() { command([this] { CompileRunScriptCommand(m_ws); }); }
 void TForm1::SpeedButton15Click() { command([this] { RunScriptCommand(m_ws); }); }
-void TForm1::SpeedButton3Click() { command([this] { BuildJarCommand(m_ws); }); }
-void TForm1::BitBtn1Click() { showModal(QStringLiteral("Form2")); }
+void TForm1::SpeedButton3Click() { command([this] { BuildJarCommand(m_ws, *m_extraEntries); }); }
+void TForm1::BitBtn1Click() { showModal(m_windows.form2); }
 void TForm1::MenuItem65Click() { command([this] { JarAssociationCommand(m_ws); }); }
 
 void TForm1::MenuItem19Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
@@ -379,9 +388,9 @@ void TForm1::MenuItem30Click() { command([this] { Convertcp1251toutf8(m_ws); });
 void TForm1::MenuItem50Click() { command([this] { JshellCommand(m_ws); }); }
 void TForm1::MenuItem68Click() { command([this] { SceneBuilderCommand(m_ws); }); }
 
-void TForm1::SpeedButton8Click() { showModal(QStringLiteral("Form3")); }
-void TForm1::MenuItem41Click() { showModal(QStringLiteral("Form4")); }
-void TForm1::MenuItem26Click() { showModal(QStringLiteral("Form5")); }
-void TForm1::MenuItem27Click() { showModal(QStringLiteral("Form6")); }
+void TForm1::SpeedButton8Click() { showModal(m_windows.form3); }
+void TForm1::MenuItem41Click() { showModal(m_windows.form4); }
+void TForm1::MenuItem26Click() { showModal(m_windows.form5); }
+void TForm1::MenuItem27Click() { showModal(m_windows.form6); }
 
 } // namespace kelda

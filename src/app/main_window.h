@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -19,9 +20,16 @@ namespace kelda {
 
 class Dialogs;
 class Editor;
+class ExtraEntries;
 class ProcessBackend;
 class ProcessComponent;
 class SplitterBar;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm7;
 
 // What the main window is started with; tests pass recording doubles and
 // either profile.
@@ -30,6 +38,17 @@ struct Environment {
     QStringList arguments;       // [0] the program's path, [1] a file to open
     ProcessBackend *processes = nullptr;
     Dialogs *dialogs = nullptr;
+};
+
+// The secondary windows, made by the program in their fixed order after the
+// main window, which shows them modally.
+struct SecondaryWindows {
+    TForm2 *form2 = nullptr; // "Jar+"
+    TForm3 *form3 = nullptr; // settings
+    TForm4 *form4 = nullptr; // keyword list
+    TForm5 *form5 = nullptr; // about
+    TForm6 *form6 = nullptr; // participants
+    TForm7 *form7 = nullptr; // project templates
 };
 
 // The main window: editor, output pane, toolbar, menus. Every command is a
@@ -48,6 +67,16 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
+
+    void setWindows(const SecondaryWindows &windows) { m_windows = windows; }
+    const SecondaryWindows &windows() const { return m_windows; }
+    // The extra entries of every jar: the "Jar+" window edits them, the jar
+    // build packs them.
+    ExtraEntries &extraEntries() { return *m_extraEntries; }
+    // The window's own file dialogs, each keeping its state between uses.
+    FileDialog &openDialog() { return m_openDialog1; }
+    FileDialog &saveDialog() { return m_saveDialog1; }
+    FileDialog &htmlDialog() { return m_saveDialogHtml; }
 
     void PrintStrings(const QList<QByteArray> &lines);
 
@@ -132,7 +161,7 @@ private:
     void buildToolbar();
     QAction *makeAction(const struct MenuEntry &entry);
     void command(const std::function<void()> &body);
-    void showModal(const QString &windowName);
+    void showModal(QDialog *window);
 
     std::unique_ptr<ProcessBackend> m_ownBackend;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -148,6 +177,11 @@ private:
     QAction *m_outputToggle = nullptr;
     QString m_startupError;
     int m_busy = 0;
+    SecondaryWindows m_windows;
+    ExtraEntries *m_extraEntries = nullptr;
+    FileDialog m_openDialog1;
+    FileDialog m_saveDialog1;
+    FileDialog m_saveDialogHtml;
 };
 
 } // namespace kelda

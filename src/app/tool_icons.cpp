@@ -1,14 +1,18 @@
 #include "app/tool_icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace kelda {
 
 namespace {
 
-constexpr int kSize = 20;
+constexpr int kSize = 20; // the grid the shapes are drawn on
 
 const QColor kInk(0x33, 0x33, 0x33);
 const QColor kPaper(0xFF, 0xFF, 0xFF);
@@ -84,13 +88,14 @@ void draw(QPainter &p, const QString &name)
         p.drawLine(QPointF(9, 17), QPointF(18, 8));
     } else if (name == QLatin1String("SpeedButton8")) {    // settings
         p.setPen(QPen(kInk, 2.5));
+        p.save();
         for (int i = 0; i < 4; ++i) {
             p.drawLine(QPointF(10, 2), QPointF(10, 18));
             p.translate(10, 10);
             p.rotate(45);
             p.translate(-10, -10);
         }
-        p.resetTransform();
+        p.restore();
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(0xC8, 0xC8, 0xC8));
         p.drawEllipse(QPointF(10, 10), 5, 5);
@@ -134,17 +139,54 @@ void draw(QPainter &p, const QString &name)
     }
 }
 
+// Paints the shapes afresh for every size asked, so the icon is as sharp on a
+// high-density screen as at 20 by 20 pixels.
+class ToolIconEngine : public QIconEngine {
+public:
+    explicit ToolIconEngine(const QString &name) : m_name(name) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pixmap = this->pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        pixmap.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pixmap);
+    }
+
+    // `size` counts device pixels: for a 20 by 20 icon on a screen of pixel
+    // ratio 2, QIcon asks for 40 by 40 and marks the result with the ratio.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(qreal(size.width()) / kSize, qreal(size.height()) / kSize);
+            draw(painter, m_name);
+        }
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new ToolIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("kelda-tool"); }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 QIcon toolIcon(const QString &buttonName)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter, buttonName);
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(new ToolIconEngine(buttonName));
 }
 
 } // namespace kelda

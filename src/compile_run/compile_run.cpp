@@ -1,7 +1,8 @@
 #include "compile_run/compile_run.h"
 
-#include "compile_run/rules/java_commands.h"
 #include "compile_run/process_runner.h"
+#include "compile_run/rules/compile_report.h"
+#include "compile_run/rules/java_commands.h"
 #include "compile_run/rules/source_inspection.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
@@ -12,13 +13,9 @@ namespace kelda {
 
 namespace {
 
-QString detectedPackage(const Workspace &ws)
-{
-    return QString::fromUtf8(DetectPackage(ws.editor->lines()));
-}
-
 // Shows the command where the user sees it, then starts it.
-void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaCommand &command)
+void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaCommand &command,
+                  bool awaited = false)
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
@@ -26,7 +23,20 @@ void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaComm
     process.setExecutable(command.executable);
     for (const QString &argument : command.arguments)
         process.addParameter(argument);
-    process.start();
+    if (awaited)
+        process.startAwaited();
+    else
+        process.start();
+}
+
+// Tells the pupil why the compile failed, with javac's own messages, and
+// puts the caret on the line of the first error once they have read it.
+void reportFailedCompile(const Workspace &ws, const ChildEnd &end)
+{
+    const CompileReport report = compileFailureReport(ws.profile, ws.CurrentFile, end);
+    ws.reportError(report.text, report.detail);
+    if (report.errorLine > 0 && report.errorLine <= ws.editor->lineCount())
+        ws.editor->setCursorPosition(report.errorLine - 1, 0);
 }
 
 // Run and windowed run differ only in the launcher and in whether the folder
@@ -43,24 +53,30 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
     if (!enterFolderFirst)
         enterFolder(folder);
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
-    ws.PackageName = detectedPackage(ws);
+    ws.PackageName = detectedPackageName(ws.editor->lines());
     echoAndStart(ws, process,
                  classRunCommand(ws.profile, ws.JdkDir, launcherName, ws.CurrentFile, ws.PackageName));
 }
 
 } // namespace
 
-void CompileCommand(Workspace &ws)
+bool CompileCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
-        return;
+        return false;
     ws.editor->saveToFile(ws.CurrentFile);
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ProcessComponent &javac = *ws.ProcessUTF8_1;
     javac.clearParameters();
-    ws.PackageName = detectedPackage(ws);
-    echoAndStart(ws, javac, javacCommand(ws.profile, ws.JdkDir, ws.JavacName, ws.CurrentFile, ws.PackageName));
-    javac.waitForEnd();
+    ws.PackageName = detectedPackageName(ws.editor->lines());
+    echoAndStart(ws, javac, javacCommand(ws.profile, ws.JdkDir, ws.JavacName, ws.CurrentFile, ws.PackageName),
+                 true);
+    const ChildEnd end = javac.waitForEnd(
+        [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
+    if (end.succeeded())
+        return true;
+    reportFailedCompile(ws, end);
+    return false;
 }
 
 void RunCommand(Workspace &ws)
@@ -72,8 +88,9 @@ void CompileAndRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
-    CompileCommand(ws);
-    RunCommand(ws);
+    // Only what compiled runs: after a failed compile the class file is old.
+    if (CompileCommand(ws))
+        RunCommand(ws);
 }
 
 void JarRunCommand(Workspace &ws)

@@ -4,7 +4,9 @@ namespace kelda {
 
 struct Workspace;
 
-void CompileCommand(Workspace &ws);
+// Saves, runs javac and waits for it. A failed compile is reported with
+// javac's messages; true when javac ended with code 0.
+bool CompileCommand(Workspace &ws);
 void RunCommand(Workspace &ws);
 void CompileAndRunCommand(Workspace &ws);
 void JarRunCommand(Workspace &ws);

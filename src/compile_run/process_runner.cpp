@@ -1,5 +1,6 @@
 #include "compile_run/process_runner.h"
 
+#include "compile_run/modal_wait.h"
 #include "workspace/current_dir.h"
 #include "workspace/rules/errors.h"
 
@@ -14,6 +15,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
 #endif
 
 namespace kelda {
@@ -52,7 +56,14 @@ QString systemReason(int code)
 
 struct SystemProcessBackend::Child {
     int id;
-    QPointer<QProcess> process;
+    QPointer<QProcess> process; // gone once the child has ended
+    bool awaited = false;
+    bool stopping = false;
+    OutputHead output;
+    ChildEnd end;               // set when it ended
+#ifdef Q_OS_WIN
+    HANDLE job = nullptr;       // an awaited child and what it starts
+#endif
 };
 
 SystemProcessBackend::SystemProcessBackend(QObject *parent)
@@ -67,8 +78,20 @@ SystemProcessBackend::~SystemProcessBackend()
     for (Child *child : std::as_const(m_children)) {
         if (child->process)
             child->process->disconnect(this);
+#ifdef Q_OS_WIN
+        if (child->job)
+            CloseHandle(child->job);
+#endif
         delete child;
     }
+}
+
+SystemProcessBackend::Child *SystemProcessBackend::find(int id) const
+{
+    for (Child *child : m_children)
+        if (child->id == id)
+            return child;
+    return nullptr;
 }
 
 int SystemProcessBackend::start(const ProcessStart &s)
@@ -98,12 +121,19 @@ int SystemProcessBackend::start(const ProcessStart &s)
     auto *process = new QProcess; // no parent: destroying it would kill the child
     process->setProgram(program);
     process->setWorkingDirectory(s.workingDirectory);
-    // Nobody reads what a child writes, so it goes nowhere and never fills a pipe.
+    // Nobody reads what a child writes, so it goes nowhere and never fills a
+    // pipe; an awaited child's output is read as it comes.
     if (s.mode != ProcessMode::OwnConsole) {
         process->setProcessChannelMode(QProcess::MergedChannels);
-        process->setStandardOutputFile(QProcess::nullDevice());
+        if (!s.awaited)
+            process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardInputFile(QProcess::nullDevice());
     }
+#ifndef Q_OS_WIN
+    // A group of its own, so that stopping it reaches what it started.
+    if (s.awaited)
+        process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
 #ifdef Q_OS_WIN
     process->setNativeArguments(windowsCommandLine(QString(), arguments).mid(1));
     const ProcessMode mode = s.mode;
@@ -134,29 +164,105 @@ int SystemProcessBackend::start(const ProcessStart &s)
         errors::cannotStart(shown, ENOENT, reason);
     }
 
-    auto *child = new Child{m_nextId++, process};
+    auto *child = new Child;
+    child->id = m_nextId++;
+    child->process = process;
+    child->awaited = s.awaited;
     m_children.append(child);
-    connect(process, &QProcess::finished, this, [this, child]() {
-        m_children.removeOne(child);
-        if (child->process)
-            child->process->deleteLater();
-        delete child;
+    if (s.awaited) {
+#ifdef Q_OS_WIN
+        // What javac starts joins its job (a child started in the first
+        // moment may escape it).
+        child->job = CreateJobObjectW(nullptr, nullptr);
+        if (HANDLE handle = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(process->processId()))) {
+            if (child->job && !AssignProcessToJobObject(child->job, handle)) {
+                CloseHandle(child->job);
+                child->job = nullptr;
+            }
+            CloseHandle(handle);
+        }
+#endif
+        connect(process, &QProcess::readyReadStandardOutput, this,
+                [child]() { child->output.append(child->process->readAllStandardOutput()); });
+    }
+    connect(process, &QProcess::finished, this, [this, child](int exitCode, QProcess::ExitStatus status) {
+        ended(child, exitCode, status == QProcess::CrashExit);
     });
     return child->id;
 }
 
-void SystemProcessBackend::waitForEnd(int id)
+void SystemProcessBackend::ended(Child *child, int exitCode, bool crashed)
 {
-    QPointer<QProcess> process;
-    for (const Child *child : std::as_const(m_children))
-        if (child->id == id)
-            process = child->process;
-    if (!process || process->state() == QProcess::NotRunning)
+    QProcess *process = child->process;
+    child->process = nullptr;
+    if (child->awaited) {
+        child->output.append(process->readAllStandardOutput());
+        child->end.kind = child->stopping ? ChildEnd::Kind::Stopped
+                          : crashed       ? ChildEnd::Kind::Crashed
+                                          : ChildEnd::Kind::Exited;
+        child->end.exitCode = exitCode;
+        child->end.output = child->output.bytes();
+        child->end.outputDropped = child->output.dropped();
+    } else {
+        // Nobody collects its end.
+        m_children.removeOne(child);
+    }
+    process->deleteLater();
+    const int id = child->id;
+    if (!child->awaited)
+        delete child;
+    emit childEnded(id);
+}
+
+void SystemProcessBackend::stop(int id)
+{
+    Child *child = find(id);
+    if (!child || !child->process)
         return;
-    QEventLoop loop;
-    connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-    connect(process, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    child->stopping = true;
+#ifdef Q_OS_WIN
+    if (child->job)
+        TerminateJobObject(child->job, 1);
+    else
+        child->process->kill();
+#else
+    const qint64 group = child->process->processId();
+    if (group > 0)
+        ::kill(-pid_t(group), SIGKILL);
+#endif
+}
+
+ChildEnd SystemProcessBackend::waitForEnd(int id, const StopQuestion &askStop)
+{
+    Child *child = find(id);
+    if (!child)
+        return ChildEnd{};
+    if (child->process) {
+        QEventLoop loop;
+        connect(this, &SystemProcessBackend::childEnded, &loop, [&loop, id](int ended) {
+            if (ended == id)
+                loop.quit();
+        });
+        std::function<void()> onLeave;
+        if (askStop)
+            onLeave = [this, id, askStop]() {
+                if (askStop())
+                    stop(id);
+            };
+        const ModalWait wait(std::move(onLeave));
+        loop.exec();
+    }
+    child = find(id); // a child nobody awaits is gone by now
+    if (!child)
+        return ChildEnd{};
+    m_children.removeOne(child);
+#ifdef Q_OS_WIN
+    if (child->job)
+        CloseHandle(child->job);
+#endif
+    const ChildEnd end = child->end;
+    delete child;
+    return end;
 }
 
 ProcessComponent::ProcessComponent(QString name, ProcessMode mode, ProcessBackend &backend)
@@ -166,19 +272,32 @@ ProcessComponent::ProcessComponent(QString name, ProcessMode mode, ProcessBacken
 
 void ProcessComponent::start()
 {
+    start(false);
+}
+
+void ProcessComponent::startAwaited()
+{
+    start(true);
+}
+
+void ProcessComponent::start(bool awaited)
+{
     ProcessStart s;
     s.component = m_name;
     s.mode = m_mode;
     s.executable = m_executable;
     s.arguments = m_parameters;
     s.workingDirectory = currentDir();
+    s.awaited = awaited;
+    m_lastChild = 0;
     m_lastChild = m_backend.start(s);
 }
 
-void ProcessComponent::waitForEnd()
+ChildEnd ProcessComponent::waitForEnd(const StopQuestion &askStop)
 {
-    if (m_lastChild)
-        m_backend.waitForEnd(m_lastChild);
+    if (!m_lastChild)
+        return ChildEnd{};
+    return m_backend.waitForEnd(m_lastChild, askStop);
 }
 
 } // namespace kelda

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compile_run/rules/child_end.h"
 #include "compile_run/rules/command_line.h"
 
 #include <QList>
@@ -28,9 +29,16 @@ struct ProcessStart {
     QString executable;
     QStringList arguments;
     QString workingDirectory;
+    // The caller waits for this child: the head of its output is kept for the
+    // caller, and stopping it stops whatever it started as well.
+    bool awaited = false;
 
     friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
 };
+
+// Asked when the user wants to leave a wait (the close box, Esc): true stops
+// the child.
+using StopQuestion = std::function<bool()>;
 
 // Where children really start. Tests swap in a recording double.
 class ProcessBackend {
@@ -39,13 +47,17 @@ public:
     // Returns once the child runs; throws KeldaError when it cannot start.
     // The result identifies the child for waitForEnd.
     virtual int start(const ProcessStart &start) = 0;
-    // Waits for the child's end; the window repaints meanwhile but takes no input.
-    virtual void waitForEnd(int child) = 0;
+    // Waits for the child's end. The windows repaint meanwhile but take no
+    // input, and input made meanwhile is dropped; the busy cursor shows. When
+    // the user asks to leave and `askStop` says yes, the child and what it
+    // started are stopped. The output is there for an awaited child only.
+    virtual ChildEnd waitForEnd(int child, const StopQuestion &askStop) = 0;
 };
 
-// Starts real processes. Output that nobody reads goes to the null device, so
-// no child ever blocks on a full pipe; a child is reaped when it ends and is
-// left running when the editor closes.
+// Starts real processes. Output that nobody reads goes to the null device, and
+// an awaited child's output is read as it comes, so no child ever blocks on a
+// full pipe; a child is reaped when it ends and is left running when the
+// editor closes.
 class SystemProcessBackend : public QObject, public ProcessBackend {
     Q_OBJECT
 
@@ -54,12 +66,19 @@ public:
     ~SystemProcessBackend() override;
 
     int start(const ProcessStart &start) override;
-    void waitForEnd(int child) override;
+    ChildEnd waitForEnd(int child, const StopQuestion &askStop) override;
 
     void setExecutableFinder(ExecutableFinder find) { m_find = std::move(find); }
 
+signals:
+    void childEnded(int child);
+
 private:
     struct Child;
+    Child *find(int id) const;
+    void stop(int id);
+    void ended(Child *child, int exitCode, bool crashed);
+
     QList<Child *> m_children;
     int m_nextId = 1;
     ExecutableFinder m_find;
@@ -83,10 +102,14 @@ public:
     // Starts the child in the program's current directory and returns as
     // soon as it runs. An earlier child is left running, untracked.
     void start();
-    // Waits for the end of the child started last.
-    void waitForEnd();
+    // As start, for a child the caller then waits for: its output is kept.
+    void startAwaited();
+    // Waits for the end of the child started last; see ProcessBackend.
+    ChildEnd waitForEnd(const StopQuestion &askStop = {});
 
 private:
+    void start(bool awaited);
+
     QString m_name;
     ProcessMode m_mode;
     ProcessBackend &m_backend;

@@ -116,19 +116,6 @@ int CompletionPopup::highlightedRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-CompletionPopup::Caret CompletionPopup::caret() const
-{
-    Caret c;
-    const int pos = int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    c.line = int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    c.lineStart = int(m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(c.line)));
-    c.column = pos - c.lineStart;
-    const int main = int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION));
-    c.virtualSpace = int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE,
-                                                static_cast<unsigned long>(main)));
-    return c;
-}
-
 void CompletionPopup::execute(bool extendOverFollowing)
 {
     if (m_entriesStale) {
@@ -144,7 +131,7 @@ void CompletionPopup::execute(bool extendOverFollowing)
     }
 
     build();
-    const Caret c = caret();
+    const Editor::CaretPlace c = m_editor.caretPlace();
     m_line = c.line;
     m_wordStart = c.virtualSpace > 0 ? c.column : typedWordStart(m_editor.line(c.line), c.column);
     if (!isVisible()) {
@@ -162,12 +149,10 @@ void CompletionPopup::execute(bool extendOverFollowing)
 
 void CompletionPopup::placeBelowCaret()
 {
-    const unsigned long wordPos = static_cast<unsigned long>(caret().lineStart + m_wordStart);
-    const int x = int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(wordPos)));
-    const int top = int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(wordPos)));
-    const int lineHeight = int(m_editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT,
-                                                      static_cast<unsigned long>(m_line)));
-    QPoint at = m_editor.viewport()->mapToGlobal(QPoint(x, top + lineHeight));
+    const QRect cell = m_editor.cellRect(m_line, m_wordStart);
+    const int x = cell.left();
+    const int top = cell.top();
+    QPoint at = m_editor.viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
     if (const QScreen *screen = m_editor.screen()) {
         const QRect room = screen->availableGeometry();
         if (at.y() + height() > room.bottom() + 1)
@@ -180,7 +165,7 @@ void CompletionPopup::placeBelowCaret()
 
 void CompletionPopup::followTypedWord()
 {
-    const Caret c = caret();
+    const Editor::CaretPlace c = m_editor.caretPlace();
     const QByteArray line = m_editor.line(c.line);
     const QByteArrayView word = c.virtualSpace > 0 ? QByteArrayView() : typedWord(line, c.column);
     const int row = firstEntryWithPrefix(m_model->entries(), word);
@@ -202,18 +187,10 @@ void CompletionPopup::accept(bool extendOverFollowing)
 // One undo step; the caret ends after the inserted entry.
 void CompletionPopup::insert(const QByteArray &entry, bool extendOverFollowing)
 {
-    const Caret c = caret();
+    const Editor::CaretPlace c = m_editor.caretPlace();
     const CompletionEdit edit = completionEdit(m_editor.line(c.line), c.column, c.virtualSpace, entry,
                                                extendOverFollowing);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE,
-                           static_cast<unsigned long>(c.lineStart + edit.start), long(c.lineStart + edit.end));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(edit.text.size()),
-                           edit.text.constData());
-    m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    m_editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                           static_cast<unsigned long>(c.lineStart + edit.start + int(edit.text.size())));
-    m_editor.SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
+    m_editor.replaceInLine(c.line, edit.start, edit.end, edit.text);
 }
 
 void CompletionPopup::keyPressEvent(QKeyEvent *event)
@@ -244,7 +221,7 @@ void CompletionPopup::keyPressEvent(QKeyEvent *event)
     QCoreApplication::sendEvent(&m_editor, event);
     if (!isVisible())
         return;
-    const Caret c = caret();
+    const Editor::CaretPlace c = m_editor.caretPlace();
     if (c.line != m_line || c.column + c.virtualSpace < m_wordStart)
         hide();
     else

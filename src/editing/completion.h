@@ -63,14 +63,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    struct Caret {
-        int line;
-        int lineStart; // document position of the line start
-        int column;    // byte offset of the caret in the line
-        int virtualSpace;
-    };
     void build();
-    Caret caret() const;
     void insert(const QByteArray &entry, bool extendOverFollowing);
     void followTypedWord();
     void placeBelowCaret();

@@ -10,29 +10,10 @@
 #include "workspace/workspace.h"
 
 #include <QPlainTextEdit>
-#include <QWidget>
 
 namespace kelda {
 
 namespace {
-
-FileDialog &openDialog(Workspace &ws)
-{
-    FileDialog &d = ws.fileDialog(documentTexts::openDialogName);
-    d.kind = FileDialog::Kind::Open;
-    d.filter = documentTexts::openFilter;
-    return d;
-}
-
-// The proposed name stays from the dialog's last use unless a command sets it.
-FileDialog &saveDialog(Workspace &ws)
-{
-    FileDialog &d = ws.fileDialog(documentTexts::saveDialogName);
-    d.kind = FileDialog::Kind::Save;
-    d.filter = documentTexts::saveFilter;
-    d.defaultExt = documentTexts::saveDefaultExt;
-    return d;
-}
 
 // A class found in the text names the file the save dialog proposes, and the
 // main window's caption shows it even if the dialog is then cancelled.
@@ -45,13 +26,19 @@ void proposeClassName(Workspace &ws, FileDialog &d)
     ws.setCaption(ws.DetectedClassName);
 }
 
-void setJarPlusCaption(const Workspace &ws, const QString &text)
+} // namespace
+
+FileDialog openDocumentDialog()
 {
-    if (QWidget *form2 = ws.windows.value(QStringLiteral("Form2")))
-        form2->setWindowTitle(text);
+    return {FileDialog::Kind::Open, documentTexts::openDialogName, documentTexts::openFilter};
 }
 
-} // namespace
+// One save dialog serves save and save as; the proposed name stays from its
+// last use unless a command sets it.
+FileDialog saveDocumentDialog()
+{
+    return {FileDialog::Kind::Save, documentTexts::saveDialogName, documentTexts::saveFilter, documentTexts::saveDefaultExt};
+}
 
 void QuickStartCommand(Workspace &ws)
 {
@@ -74,13 +61,12 @@ void QuickStartCommand(Workspace &ws)
         ws.CurrentFile = path;
         ws.FileDir = ws.ProgramDir;
     }
-    setJarPlusCaption(ws, ws.CurrentFile);
+    ws.jarPlusCaption = ws.CurrentFile;
     ws.showInOutput(ws.CurrentFile);
 }
 
-void OpenCommand(Workspace &ws)
+void OpenCommand(Workspace &ws, FileDialog &d)
 {
-    FileDialog &d = openDialog(ws);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         const QString path = d.fileName;
         // Read first: a file that cannot be read leaves the document as it was.
@@ -91,10 +77,9 @@ void OpenCommand(Workspace &ws)
     ws.FileDir = folderWithSeparator(ws.CurrentFile, ws.profile);
 }
 
-void SaveCommand(Workspace &ws)
+void SaveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.CurrentFile.isEmpty()) {
-        FileDialog &d = saveDialog(ws);
         proposeClassName(ws, d);
         if (ws.dialogs->execute(ws.mainWindow, d))
             ws.CurrentFile = d.fileName;
@@ -102,12 +87,11 @@ void SaveCommand(Workspace &ws)
     if (!ws.CurrentFile.isEmpty())
         ws.editor->saveToFile(ws.CurrentFile);
     ws.showInOutput(ws.CurrentFile);
-    setJarPlusCaption(ws, ws.CurrentFile);
+    ws.jarPlusCaption = ws.CurrentFile;
 }
 
-void SaveAsCommand(Workspace &ws)
+void SaveAsCommand(Workspace &ws, FileDialog &d)
 {
-    FileDialog &d = saveDialog(ws);
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         ws.CurrentFile = d.fileName;

@@ -13,7 +13,12 @@
 
 namespace kelda {
 
-void HtmlExportCommand(Workspace &ws)
+FileDialog htmlExportDialog()
+{
+    return {FileDialog::Kind::Save, html_texts::dialogName, html_texts::filter, html_texts::defaultExt};
+}
+
+void HtmlExportCommand(Workspace &ws, FileDialog &dialog)
 {
     try {
         // The system's window colour is the background of text windows (on
@@ -21,10 +26,6 @@ void HtmlExportCommand(Workspace &ws)
         const std::uint32_t background = QGuiApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFFu;
         const QList<QByteArray> page = javaHtmlPage(ws.editor->lines(), background, html_texts::pageTitle);
 
-        FileDialog &dialog = ws.fileDialog(html_texts::dialogName);
-        dialog.kind = FileDialog::Kind::Save;
-        dialog.filter = html_texts::filter;
-        dialog.defaultExt = html_texts::defaultExt;
         if (dialog.fileName.isEmpty())
             dialog.fileName = html_texts::pageTitle;
         dialog.initialDir = ws.FileDir;

@@ -4,6 +4,7 @@
 
 namespace kelda {
 
+struct FileDialog;
 struct Workspace;
 
 namespace html_texts {
@@ -16,6 +17,8 @@ inline const QString saveFailed = QStringLiteral("Ошибка при сохра
 
 // Exports the editor's text as a coloured HTML page into a file the user
 // picks; any failure shows the export's own message.
-void HtmlExportCommand(Workspace &ws);
+void HtmlExportCommand(Workspace &ws, FileDialog &dialog);
+// The export's save dialog, which keeps its own state between uses.
+FileDialog htmlExportDialog();
 
 } // namespace kelda

@@ -4,6 +4,7 @@
 #include "editing/rules/list_entries.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(keyword_texts::caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kCloseBoxOnly);
     setFixedSize(681, 564);
 
     // Coming back from another application counts as a new activation; the

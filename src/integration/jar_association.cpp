@@ -6,17 +6,12 @@
 #include "workspace/text_file.h"
 #include "workspace/workspace.h"
 
-#include <QScopeGuard>
-
 namespace kelda {
 
 void JarAssociationCommand(Workspace &ws)
 {
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
-    ws.WorkList = toUtf8Lines(jarAssociationLines(ws.JdkDir));
-    const auto freeList = qScopeGuard([&ws] { ws.WorkList.clear(); });
-    // A Windows registry file: CR LF whatever the host.
-    writeTextLines(QString::fromUtf16(kJarAssociationFileName), ws.WorkList, QByteArrayLiteral("\r\n"));
+    writeWindowsTextFile(QString::fromUtf16(kJarAssociationFileName), jarAssociationLines(ws.JdkDir));
 }
 
 } // namespace kelda

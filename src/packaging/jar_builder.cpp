@@ -1,10 +1,9 @@
 #include "packaging/jar_builder.h"
 
-#include "packaging/extra_entries.h"
-#include "packaging/jar_extras_window.h"
-#include "packaging/rules/jar_texts.h"
 #include "compile_run/process_runner.h"
 #include "compile_run/rules/source_inspection.h"
+#include "packaging/extra_entries.h"
+#include "packaging/rules/jar_texts.h"
 #include "toolchain/rules/jdk_choice.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
@@ -13,7 +12,6 @@
 #include "workspace/workspace.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 namespace kelda {
 
@@ -36,35 +34,29 @@ std::optional<QStringList> classFilesForPattern()
 
 } // namespace
 
-void BuildJarCommand(Workspace &ws)
+void BuildJarCommand(Workspace &ws, ExtraEntries &extras)
 {
     if (!ws.editor->hasText())
         return;
     if (ws.profile.isWin())
-        BuildJar(ws);
+        BuildJar(ws, extras);
 }
 
-void BuildJar(Workspace &ws)
+void BuildJar(Workspace &ws, ExtraEntries &extras)
 {
     ProcessComponent &jar = *ws.ProcessUTF8_3;
     jar.clearParameters();
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
 
-    ExtraEntries standIn;
-    auto *form2 = ws.window<TForm2>(QStringLiteral("Form2"));
-    ExtraEntries &extras = form2 ? form2->extraEntries() : standIn;
     extras.loadIfExists(ExtraEntries::fileName());
 
     ws.editor->saveToFile(ws.CurrentFile);
     const QString baseName = classBaseName(ws.CurrentFileName);
-    ws.PackageName = QString::fromUtf8(DetectPackage(ws.editor->lines()));
+    ws.PackageName = detectedPackageName(ws.editor->lines());
 
-    ws.WorkList = toUtf8Lines(manifestLines(qualifiedClassName(ws.PackageName, baseName)));
-    {
-        const auto freeList = qScopeGuard([&ws] { ws.WorkList.clear(); });
-        writeTextLines(QString::fromUtf16(kManifestFileName), ws.WorkList, QByteArrayLiteral("\r\n"));
-    }
+    writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
+                         manifestLines(qualifiedClassName(ws.PackageName, baseName)));
 
     const QString tool = toolPath(ws.JdkDir, ws.profile.BinSubdir, QStringLiteral("jar"));
     const QString jarFile = jarFileName(ws.CurrentFileName);

@@ -1,8 +1,8 @@
 #include "packaging/jar_extras_window.h"
 
 #include "packaging/extra_entries.h"
-#include "workspace/dialogs.h"
 #include "workspace/rules/paths.h"
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QEvent>
@@ -16,17 +16,16 @@ namespace kelda {
 
 namespace {
 
-constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-const QString openDialogName = QStringLiteral("OpenDialog1");
-const QString folderDialogName = QStringLiteral("SelectDirectoryDialog1");
 const QString openDialogFilter = QStringLiteral("Файлы (*.*)|*.*");
 
 } // namespace
 
-TForm2::TForm2(Workspace &ws, QWidget *parent)
-    : QDialog(parent, kCloseBoxOnly), m_ws(ws), m_entries(new ExtraEntries(this))
+TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
+    : QDialog(parent, kCloseBoxOnly),
+      m_ws(ws),
+      m_entries(entries),
+      m_openDialog1{FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), openDialogFilter},
+      m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")}
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Jar+"));
@@ -65,15 +64,10 @@ TForm2::TForm2(Workspace &ws, QWidget *parent)
 
     m_listBox = new QListView(this);
     m_listBox->setObjectName(QStringLiteral("ListBox1"));
-    m_listBox->setModel(m_entries);
+    m_listBox->setModel(&m_entries);
     m_listBox->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(m_listBox, 1);
-
-    FileDialog &open = m_ws.fileDialog(openDialogName);
-    open.kind = FileDialog::Kind::Open;
-    open.filter = openDialogFilter;
-    m_ws.fileDialog(folderDialogName).kind = FileDialog::Kind::Folder;
 }
 
 bool TForm2::event(QEvent *event)
@@ -83,6 +77,8 @@ bool TForm2::event(QEvent *event)
         // Opening the window reloads the list; activation events are not
         // delivered on every platform, so showing is what counts first.
         m_reloadOnReturn = false;
+        if (m_ws.jarPlusCaption)
+            setWindowTitle(*m_ws.jarPlusCaption);
         FormActivate();
         break;
     case QEvent::WindowDeactivate:
@@ -112,39 +108,38 @@ void TForm2::modalWork(const std::function<void()> &work)
 
 void TForm2::FormActivate()
 {
-    modalWork([this] { m_entries->loadIfExists(ExtraEntries::fileName()); });
+    modalWork([this] { m_entries.loadIfExists(ExtraEntries::fileName()); });
 }
 
-void TForm2::addLastComponent(const QString &dialogName)
+void TForm2::addLastComponent(FileDialog &d)
 {
-    modalWork([this, &dialogName] {
-        FileDialog &d = m_ws.fileDialog(dialogName);
+    modalWork([this, &d] {
         d.initialDir = folderPart(m_ws.CurrentFile, m_ws.profile);
         if (m_ws.dialogs->execute(this, d))
-            m_entries->append(fileNamePart(d.fileName, m_ws.profile));
+            m_entries.append(fileNamePart(d.fileName, m_ws.profile));
     });
 }
 
 void TForm2::BitBtn1Click()
 {
-    addLastComponent(openDialogName);
+    addLastComponent(m_openDialog1);
 }
 
 void TForm2::BitBtn2Click()
 {
-    addLastComponent(folderDialogName);
+    addLastComponent(m_selectDirectoryDialog1);
 }
 
 void TForm2::Button1Click()
 {
     const QModelIndexList selected = m_listBox->selectionModel()->selectedIndexes();
     if (!selected.isEmpty())
-        m_entries->removeAt(selected.constFirst().row());
+        m_entries.removeAt(selected.constFirst().row());
 }
 
 void TForm2::Button2Click()
 {
-    modalWork([this] { m_entries->save(ExtraEntries::fileName()); });
+    modalWork([this] { m_entries.save(ExtraEntries::fileName()); });
 }
 
 void TForm2::BitBtn3Click()

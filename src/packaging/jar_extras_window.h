@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/dialogs.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -11,16 +13,20 @@ namespace kelda {
 struct Workspace;
 class ExtraEntries;
 
-// "Jar+": the list of extra files and folders packed into every jar, kept in
-// file_dir.ini in the current directory.
+// "Jar+": shows and edits the list of extra files and folders packed into
+// every jar, kept in file_dir.ini in the current directory. The list itself
+// belongs to the main window, which hands it to the jar builder too.
 class TForm2 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm2(Workspace &ws, QWidget *parent = nullptr);
+    TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent = nullptr);
 
-    ExtraEntries &extraEntries() { return *m_entries; }
+    ExtraEntries &extraEntries() { return m_entries; }
     QListView *listBox() const { return m_listBox; }
+    // The window's own dialogs: "+ Файл" and "+ Папка".
+    FileDialog &openDialog() { return m_openDialog1; }
+    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
 
 public slots:
     // Each activation: the list is reloaded from file_dir.ini when it exists.
@@ -38,10 +44,12 @@ private:
     // Runs the window's own modal work (its dialogs, the error report) so that
     // returning from it does not count as an activation.
     void modalWork(const std::function<void()> &work);
-    void addLastComponent(const QString &dialogName);
+    void addLastComponent(FileDialog &dialog);
 
     Workspace &m_ws;
-    ExtraEntries *m_entries;
+    ExtraEntries &m_entries;
+    FileDialog m_openDialog1;
+    FileDialog m_selectDirectoryDialog1;
     QListView *m_listBox;
     int m_ownModal = 0;
     bool m_reloadOnReturn = false;

@@ -1,8 +1,8 @@
 #include "packaging/script_commands.h"
 
 #include "compile_run/process_runner.h"
-#include "packaging/rules/script_texts.h"
 #include "compile_run/rules/source_inspection.h"
+#include "packaging/rules/script_texts.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
 #include "workspace/rules/paths.h"
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace kelda {
 
@@ -23,19 +22,6 @@ void enterDocument(Workspace &ws)
     ws.editor->saveToFile(ws.CurrentFile);
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
-}
-
-QString detectedPackage(const Workspace &ws)
-{
-    return QString::fromUtf8(DetectPackage(ws.editor->lines()));
-}
-
-// Scripts are Windows batch files: CR LF whatever the host.
-void writeScript(Workspace &ws, const QString &name, const QStringList &lines)
-{
-    ws.WorkList = toUtf8Lines(lines);
-    const auto freeList = qScopeGuard([&ws] { ws.WorkList.clear(); });
-    writeTextLines(name, ws.WorkList, QByteArrayLiteral("\r\n"));
 }
 
 void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &scriptName)
@@ -57,18 +43,18 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
 void WriteCompileRunScript(Workspace &ws)
 {
     enterDocument(ws);
-    ws.PackageName = detectedPackage(ws);
-    writeScript(ws, ws.profile.CompileRunScript,
-                compileRunScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.CurrentFileName, ws.PackageName));
+    ws.PackageName = detectedPackageName(ws.editor->lines());
+    writeWindowsTextFile(ws.profile.CompileRunScript,
+                         compileRunScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.CurrentFileName, ws.PackageName));
 }
 
 void WriteRunScript(Workspace &ws)
 {
     enterDocument(ws);
-    const QString packageName = detectedPackage(ws);
+    const QString packageName = detectedPackageName(ws.editor->lines());
     ws.setCaption(classBaseName(ws.CurrentFileName));
-    writeScript(ws, ws.profile.RunScript,
-                runScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.JavaName, ws.CurrentFileName, packageName));
+    writeWindowsTextFile(ws.profile.RunScript,
+                         runScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.JavaName, ws.CurrentFileName, packageName));
 }
 
 void CompileRunScriptCommand(Workspace &ws)

@@ -113,39 +113,26 @@ void TForm7::LSL(const QStringList &list)
     m_listBox1->addItems(list);
 }
 
-// Titles that hold the filter text as a contiguous piece, letter case
-// mattering; an empty filter shows every title.
 void TForm7::Edit1Change()
 {
     const QString filter = m_edit1->text();
-    m_filteredList.clear();
-    for (const QString &title : std::as_const(m_fullList)) {
-        if (!filter.isEmpty() && title.contains(filter, Qt::CaseSensitive))
-            m_filteredList.append(title);
-    }
+    m_filteredList = filter.isEmpty() ? QStringList() : titlesMatching(m_fullList, filter);
     LSL(filter.isEmpty() ? m_fullList : m_filteredList);
 }
 
 void TForm7::ListBox1Click()
 {
-    Editor &preview = this->preview();
-    preview.setReadOnly(false);
-    preview.clearLines();
+    QList<QByteArray> program;
     const QListWidgetItem *item = m_listBox1->currentItem();
     if (item && item->isSelected()) {
         const QString title = item->text();
         for (int slot = 1; slot <= str_count; ++slot) {
-            if (title == str_item[slot]) {
-                for (const QByteArray &line : projectTemplateBody(slot))
-                    preview.appendLine(line);
-            }
+            if (title == str_item[slot])
+                program += projectTemplateBody(slot);
         }
     }
     // A preview is never edited: no undo history and no change marks.
-    preview.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    preview.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, -1L);
-    preview.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
-    preview.setReadOnly(true);
+    preview().showReadOnly(program);
 }
 
 // The previewed program goes after the main editor's last line, as one undo

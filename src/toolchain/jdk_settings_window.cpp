@@ -1,8 +1,8 @@
 #include "toolchain/jdk_settings_window.h"
 
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/dialogs.h"
 #include "workspace/text_file.h"
+#include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(jdkTexts::windowCaption);
     // Only a close box in the title bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kCloseBoxOnly);
 
     auto *column = new QVBoxLayout(this);
 
@@ -138,8 +138,7 @@ void TForm3::Button2Click()
 
 void TForm3::Button3Click()
 {
-    FileDialog &dialog = m_ws.fileDialog(QStringLiteral("SelectDirectoryDialog1"));
-    dialog.kind = FileDialog::Kind::Folder;
+    FileDialog &dialog = m_selectDirectoryDialog1;
     if (m_ws.dialogs->execute(this, dialog)) {
         m_edit1->setText(m_ws.profile.isWin() ? QDir::toNativeSeparators(dialog.fileName) : dialog.fileName);
         m_radioButton3->setChecked(true);

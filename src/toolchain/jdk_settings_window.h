@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/dialogs.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -19,6 +21,9 @@ class TForm3 : public QDialog {
 public:
     explicit TForm3(Workspace &ws, QWidget *parent = nullptr);
 
+    // The folder dialog of "...", which keeps its own state.
+    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
+
 public slots:
     void FormActivate(); // shows the stored choice
     void Button1Click(); // "Сохранить"
@@ -35,6 +40,7 @@ private:
     QRadioButton *m_radioButton2 = nullptr; // built-in
     QRadioButton *m_radioButton3 = nullptr; // external
     QLineEdit *m_edit1 = nullptr;
+    FileDialog m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 
 } // namespace kelda

@@ -13,6 +13,12 @@ namespace kelda {
 struct FileDialog {
     enum class Kind { Open, Save, Folder };
 
+    FileDialog() = default;
+    FileDialog(Kind kind, QString objectName, QString filter = {}, QString defaultExt = {})
+        : kind(kind), objectName(std::move(objectName)), filter(std::move(filter)), defaultExt(std::move(defaultExt))
+    {
+    }
+
     Kind kind = Kind::Open;
     QString objectName;
     QString filter;        // "Description|*.a;*.b|Other|*.c"
@@ -28,15 +34,20 @@ public:
     // Shows the dialog; on confirmation stores the chosen path in d.fileName.
     virtual bool execute(QWidget *parent, FileDialog &d) = 0;
     virtual bool executePrint(QWidget *parent, QPrinter &printer) = 0;
-    // A message box with an OK button.
-    virtual void showError(QWidget *parent, const QString &text) = 0;
+    // A message box with an OK button. A detail (a tool's own messages) is
+    // shown at once below the text, in a fixed-pitch box the user can select
+    // and copy from.
+    virtual void showError(QWidget *parent, const QString &text, const QString &detail = QString()) = 0;
+    // A question with the buttons "Да" and "Нет"; true for "Да".
+    virtual bool askYesNo(QWidget *parent, const QString &text) = 0;
 };
 
 class SystemDialogs : public Dialogs {
 public:
     bool execute(QWidget *parent, FileDialog &d) override;
     bool executePrint(QWidget *parent, QPrinter &printer) override;
-    void showError(QWidget *parent, const QString &text) override;
+    void showError(QWidget *parent, const QString &text, const QString &detail = QString()) override;
+    bool askYesNo(QWidget *parent, const QString &text) override;
 };
 
 } // namespace kelda

@@ -146,18 +146,10 @@ QList<QByteArray> Editor::lines() const
         return result;
     }
     const char *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    result.reserve(int(SendScintilla(SCI_GETLINECOUNT)));
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!isBreak(data[i]))
-            continue;
-        result.append(QByteArray(data + start, i - start));
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
+    result = splitLines(QByteArrayView(data, n));
     // In the document the text after the last break is always a line.
-    result.append(QByteArray(data + start, n - start));
+    if (isBreak(data[n - 1]))
+        result.append(QByteArray());
     return result;
 }
 
@@ -262,6 +254,49 @@ int Editor::caretLine() const
 {
     const int pos = int(SendScintilla(SCI_GETCURRENTPOS));
     return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
+}
+
+Editor::CaretPlace Editor::caretPlace() const
+{
+    CaretPlace c;
+    const int pos = int(SendScintilla(SCI_GETCURRENTPOS));
+    c.line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    c.column = pos - lineStart(c.line);
+    const int main = int(SendScintilla(SCI_GETMAINSELECTION));
+    c.virtualSpace = int(SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<unsigned long>(main)));
+    return c;
+}
+
+QRect Editor::cellRect(int line, int column) const
+{
+    const long pos = long(lineStart(line) + column);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int top = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    return QRect(x, top, 1, height);
+}
+
+void Editor::replaceInLine(int line, int start, int end, const QByteArray &text)
+{
+    const int lineStartPos = lineStart(line);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(lineStartPos + start), long(lineStartPos + end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(lineStartPos + start + int(text.size())));
+    SendScintilla(SCI_CHOOSECARETX);
+}
+
+void Editor::showReadOnly(const QList<QByteArray> &lines)
+{
+    setReadOnly(false);
+    ++m_loading;
+    setLines(lines);
+    --m_loading;
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    resetMarks();
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    setReadOnly(true);
 }
 
 Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)

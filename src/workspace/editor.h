@@ -53,6 +53,25 @@ public:
     // Line of the caret, counted from 1.
     int caretLine() const;
 
+    // Where the caret stands: its line (from 0), its byte offset in the line,
+    // and how many columns of virtual space lie beyond the line's end.
+    struct CaretPlace {
+        int line = 0;
+        int column = 0;
+        int virtualSpace = 0;
+    };
+    CaretPlace caretPlace() const;
+    // The cell of that byte of the line in viewport coordinates: its left and
+    // top edge, one line high.
+    QRect cellRect(int line, int column) const;
+    // Replaces the bytes [start, end) of the line by the text as one undo
+    // step; the caret ends after the text.
+    void replaceInLine(int line, int start, int end, const QByteArray &text);
+
+    // Shows the lines for reading only: no undo history, no change marks, the
+    // caret at the start.
+    void showReadOnly(const QList<QByteArray> &lines);
+
     // Groups line edits into one undo step; the caret keeps its line and
     // column and the view does not scroll.
     class EditGroup {

@@ -20,10 +20,10 @@ bool ErrorReport::run(const std::function<void()> &command) const noexcept
     return false;
 }
 
-void ErrorReport::show(const QString &text) const noexcept
+void ErrorReport::show(const QString &text, const QString &detail) const noexcept
 {
     try {
-        m_dialogs.showError(m_parent, text);
+        m_dialogs.showError(m_parent, text, detail);
     } catch (...) {
         // A report that cannot be shown must not take the program down.
     }

@@ -16,7 +16,8 @@ class ErrorReport {
 public:
     ErrorReport(Dialogs &dialogs, QWidget *parent) : m_dialogs(dialogs), m_parent(parent) {}
     bool run(const std::function<void()> &command) const noexcept;
-    void show(const QString &text) const noexcept;
+    // The detail, when given, holds a tool's own messages below the text.
+    void show(const QString &text, const QString &detail = QString()) const noexcept;
 
 private:
     Dialogs &m_dialogs;

@@ -281,6 +281,11 @@ void writeTextLines(const QString &path, const QStringList &lines, const QByteAr
     writeTextLines(path, toUtf8Lines(lines), lineBreak);
 }
 
+void writeWindowsTextFile(const QString &path, const QStringList &lines)
+{
+    writeTextLines(path, lines, QByteArrayLiteral("\r\n"));
+}
+
 bool fileExists(const QString &path)
 {
     if (path.isEmpty())

@@ -29,6 +29,10 @@ QList<QByteArray> readTextLines(const QString &path);
 void writeTextLines(const QString &path, const QList<QByteArray> &lines, const QByteArray &lineBreak);
 void writeTextLines(const QString &path, const QStringList &lines, const QByteArray &lineBreak);
 
+// A file read by Windows tools (a batch script, a jar manifest, a registry
+// file): the lines in UTF-8, each ended by CR LF whatever the host.
+void writeWindowsTextFile(const QString &path, const QStringList &lines);
+
 bool fileExists(const QString &path);
 
 } // namespace kelda

@@ -38,16 +38,9 @@ bool Workspace::run(const std::function<void()> &command) const
     return ErrorReport(*dialogs, mainWindow).run(command);
 }
 
-FileDialog &Workspace::fileDialog(const QString &objectName)
+void Workspace::reportError(const QString &text, const QString &detail) const
 {
-    FileDialog &d = fileDialogs[objectName];
-    d.objectName = objectName;
-    return d;
-}
-
-void Workspace::reportError(const QString &text) const
-{
-    ErrorReport(*dialogs, mainWindow).show(text);
+    ErrorReport(*dialogs, mainWindow).show(text, detail);
 }
 
 } // namespace kelda

@@ -6,12 +6,11 @@
 #include "workspace/rules/profile.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <map>
+#include <optional>
 
 class QPlainTextEdit;
 class QWidget;
@@ -52,8 +51,10 @@ struct Workspace {
     ProcessComponent *ProcessUTF8_3 = nullptr;
     ProcessComponent *ProcessUTF8_4 = nullptr;
     Dialogs *dialogs = nullptr;
-    QHash<QString, QWidget *> windows;   // Form1 … Form7 by name
-    std::map<QString, FileDialog> fileDialogs;
+
+    // The "Jar+" window's caption once a command has set it (the document
+    // just saved or started); the window shows it whenever it opens.
+    std::optional<QString> jarPlusCaption;
 
     // The main window's caption.
     void setCaption(const QString &text) const;
@@ -66,16 +67,7 @@ struct Workspace {
     // Runs a command through the general error report: a failure shows one
     // message box and ends the command; the program goes on.
     bool run(const std::function<void()> &command) const;
-    void reportError(const QString &text) const;
-
-    // A dialog that keeps its settings (the proposed name, the folder) from
-    // one showing to the next, created empty on first use.
-    FileDialog &fileDialog(const QString &objectName);
-
-    template <class T> T *window(const QString &name) const
-    {
-        return qobject_cast<T *>(windows.value(name));
-    }
+    void reportError(const QString &text, const QString &detail = QString()) const;
 };
 
 } // namespace kelda

@@ -1,6 +1,7 @@
 // Compile and run with the real JDK: the class files javac writes, and the
 // program really running in the document folder.
 #include "compile_run/process_runner.h"
+#include "compile_run/rules/compile_report.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -116,30 +117,47 @@ private slots:
         QCOMPARE(readBytes(marker()), QByteArray("ran"));
     }
 
-    // javac's failure is not reported; it writes no class, so the run finds
-    // nothing new: no class at all, or the old one unchanged.
-    void compileErrorWritesNoClass()
+    // A failed compile is reported with javac's own diagnostic and writes no
+    // class; compile-and-run then starts nothing, not even the class an
+    // earlier compile left.
+    void failedCompileIsReportedAndNothingRuns()
     {
         Harness h("linux", {}, {}, Harness::Processes::Real);
         Lines broken = helloSource(false, "new");
-        broken[2] = "        int x = ;";
-        open(h, broken);
-        h.trigger("MenuItemCompileRun");
-        h.ws().ProcessUTF8_1->waitForEnd();
-        QVERIFY(h.dialogs.errors.isEmpty());
-        QCOMPARE(h.editor().lines(), broken);
-        QVERIFY(!QFileInfo::exists(classFile(false)));
-        QVERIFY(!QFileInfo::exists(marker()));
+        broken[2] = "        int x = 1";
+        const QString diagnostic = source() + ":3: error: ';' expected\n        int x = 1\n";
+        auto expectReport = [&]() {
+            QCOMPARE(h.dialogs.errors, QStringList{compileTexts::exitedHeading(source(), 1)});
+            QVERIFY2(h.dialogs.errorDetails.value(0).startsWith(diagnostic), qPrintable(h.dialogs.errorDetails.value(0)));
+            QCOMPARE(h.ws().outputText(), "javac -encoding utf8 " + source());
+            QCOMPARE(h.editor().lines(), broken);
+            int line = -1, column = -1;
+            h.editor().getCursorPosition(&line, &column);
+            QCOMPARE(line, 2);
+            QCOMPARE(column, 0);
+        };
 
-        open(h, helloSource(false, "old"));
+        open(h, broken);
         h.trigger("MenuItemCompileOnly");
+        expectReport();
+        QVERIFY(!QFileInfo::exists(classFile(false)));
+
+        h.dialogs.errors.clear();
+        h.dialogs.errorDetails.clear();
+        open(h, helloSource(false, "old"));
+        h.trigger("MenuItemCompileRun");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(readBytes(marker()), QByteArray("old"));
+        QVERIFY(QFile::remove(marker()));
         const QByteArray oldClass = readBytes(classFile(false));
-        QVERIFY(!oldClass.isEmpty());
+
         open(h, broken);
         h.trigger("MenuItemCompileRun");
         h.ws().ProcessUTF8_1->waitForEnd();
+        expectReport();
         QCOMPARE(readBytes(classFile(false)), oldClass);
-        QCOMPARE(readBytes(marker()), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(marker()));
     }
 
     // jdk.ini naming the JDK's folder: the tools come from its bin folder.

@@ -1,7 +1,7 @@
 // Every built-in program, put into the editor by its command and saved under
 // the name the save dialog proposes, compiles with the real javac.
-#include "templates/template_browser.h"
 #include "templates/rules/project_templates.h"
+#include "templates/template_browser.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -61,7 +61,7 @@ bool javacKnowsJavaFx()
 // Puts the program behind a title into the editor through the template window.
 void useProjectTemplate(Harness &h, int slot)
 {
-    auto *form7 = h.ws().window<TForm7>("Form7");
+    auto *form7 = h.form().windows().form7;
     form7->findChild<QLineEdit *>("Edit1")->setText(str_item[slot]);
     auto *list = form7->findChild<QListWidget *>("ListBox1");
     QCOMPARE(list->count(), 1);

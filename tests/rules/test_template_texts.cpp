@@ -76,6 +76,25 @@ private slots:
         for (int slot = str_count + 1; slot <= str_capacity; ++slot)
             QVERIFY(str_item[slot].isEmpty() && projectTemplateBody(slot).isEmpty());
     }
+
+    void titleFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList titles{"Кнопки (Swing)", "Окно (JavaFX)", "Swing и JavaFX", "swing"};
+        QTest::newRow("empty shows all") << "" << titles;
+        QTest::newRow("a piece anywhere") << "Swing" << QStringList{"Кнопки (Swing)", "Swing и JavaFX"};
+        QTest::newRow("letter case matters") << "swing" << QStringList{"swing"};
+        QTest::newRow("contiguous only") << "Кнопки Swing" << QStringList{};
+        QTest::newRow("blank is a character") << " " << QStringList{"Кнопки (Swing)", "Окно (JavaFX)", "Swing и JavaFX"};
+        QTest::newRow("no match") << "C++" << QStringList{};
+    }
+    void titleFilter()
+    {
+        QFETCH(QString, filter);
+        const QStringList titles{"Кнопки (Swing)", "Окно (JavaFX)", "Swing и JavaFX", "swing"};
+        QTEST(titlesMatching(titles, filter), "shown");
+    }
 };
 
 QTEST_APPLESS_MAIN(TemplateTextsTest)

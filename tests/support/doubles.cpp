@@ -24,9 +24,16 @@ int RecordingProcessBackend::start(const ProcessStart &start)
     return int(starts.size());
 }
 
-void RecordingProcessBackend::waitForEnd(int child)
+ChildEnd RecordingProcessBackend::waitForEnd(int child, const StopQuestion &askStop)
 {
     waited.append(child);
+    if (leaveDuringWait && askStop && askStop()) {
+        ChildEnd stopped;
+        stopped.kind = ChildEnd::Kind::Stopped;
+        stopped.exitCode = 9;
+        return stopped;
+    }
+    return ends.isEmpty() ? ChildEnd{} : ends.takeFirst();
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialog &d)
@@ -44,9 +51,16 @@ bool ScriptedDialogs::executePrint(QWidget *, QPrinter &printer)
     return printAnswers.takeFirst()(printer);
 }
 
-void ScriptedDialogs::showError(QWidget *, const QString &text)
+void ScriptedDialogs::showError(QWidget *, const QString &text, const QString &detail)
 {
     errors.append(text);
+    errorDetails.append(detail);
+}
+
+bool ScriptedDialogs::askYesNo(QWidget *, const QString &text)
+{
+    questions.append(text);
+    return !answers.isEmpty() && answers.takeFirst();
 }
 
 void ScriptedDialogs::confirmWith(const QString &path)

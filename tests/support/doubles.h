@@ -18,12 +18,18 @@ namespace kelda::test {
 class RecordingProcessBackend : public ProcessBackend {
 public:
     int start(const ProcessStart &start) override;
-    void waitForEnd(int child) override;
+    ChildEnd waitForEnd(int child, const StopQuestion &askStop) override;
 
     QList<ProcessStart> starts;
     QList<int> waited;
     // When set, every start fails as a missing program does.
     bool failStarts = false;
+    // How waited children end, first in first out; an exit with code 0 once
+    // none is left.
+    QList<ChildEnd> ends;
+    // When set, every wait is asked to end once, as the close box or Esc
+    // would; a yes ends it as a stopped child.
+    bool leaveDuringWait = false;
 };
 
 // Answers dialogs from a script, first in first out, and records what was shown.
@@ -33,7 +39,8 @@ public:
 
     bool execute(QWidget *parent, FileDialog &d) override;
     bool executePrint(QWidget *parent, QPrinter &printer) override;
-    void showError(QWidget *parent, const QString &text) override;
+    void showError(QWidget *parent, const QString &text, const QString &detail = QString()) override;
+    bool askYesNo(QWidget *parent, const QString &text) override;
 
     // Scripted answers: confirm with a path, or cancel.
     void confirmWith(const QString &path);
@@ -43,6 +50,10 @@ public:
     QList<FileDialog> shownFileDialogs; // as they stood when shown
     QList<std::function<bool(QPrinter &)>> printAnswers;
     QStringList errors;
+    QStringList errorDetails; // beside errors, one each; empty where none was given
+    // Answers to questions, first in first out; "Нет" once none is left.
+    QList<bool> answers;
+    QStringList questions;
 };
 
 // A Kelda with recording doubles whose program lives in a temporary folder.

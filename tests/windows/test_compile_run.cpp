@@ -1,13 +1,21 @@
 // Compile, run, windowed run and jar run against the recording process backend.
 #include "compile_run/process_runner.h"
+#include "compile_run/rules/compile_report.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 
 #include "doubles.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
+#include <QTextBlock>
 
 using namespace kelda;
 using namespace kelda::test;
@@ -132,6 +140,7 @@ private slots:
         const bool compiles = action == "MenuItemCompileOnly";
         const bool jar = component == "ProcessUTF8_4";
         QCOMPARE(s.mode, jar ? ProcessMode::PipedNoConsole : ProcessMode::PipedConsole);
+        QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
         if (!jar)
             QCOMPARE(h.ws().PackageName, package ? QString("demo.app") : QString());
@@ -163,6 +172,118 @@ private slots:
         QCOMPARE(h.ws().outputText(),
                  "java -cp " + folder() + (package ? " demo.app.Hello" : " Hello"));
         QCOMPARE(h.ws().caption(), caption.replace("{src}", source()));
+    }
+
+    // How javac ended decides what follows: a failure is reported with its
+    // messages and compile-and-run starts nothing; leaving the wait asks first.
+    void compileOutcome_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output"); // {src} stands for the source
+        QTest::addColumn<QList<bool>>("leaveAnswers"); // empty: nobody asks to leave
+        QTest::addColumn<QString>("heading");   // empty: no report
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<int>("caretLine");     // counted from 0
+
+        const QByteArray diagnostics = "{src}:2: error: ';' expected\n  int x\n       ^\n1 error\n";
+        QTest::newRow("F7, javac fails: report, caret on the error")
+            << "MenuItemCompileOnly" << 1 << diagnostics << QList<bool>{} << "exited" << 1 << 1;
+        QTest::newRow("Ctrl+F7, javac fails: no run")
+            << "MenuItemCompileRun" << 1 << diagnostics << QList<bool>{} << "exited" << 1 << 1;
+        QTest::newRow("Ctrl+F7, javac succeeds: run, no report")
+            << "MenuItemCompileRun" << 0 << QByteArray("Note: x\n") << QList<bool>{} << "" << 2 << 3;
+        QTest::newRow("F7, first error in another file: caret stays")
+            << "MenuItemCompileOnly" << 1 << QByteArray("./Other.java:1: error: x\n") << QList<bool>{} << "exited"
+            << 1 << 3;
+        QTest::newRow("Ctrl+F7, leave, yes: stopped, no run")
+            << "MenuItemCompileRun" << 0 << QByteArray() << QList<bool>{true} << "stopped" << 1 << 3;
+        QTest::newRow("Ctrl+F7, leave, no: the wait goes on, run")
+            << "MenuItemCompileRun" << 0 << QByteArray() << QList<bool>{false} << "" << 2 << 3;
+    }
+    void compileOutcome()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QList<bool>, leaveAnswers);
+        QFETCH(QString, heading);
+        QFETCH(int, starts);
+        QFETCH(int, caretLine);
+
+        Harness h;
+        prepare(h, withPackage, "");
+        h.editor().setCursorPosition(3, 1);
+        ChildEnd end;
+        end.exitCode = exitCode;
+        end.output = output.replace("{src}", source().toUtf8());
+        h.processes.ends << end;
+        h.processes.leaveDuringWait = !leaveAnswers.isEmpty();
+        h.dialogs.answers = leaveAnswers;
+
+        h.trigger(action);
+
+        QCOMPARE(h.dialogs.questions, QStringList(leaveAnswers.size(), compileTexts::stopQuestion));
+        QCOMPARE(h.processes.starts.size(), starts);
+        QCOMPARE(h.processes.waited, QList<int>{1});
+        QCOMPARE(h.ws().outputText(), starts == 1 ? "javac -d ./ -encoding utf8 " + source()
+                                                  : "java -cp " + folder() + " demo.app.Hello");
+        if (heading.isEmpty()) {
+            QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        } else {
+            QCOMPARE(h.dialogs.errors, QStringList{heading == "exited" ? compileTexts::exitedHeading(source(), 1)
+                                                                     : compileTexts::stoppedHeading(source())});
+            QCOMPARE(h.dialogs.errorDetails, QStringList{QString::fromUtf8(output).trimmed()});
+        }
+        int line = -1, column = -1;
+        h.editor().getCursorPosition(&line, &column);
+        QCOMPARE(line, caretLine);
+        QCOMPARE(column, caretLine == 3 ? 1 : 0);
+        QCOMPARE(h.editor().lines(), withPackage);
+    }
+
+    // The report's detail is open at once, in a fixed-pitch box: the first
+    // error and its source line are read without a scroll, and all of it can
+    // be selected and copied.
+    void reportShowsTheDiagnosticsAtOnce()
+    {
+        QString detail = "/home/pupil/my work/Hello.java:3: error: ';' expected\n        int x = 1\n"
+                         "                 ^\n";
+        for (int i = 0; i < 200; ++i)
+            detail += QString("/home/pupil/my work/Hello.java:%1: error: cannot find symbol\n").arg(i + 4);
+        detail += "201 errors";
+
+        QString heading, shown, copied;
+        bool fixedPitch = false, readOnly = false, keyboardSelects = false, firstLinesVisible = false;
+        whenModalShown([&](QWidget *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>("ErrorText"))
+                heading = label->text();
+            if (auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail")) {
+                shown = box->toPlainText();
+                fixedPitch = QFontInfo(box->font()).fixedPitch();
+                readOnly = box->isReadOnly();
+                keyboardSelects = box->textInteractionFlags() & Qt::TextSelectableByKeyboard;
+                firstLinesVisible = box->verticalScrollBar()->value() == 0;
+                for (int block = 0; block < 3; ++block) {
+                    QTextCursor end(box->document()->findBlockByNumber(block));
+                    end.movePosition(QTextCursor::EndOfBlock);
+                    firstLinesVisible = firstLinesVisible && box->viewport()->rect().contains(box->cursorRect(end));
+                }
+                box->selectAll();
+                box->copy();
+                copied = QGuiApplication::clipboard()->text();
+            }
+            dialog->close();
+        });
+        SystemDialogs().showError(nullptr, compileTexts::exitedHeading("/home/pupil/my work/Hello.java", 1), detail);
+
+        QCOMPARE(heading, compileTexts::exitedHeading("/home/pupil/my work/Hello.java", 1));
+        QCOMPARE(shown, detail);
+        QVERIFY(fixedPitch);
+        QVERIFY(readOnly);
+        QVERIFY(keyboardSelects);
+        QVERIFY(firstLinesVisible);
+        QCOMPARE(copied, detail);
     }
 
     void emptyEditorDoesNothing_data()

@@ -1,5 +1,6 @@
 // Open, save, save as and the quick start: what reaches the disk, the
 // dialogs' proposals, and what a failed read or write leaves behind.
+#include "packaging/jar_extras_window.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -21,7 +22,12 @@ namespace {
 
 QString jarPlusCaption(Harness &h)
 {
-    return h.ws().windows.value("Form2")->windowTitle();
+    // The window shows the caption it is given whenever it opens.
+    QDialog *jarPlus = h.form().windows().form2;
+    jarPlus->show();
+    const QString caption = jarPlus->windowTitle();
+    jarPlus->hide();
+    return caption;
 }
 
 // The quick-start file exactly as it must reach the disk under Linux.
@@ -83,7 +89,7 @@ private slots:
     {
         Harness h;
         Workspace &ws = h.ws();
-        ws.windows.value("Form2")->setWindowTitle("old");
+        h.form().windows().form2->setWindowTitle("old");
         ws.showInOutput("old");
         h.editor().setLines({"class Hello {}"});
 

@@ -206,6 +206,54 @@ private slots:
         h.trigger("MenuItem30");
         QCOMPARE(h.editor().lineCount(), 0);
     }
+
+    // The two commands that replace the whole text in place: one Ctrl+Z brings
+    // back exactly the bytes that were there, the next one what came before.
+    void wholeTextReplacementIsOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("file"); // opened first; null: a cleared editor
+        QTest::addColumn<QString>("typed");   // then typed at the start
+
+        const QByteArray cp1251("// \xcf\xf0\xe8\xe2\xe5\xf2\r\nclass Old {}\r\n\r\n");
+        QTest::newRow("console template over typed text") << "MenuItem10" << QByteArray("class A {\n}\n") << "int x; ";
+        QTest::newRow("window template over no lines") << "MenuItem11" << QByteArray() << "";
+        QTest::newRow("FX template over one empty line") << "MenuItem45" << QByteArray("\n") << "";
+        QTest::newRow("conversion over typed text") << "MenuItem30" << cp1251 << "x";
+        QTest::newRow("conversion of a NUL and the unassigned byte")
+            << "MenuItem19" << QByteArray("a\x98\0\xff\n", 5) << "";
+    }
+    void wholeTextReplacementIsOneUndoStep()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        Harness h;
+        Editor &e = h.editor();
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        if (file.isNull()) {
+            e.clearLines();
+        } else {
+            const QString path = h.dir.filePath("Open.java");
+            writeBytes(path, file);
+            h.dialogs.confirmWith(path);
+            h.trigger("MenuItemOpen");
+        }
+        const Lines opened = e.lines();
+        e.setFocus();
+        QTest::keyClicks(&e, typed);
+        const Lines before = e.lines();
+        const QByteArray raw = e.rawText();
+
+        h.trigger(action);
+        QVERIFY(e.lines() != before);
+        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.rawText(), raw);
+        QCOMPARE(e.lines(), before);
+        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.lines(), opened);
+    }
 };
 
 QTEST_MAIN(EditCommandsTest)

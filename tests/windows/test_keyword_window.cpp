@@ -22,7 +22,7 @@ namespace {
 
 TForm4 &form4(Harness &h)
 {
-    return *h.ws().window<TForm4>("Form4");
+    return *h.form().windows().form4;
 }
 
 void click(TForm4 &w, const char *button)

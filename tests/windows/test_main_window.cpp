@@ -164,7 +164,7 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
+        auto *about = h.form().windows().form5;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QString("О проекте Kelda"));
         QCOMPARE(about->size(), QSize(467, 315));
@@ -190,8 +190,8 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = qobject_cast<TForm5 *>(h.ws().windows.value("Form5"));
-        auto *authors = qobject_cast<TForm6 *>(h.ws().windows.value("Form6"));
+        auto *about = h.form().windows().form5;
+        auto *authors = h.form().windows().form6;
         QCOMPARE(authors->windowTitle(), QString("Автор"));
         QStringList seen;
         for (int round = 0; round < 2; ++round) {
@@ -204,6 +204,57 @@ private slots:
         QCOMPARE(seen, linesOf(about->participantsBox()));
         QCOMPARE(seen, TForm5::participantLines());
         QVERIFY(!authors->box()->isEnabled());
+    }
+
+    // The boxes stay disabled, but their text is drawn as dark as normal text,
+    // not greyed on the grey box.
+    void aboutTextsReadInTheNormalColour()
+    {
+        Harness h;
+        TForm5 *about = h.form().windows().form5;
+        TForm6 *authors = h.form().windows().form6;
+        const QList<QPlainTextEdit *> boxes{about->versionBox(), about->findChild<QPlainTextEdit *>("Memo2"),
+                                            about->participantsBox(), authors->box()};
+        for (QPlainTextEdit *box : boxes) {
+            QVERIFY(box && !box->isEnabled());
+            setLines(box, {"ЖЖЖ"});
+            QFont big = box->font();
+            big.setPixelSize(24);
+            box->setFont(big);
+            box->resize(120, 60);
+            const QImage image = box->grab().toImage();
+            int darkest = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
+            const int normal = box->palette().color(QPalette::Active, QPalette::Text).lightness();
+            const QString where = box->window()->objectName() + "." + box->objectName();
+            QVERIFY2(darkest <= normal + 24, qPrintable(where + QString(": %1 against %2").arg(darkest).arg(normal)));
+        }
+    }
+
+    // Drawn for the screen's density: as many device pixels as the screen has,
+    // never a 20 by 20 picture stretched.
+    void toolbarIconsAreSharpAtEveryPixelRatio()
+    {
+        Harness h;
+        for (const ToolButtonDef &def : toolbar()) {
+            if (!def.text.isEmpty())
+                continue;
+            const QIcon icon = h.form().findChild<QToolButton *>(def.objectName)->icon();
+            for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+                const QPixmap pixmap = icon.pixmap(QSize(20, 20), ratio);
+                QCOMPARE(pixmap.size(), (QSizeF(20, 20) * ratio).toSize());
+                QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(20, 20));
+                const QImage image = pixmap.toImage();
+                int opaque = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        opaque += qAlpha(image.pixel(x, y)) == 255;
+                QVERIFY2(opaque > image.width() * image.height() / 8, qPrintable(def.objectName));
+            }
+            QVERIFY(!icon.pixmap(QSize(20, 20), 2.0, QIcon::Disabled).isNull());
+        }
     }
 
     void focusReturnsToTheEditorAfterAModalWindow()

@@ -1,10 +1,10 @@
 // The script, jar and association commands and the Jar+ window, with recorded
 // processes and scripted dialogs.
+#include "integration/rules/jar_association_text.h"
 #include "packaging/extra_entries.h"
 #include "packaging/jar_extras_window.h"
 #include "packaging/rules/jar_texts.h"
 #include "packaging/rules/script_texts.h"
-#include "integration/rules/jar_association_text.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 
@@ -33,7 +33,7 @@ QString canonical(const QString &path)
 
 TForm2 &form2(Harness &h)
 {
-    return *h.ws().window<TForm2>("Form2");
+    return *h.form().windows().form2;
 }
 
 QPushButton *button(Harness &h, const char *name)
@@ -389,7 +389,7 @@ private slots:
     {
         Harness h("linux");
         QDir::setCurrent(m_doc);
-        h.ws().fileDialog("OpenDialog1").initialDir = "/somewhere";
+        form2(h).openDialog().initialDir = "/somewhere";
         withJarPlus(h, [&](TForm2 &) {
             button(h, "BitBtn1")->click();
             button(h, "BitBtn2")->click();

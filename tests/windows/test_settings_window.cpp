@@ -88,7 +88,7 @@ private slots:
     void controlsAndCaptions()
     {
         Harness h;
-        auto *form = h.ws().window<TForm3>("Form3");
+        auto *form = h.form().windows().form3;
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QString("Параметры"));
         QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);

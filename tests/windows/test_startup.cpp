@@ -1,6 +1,11 @@
 // Start-up: the workspace filled from the profile, the command line and the
 // settings files beside the program.
+#include "app/about_windows.h"
 #include "app/kelda_app.h"
+#include "editing/keyword_window.h"
+#include "packaging/jar_extras_window.h"
+#include "templates/template_browser.h"
+#include "toolchain/jdk_settings_window.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -36,13 +41,15 @@ private slots:
         QCOMPARE(h.editor().tabWidth(), 4);
 
         // All seven windows exist from the start; the secondary ones hidden and modal-ready.
-        const QStringList names{"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7"};
-        for (const QString &name : names)
-            QVERIFY2(ws.windows.value(name) && ws.windows.value(name)->objectName() == name, qPrintable(name));
-        for (const QString &name : names.mid(1)) {
-            QVERIFY(!ws.windows.value(name)->isVisible());
-            QCOMPARE(ws.windows.value(name)->parentWidget(), &h.form());
-            QVERIFY(qobject_cast<QDialog *>(ws.windows.value(name)));
+        QCOMPARE(h.form().objectName(), QString("Form1"));
+        const SecondaryWindows &w = h.form().windows();
+        const QList<QDialog *> secondary{w.form2, w.form3, w.form4, w.form5, w.form6, w.form7};
+        for (int i = 0; i < secondary.size(); ++i) {
+            QDialog *window = secondary[i];
+            QVERIFY(window);
+            QCOMPARE(window->objectName(), QString("Form%1").arg(i + 2));
+            QVERIFY(!window->isVisible());
+            QCOMPARE(window->parentWidget(), &h.form());
         }
     }
 

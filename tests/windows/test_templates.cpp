@@ -1,7 +1,7 @@
 // The "Создать" templates and the project template window Form7.
-#include "templates/template_browser.h"
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"
+#include "templates/template_browser.h"
 #include "workspace/editor.h"
 #include "workspace/java_lexer.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 TForm7 &form7(Harness &h)
 {
-    return *h.ws().window<TForm7>("Form7");
+    return *h.form().windows().form7;
 }
 
 QStringList rows(TForm7 &f)

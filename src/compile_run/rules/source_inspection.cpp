@@ -58,4 +58,9 @@ QByteArray DetectPackage(const QList<QByteArray> &lines)
     return PackageFromLine(lines.value(FindPackageLine(lines)));
 }
 
+QString detectedPackageName(const QList<QByteArray> &lines)
+{
+    return QString::fromUtf8(DetectPackage(lines));
+}
+
 } // namespace kelda

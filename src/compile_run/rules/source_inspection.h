@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace kelda {
 
@@ -26,5 +27,7 @@ QByteArray RemoveChar(QByteArray text, char c);
 // The package the source declares: PackageFromLine of the line FindPackageLine
 // names (an empty line when the editor holds no lines).
 QByteArray DetectPackage(const QList<QByteArray> &lines);
+// The same package name as the workspace keeps it (UTF-8 decoded).
+QString detectedPackageName(const QList<QByteArray> &lines);
 
 } // namespace kelda

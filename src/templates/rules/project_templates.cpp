@@ -274,4 +274,16 @@ const QList<QByteArray> &projectTemplateBody(int slot)
     }
 }
 
+QStringList titlesMatching(const QStringList &titles, const QString &filter)
+{
+    if (filter.isEmpty())
+        return titles;
+    QStringList matching;
+    for (const QString &title : titles) {
+        if (title.contains(filter, Qt::CaseSensitive))
+            matching.append(title);
+    }
+    return matching;
+}
+
 } // namespace kelda

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -17,6 +18,11 @@ constexpr int str_count = 5;
 
 // The program behind the title of a slot; no lines for an unused slot.
 const QList<QByteArray> &projectTemplateBody(int slot);
+
+// The titles the window's filter shows: those that hold the filter text as a
+// contiguous piece, letter case mattering, in their order; an empty filter
+// shows every title.
+QStringList titlesMatching(const QStringList &titles, const QString &filter);
 
 namespace form7Texts {
 inline const QString caption = QStringLiteral("Шаблоны проектов");

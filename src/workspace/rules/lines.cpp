@@ -2,7 +2,7 @@
 
 namespace kelda {
 
-QList<QByteArray> splitLines(const QByteArray &text)
+QList<QByteArray> splitLines(QByteArrayView text)
 {
     QList<QByteArray> lines;
     const char *data = text.constData();

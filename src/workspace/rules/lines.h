@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@ namespace kelda {
 
 // Every text file is a list of lines. Reading accepts CR LF, LF and CR; a
 // line break at the very end adds no empty line; an empty file has no lines.
-QList<QByteArray> splitLines(const QByteArray &text);
+QList<QByteArray> splitLines(QByteArrayView text);
 // Every line followed by the line break, the last one included.
 QByteArray joinLines(const QList<QByteArray> &lines, const QByteArray &lineBreak);
 
