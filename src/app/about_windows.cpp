@@ -66,11 +66,11 @@ QStringList TForm5::participantLines()
     };
 }
 
-TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent, kCloseBoxOnly), m_ws(ws)
+TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("О проекте Kelda"));
-    setFixedSize(467, 315);
+    setCloseBoxOnlyFrame(*this, QSize(467, 315));
 }
 
 void TForm5::build()
@@ -131,11 +131,11 @@ bool TForm5::event(QEvent *event)
     return QDialog::event(event);
 }
 
-TForm6::TForm6(TForm5 &about, QWidget *parent) : QDialog(parent, kCloseBoxOnly), m_about(about)
+TForm6::TForm6(TForm5 &about, QWidget *parent) : QDialog(parent), m_about(about)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Автор"));
-    resize(458, 300);
+    setCloseBoxOnlyFrame(*this, QSize(458, 300));
     m_box = disabledBox(this, QStringLiteral("Memo1"));
 }
 

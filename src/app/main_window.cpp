@@ -36,10 +36,12 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -205,8 +207,11 @@ void TForm1::buildToolbar()
         button->setAccessibleName(def.hint.isEmpty() ? def.accessibleName : def.hint);
         button->setProperty("handler", def.handler);
         const QByteArray handler = def.handler.toLatin1();
-        connect(button, &QToolButton::clicked, this,
-                [this, handler]() { QMetaObject::invokeMethod(this, handler.constData()); });
+        // The buttons take no focus; typing after a click goes to the editor.
+        connect(button, &QToolButton::clicked, this, [this, handler]() {
+            QMetaObject::invokeMethod(this, handler.constData());
+            focusEditor();
+        });
         row->addWidget(button);
     }
     row->addStretch(1);
@@ -260,6 +265,15 @@ void TForm1::buildMenus()
         QMenu *menu = menuBar()->addMenu(def.title);
         menu->setObjectName(def.objectName);
         fill(menu, def.entries);
+        // A menu closed with Esc leaves the menu bar in keyboard mode, where
+        // letters open menus and nothing shows it; once no menu is open
+        // any more, typing goes back to the editor.
+        connect(menu, &QMenu::aboutToHide, this, [this]() {
+            QTimer::singleShot(0, this, [this]() {
+                if (!QApplication::activePopupWidget() && QApplication::focusWidget() == menuBar())
+                    focusEditor();
+            });
+        });
     }
 
     m_outputToggle = findChild<QAction *>(QStringLiteral("MenuItem43"));
@@ -288,6 +302,26 @@ void TForm1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void TForm1::focusEditor()
+{
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+// A bound key that no shortcut took. On X11 Qt looks shortcuts up without the
+// keypad flag, so Ctrl+Num+ never reaches the action bound to it; the editor
+// passes such a key on, and it is matched here exactly, keypad flag and all.
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction *action : actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            action->trigger();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -153,6 +153,7 @@ public slots:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate(const QStringList &arguments);
@@ -161,6 +162,7 @@ private:
     void buildToolbar();
     QAction *makeAction(const struct MenuEntry &entry);
     void command(const std::function<void()> &body);
+    void focusEditor();
     void showModal(QDialog *window);
 
     std::unique_ptr<ProcessBackend> m_ownBackend;

@@ -21,8 +21,7 @@ TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(keyword_texts::caption);
-    setWindowFlags(kCloseBoxOnly);
-    setFixedSize(681, 564);
+    setCloseBoxOnlyFrame(*this, QSize(681, 564));
 
     // Coming back from another application counts as a new activation; the
     // showing itself and the error box of a failed load do not.

@@ -20,14 +20,16 @@ void JshellCommand(Workspace &ws)
 }
 
 // The JavaFX designer from the program folder, which it gets as its working
-// directory; nothing at all when it is not there.
+// directory; nothing at all when it is not there. The file found there is the
+// one started: a bare name would be looked up on the search path on Linux.
 void SceneBuilderCommand(Workspace &ws)
 {
     setCurrentDir(ws.ProgramDir);
     ws.ProcessUTF8_1->clearParameters();
-    if (!fileExists(sceneBuilderPath(ws.ProgramDir)))
+    const QString path = sceneBuilderPath(ws.ProgramDir);
+    if (!fileExists(path))
         return;
-    ws.ProcessUTF8_1->setExecutable(kSceneBuilderName);
+    ws.ProcessUTF8_1->setExecutable(path);
     ws.showInOutput(kSceneBuilderName);
     ws.ProcessUTF8_1->start();
 }

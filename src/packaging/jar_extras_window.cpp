@@ -21,7 +21,7 @@ const QString openDialogFilter = QStringLiteral("Файлы (*.*)|*.*");
 } // namespace
 
 TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
-    : QDialog(parent, kCloseBoxOnly),
+    : QDialog(parent),
       m_ws(ws),
       m_entries(entries),
       m_openDialog1{FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), openDialogFilter},
@@ -29,7 +29,7 @@ TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Jar+"));
-    resize(690, 363);
+    setCloseBoxOnlyFrame(*this, QSize(690, 363));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

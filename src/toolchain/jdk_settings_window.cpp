@@ -30,8 +30,6 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(jdkTexts::windowCaption);
-    // Only a close box in the title bar.
-    setWindowFlags(kCloseBoxOnly);
 
     auto *column = new QVBoxLayout(this);
 
@@ -82,7 +80,8 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     connect(button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connect(button3, &QPushButton::clicked, this, &TForm3::Button3Click);
 
-    resize(520, sizeHint().height());
+    // Only a close box in the title bar, at the height its contents need.
+    setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
 }
 
 void TForm3::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QKeyEvent>
 #include <QKeySequence>
 
 #include <cstring>
@@ -380,6 +381,7 @@ void Editor::releaseKey(const QKeySequence &keys)
     if (keys.isEmpty())
         return;
     const int key = keys[0].toCombined();
+    m_windowKeys.insert(key);
     const int variants[] = {key, key & ~int(Qt::KeypadModifier)};
     for (int k : variants) {
         while (QsciCommand *command = standardCommands()->boundTo(k)) {
@@ -389,6 +391,33 @@ void Editor::releaseKey(const QKeySequence &keys)
                 command->setAlternateKey(0);
         }
     }
+}
+
+// --- keys ------------------------------------------------------------------
+
+// A key a window command binds goes on to the window. A chord with Ctrl runs
+// an editor command or nothing: it never types the character on its key
+// (Ctrl+= would put "=" into the source). Ctrl together with Alt or AltGr
+// keeps typing, since that is how AltGr arrives on Windows.
+void Editor::keyPressEvent(QKeyEvent *event)
+{
+    if (m_windowKeys.contains(event->keyCombination().toCombined())) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrlChord = (mods & Qt::ControlModifier)
+                           && !(mods & (Qt::AltModifier | Qt::GroupSwitchModifier));
+    if (!ctrlChord || event->text().isEmpty()) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent withoutText(event->type(), event->key(), mods, event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+    withoutText.setAccepted(false);
+    QsciScintilla::keyPressEvent(&withoutText);
+    event->setAccepted(withoutText.isAccepted());
 }
 
 // --- completion --------------------------------------------------------------

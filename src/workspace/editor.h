@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
+#include <QSet>
 
 namespace kelda {
 
@@ -97,6 +98,8 @@ public:
     QColor fontColour() const;
 
     // Keys the window's commands bind are taken from the editor's own map.
+    // Should such a key still arrive here (on X11 Qt finds no shortcut for a
+    // key of the numeric keypad), the editor passes it on to the window.
     void releaseKey(const QKeySequence &keys);
 
     // --- completion ---
@@ -111,6 +114,9 @@ public:
 
 signals:
     void completionItemsChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum Marker { ChangedMarker = 0, SavedMarker = 1, TrimMarker = 2 };
@@ -137,6 +143,7 @@ private:
     int m_lineNumberDigits = 0;
     qreal m_pointSize = 0;
     QList<QByteArray> m_completionItems;
+    QSet<int> m_windowKeys;      // keys the window's commands bind
 };
 
 } // namespace kelda

@@ -21,11 +21,7 @@ bool isStyle(int style)
 
 LineState toLineState(long stored)
 {
-    switch (stored) {
-    case static_cast<long>(LineState::BlockComment): return LineState::BlockComment;
-    case static_cast<long>(LineState::TextBlock): return LineState::TextBlock;
-    default: return LineState::Normal;
-    }
+    return LineState::fromBits(static_cast<std::uint32_t>(stored));
 }
 
 }  // namespace
@@ -154,9 +150,10 @@ const char *JavaLexer::rangePointer(long position, long length) const
 // Styles whole lines of text[0 .. length) into styles[0 ..), starting at
 // cursor.line, storing each line's leaving state as its Scintilla line state.
 // With untilSettled, stops after the first line that leaves the state it left
-// before. Returns the number of bytes styled.
+// before. atTextEnd says that the text given ends the document. Returns the
+// number of bytes styled.
 long JavaLexer::styleLines(const char *text, long length, unsigned char *styles, Cursor &cursor,
-                           bool untilSettled) const
+                           bool untilSettled, bool atTextEnd) const
 {
     QsciScintilla *ed = editor();
     long pos = 0;
@@ -173,12 +170,15 @@ long JavaLexer::styleLines(const char *text, long length, unsigned char *styles,
         else if (lf)
             breakLength = 1;
 
-        cursor.state = styleJavaLine(QByteArrayView(line, textLength), cursor.state, styles + pos);
+        // The text's last line ends without a break; a Ctrl-Z there is ignored.
+        const bool lastLine = breakLength == 0 && atTextEnd;
+        cursor.state =
+            styleJavaLine(QByteArrayView(line, textLength), cursor.state, styles + pos, lastLine);
         std::memset(styles + pos + textLength, static_cast<int>(TokenKind::Default),
                     static_cast<std::size_t>(breakLength));
         pos += textLength + breakLength;
 
-        const long leaving = static_cast<long>(cursor.state);
+        const long leaving = static_cast<long>(cursor.state.bits());
         cursor.lastChanged = ed->SendScintilla(Sci::SCI_GETLINESTATE, cursor.line) != leaving;
         if (cursor.lastChanged)
             ed->SendScintilla(Sci::SCI_SETLINESTATE, cursor.line, leaving);
@@ -215,7 +215,7 @@ void JavaLexer::styleText(int start, int end)
     if (m_styles.size() < static_cast<std::size_t>(rangeLength))
         m_styles.resize(static_cast<std::size_t>(rangeLength));
     long styled = styleLines(rangePointer(first, rangeLength), rangeLength, m_styles.data(),
-                             cursor, false);
+                             cursor, false, rangeEnd == docLength);
 
     // The last requested line leaves another state than before: the lines
     // below were styled for the old state, so go on until they agree again.
@@ -224,7 +224,7 @@ void JavaLexer::styleText(int start, int end)
         if (m_styles.size() < static_cast<std::size_t>(rangeLength + restLength))
             m_styles.resize(static_cast<std::size_t>(rangeLength + restLength));
         styled += styleLines(rangePointer(rangeEnd, restLength), restLength,
-                             m_styles.data() + styled, cursor, true);
+                             m_styles.data() + styled, cursor, true, true);
     }
 
     startStyling(static_cast<int>(first));

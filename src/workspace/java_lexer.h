@@ -7,7 +7,9 @@
 // lexer is a container lexer: QScintilla asks for styling through
 // SCN_STYLENEEDED and styleText() answers with whole lines. Each line's
 // Scintilla line state (SCI_SETLINESTATE) holds the LineState the line
-// leaves, which is how styling resumes in the middle of a document.
+// leaves (LineState::bits(): the lexical mode and the context that decides
+// contextual keywords), which is how styling resumes in the middle of a
+// document.
 
 #include "workspace/rules/java_tokenizer.h"
 
@@ -54,7 +56,7 @@ public:
 private:
     struct Cursor;
     long styleLines(const char *text, long length, unsigned char *styles, Cursor &cursor,
-                    bool untilSettled) const;
+                    bool untilSettled, bool atTextEnd) const;
     const char *rangePointer(long position, long length) const;
     QFont styledFont(int style) const;
 

@@ -1,4 +1,5 @@
-// The Java tokenizer: token kinds, resumption across lines, odd bytes.
+// The Java tokenizer: token kinds, resumption across lines, contextual
+// keywords, Unicode escapes, invalid literals, odd bytes.
 //
 // Expected kinds are written as a pattern with one letter per character of
 // the input (a UTF-8 sequence counts as one character):
@@ -109,6 +110,9 @@ private slots:
     void wholeText_data();
     void wholeText();
     void lineBreaksAreTokensOfTheirOwn();
+    void languageRules_data();
+    void languageRules();
+    void stateSurvivesItsBits();
     void identifierBytes_data();
     void identifierBytes();
     void arbitraryBytes();
@@ -129,7 +133,7 @@ void TestJavaTokenizer::line_data()
     QTest::newRow("literals") << N << QByteArray("true&&false||null")
                               << QByteArray("KKKKYYKKKKKYYKKKK") << N;
     QTest::newRow("contextual words") << N << QByteArray("var r = yield;")
-                                      << QByteArray("KKK I Y KKKKKY") << N;
+                                      << QByteArray("KKK I Y IIIIIY") << N;
     QTest::newRow("sealed hierarchy")
         << N << QByteArray("sealed interface S permits A, B {}")
         << QByteArray("KKKKKK KKKKKKKKK I KKKKKKK IY I YY") << N;
@@ -154,9 +158,9 @@ void TestJavaTokenizer::line_data()
     QTest::newRow("annotation with arguments")
         << N << QByteArray("@SuppressWarnings(\"unchecked\")")
         << QByteArray("AAAAAAAAAAAAAAAAAYSSSSSSSSSSSY") << N;
-    QTest::newRow("annotation type") << N << QByteArray("@interface Tag") << QByteArray("KKKKKKKKKK III") << N;
+    QTest::newRow("annotation type") << N << QByteArray("@interface Tag") << QByteArray("YKKKKKKKKK III") << N;
     QTest::newRow("trailing dot") << N << QByteArray("@Foo.") << QByteArray("AAAAY") << N;
-    QTest::newRow("lone at") << N << QByteArray("@ Foo @1") << QByteArray("Y III YN") << N;
+    QTest::newRow("lone at") << N << QByteArray("@ Foo @1") << QByteArray("A AAA YN") << N;
 
     // Comments
     QTest::newRow("line comment") << N << QByteArray("x; // note */") << QByteArray("IY CCCCCCCCCC") << N;
@@ -188,8 +192,8 @@ void TestJavaTokenizer::line_data()
     // Text blocks
     QTest::newRow("text block opens") << N << QByteArray(R"(String s = """)")
                                       << QByteArray("IIIIII I Y SSS") << T;
-    QTest::newRow("text block on one line") << N << QByteArray(R"("""a"b""" x)")
-                                            << QByteArray("SSSSSSSSS I") << N;
+    QTest::newRow("text block on one line is invalid") << N << QByteArray(R"("""a"b""" x)")
+                                                       << QByteArray("XXXXXXXXX I") << N;
     QTest::newRow("text block goes on") << T << QByteArray("  Привет \"\" //") << QByteArray("SSSSSSSSSSSSSS") << T;
     QTest::newRow("escaped delimiter") << T << QByteArray(R"(a \""" b)") << QByteArray("SSSSSSSS") << T;
     QTest::newRow("line continuation") << T << QByteArray("a \\") << QByteArray("SSS") << T;
@@ -236,7 +240,7 @@ void TestJavaTokenizer::line()
     const LineResult r = tokenizeBothWays(input, entering, agree);
     QVERIFY2(agree, "token spans and the style buffer differ");
     QCOMPARE(pattern(input, r.kinds), expected);
-    QCOMPARE(r.leaving, leaving);
+    QCOMPARE(r.leaving.mode(), leaving.mode());
 }
 
 void TestJavaTokenizer::wholeText_data()
@@ -273,7 +277,7 @@ void TestJavaTokenizer::wholeText()
     const std::vector<unsigned char> kinds = coverage(tokens, input.size());
     QVERIFY2(kinds.size() == size_t(input.size()), "tokens do not cover the text");
     QCOMPARE(pattern(input, kinds), expected);
-    QCOMPARE(left, leaving);
+    QCOMPARE(left.mode(), leaving.mode());
 }
 
 void TestJavaTokenizer::lineBreaksAreTokensOfTheirOwn()
@@ -305,26 +309,215 @@ void TestJavaTokenizer::identifierBytes()
     QCOMPARE(kelda::isJavaIdentifierByte(static_cast<unsigned char>(byte)), identifier);
 }
 
-// Random lines, heavy in the bytes that start or end constructs, from every
-// entering state: the tokenizer must stay inside the line, cover it exactly
-// and agree between its two forms.
+// Random lines, heavy in the bytes and words that start or end constructs
+// (Unicode escapes and contextual words among them), from several entering
+// states: the tokenizer must stay inside the line, cover it exactly and agree
+// between its two forms.
 void TestJavaTokenizer::arbitraryBytes()
 {
     static const char tricky[] = "\"'/*\\@.0x1e_-+ \t\"\"\"\xD0\xBF\xFF";
+    static const char *const words[] = {
+        "\\u000a", "\\u0022", "\\u005c", "\\u002a", "\\uu0027", "\\\\u0041", "\\u00e9", "\\u0041",
+        "var ", "yield ",
+        "record ", "sealed ", "non-sealed ", "permits ", "module ", "open ", "requires ", "to ",
+        "with ", "if (", ")", "{", "}", ";", "@", "interface ", "class ", "\x1A",
+    };
+    // States a line can leave inside a module declaration, a class header
+    // or an if header.
+    std::vector<LineState> enterings = {N, B, T};
+    for (const char *line : {"module m {", "module m { requires", "sealed class A", "if (a"}) {
+        std::vector<Token> ignored;
+        enterings.push_back(kelda::tokenizeJavaLine(line, N, ignored));
+    }
     QRandomGenerator rng(20240611);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray line(int(rng.bounded(64)), '\0');
-        for (char &c : line)
-            c = rng.bounded(3) == 0 ? char(rng.bounded(256)) : tricky[rng.bounded(int(sizeof tricky - 1))];
-        for (LineState entering : {N, B, T}) {
+        QByteArray line;
+        const int parts = int(rng.bounded(40));
+        for (int k = 0; k < parts; ++k) {
+            const int pick = int(rng.bounded(4));
+            if (pick == 0)
+                line += char(rng.bounded(256));
+            else if (pick == 1)
+                line += words[rng.bounded(int(std::size(words)))];
+            else
+                line += tricky[rng.bounded(int(sizeof tricky - 1))];
+        }
+        for (LineState entering : enterings) {
             bool agree = false;
             const LineResult r = tokenizeBothWays(line, entering, agree);
             if (!agree || r.kinds.size() != size_t(line.size())) {
                 QFAIL(qPrintable("line " + line.toHex() + " entering "
-                                 + QString::number(int(entering))));
+                                 + QString::number(entering.bits())));
             }
-            QVERIFY(r.leaving == N || r.leaving == B || r.leaving == T);
+            QVERIFY(r.leaving == kelda::LineState::fromBits(r.leaving.bits()));
         }
+    }
+}
+
+namespace {
+
+// Kinds of a whole text, as the HTML export gets them (tokenizeJavaText) and
+// as the editor does (styleJavaLine line by line, each line entering with the
+// state the one before left); fails unless both agree.
+QByteArray textPattern(const QByteArray &input)
+{
+    const std::vector<unsigned char> whole = coverage(kelda::tokenizeJavaText(input), input.size());
+    std::vector<unsigned char> lines(input.size(), 0);
+    LineState state = N;
+    for (int from = 0; from <= input.size();) {
+        int to = from;
+        while (to < input.size() && input[to] != '\n' && input[to] != '\r')
+            ++to;
+        const bool last = to == input.size();
+        state = kelda::styleJavaLine(QByteArrayView(input).sliced(from, to - from), state,
+                                     lines.data() + from, last);
+        if (last)
+            break;
+        from = to + ((input[to] == '\r' && to + 1 < input.size() && input[to + 1] == '\n') ? 2 : 1);
+    }
+    if (whole != lines)
+        return "whole text and line by line differ: " + pattern(input, whole) + " / " + pattern(input, lines);
+    return pattern(input, whole);
+}
+
+void addRows(std::initializer_list<std::pair<const char *, const char *>> rows, const char *group)
+{
+    for (const auto &[input, expected] : rows)
+        QTest::addRow("%s: %s", group, input) << QByteArray(input) << QByteArray(expected);
+}
+
+}  // namespace
+
+// Each rule of the language the colouring follows, as a table of texts: the
+// contextual keywords, Unicode escapes, invalid literals and the Ctrl-Z that
+// may end a file.
+void TestJavaTokenizer::languageRules_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    // var: a keyword only as the type of a local variable or lambda parameter.
+    addRows({{"var x = 1;", "KKK I Y NY"},
+             {"void f(int var) {", "KKKK IYKKK IIIY Y"},
+             {"for (var e : list)", "KKK YKKK I Y IIIIY"},
+             {"(var a, var b) -> a", "YKKK IY KKK IY YY I"},
+             {"var.run(); var = 2;", "IIIYIIIYYY III Y NY"},
+             {"if (var instanceof X)", "KK YIII KKKKKKKKKK IY"},
+             {"final var /* c */ list", "KKKKK KKK CCCCCCC IIII"}},
+            "var");
+    // yield: only at the start of a statement, and only where javac's
+    // lookahead takes it for a yield statement.
+    addRows({{"yield x;", "KKKKK IY"},
+             {"yield -1;", "KKKKK YNY"},
+             {"yield (a + b);", "KKKKK YI Y IYY"},
+             {"yield(a, b);", "IIIIIYIY IYY"},
+             {"yield++;", "IIIIIYYY"},
+             {"yield = 5;", "IIIII Y NY"},
+             {"Thread.yield();", "IIIIIIYIIIIIYYY"},
+             {"x = yield;", "I Y IIIIIY"},
+             {"case 1: yield \"a\";", "KKKK NY KKKKK SSSY"},
+             {"if (ok) yield 2;", "KK YIIY KKKKK NY"},
+             {"if (ok)\n    yield switch (x) {", "KK YIIY\n    KKKKK KKKKKK YIY Y"},
+             {"{ yield new A(); }", "Y KKKKK KKK IYYY Y"}},
+            "yield");
+    // record: only where it declares a record.
+    addRows({{"record Point(int x) {}", "KKKKKK IIIIIYKKK IY YY"},
+             {"record Box<T>(T t) {}", "KKKKKK IIIYIYYI IY YY"},
+             {"byte[] record = b;", "KKKKYY IIIIII Y IY"},
+             {"record.close();", "IIIIIIYIIIIIYYY"}},
+            "record");
+    // sealed, non-sealed and permits: only in a class or interface header.
+    addRows({{"public sealed class A permits B, C {}", "KKKKKK KKKKKK KKKKK I KKKKKKK IY I YY"},
+             {"sealed @Deprecated interface I", "KKKKKK AAAAAAAAAAA KKKKKKKKK I"},
+             {"non-sealed class C extends A {}", "KKKKKKKKKK KKKKK I KKKKKKK I YY"},
+             {"String sealed = null;", "IIIIII IIIIII Y KKKKY"},
+             {"int permits;", "KKK IIIIIIIY"},
+             {"c.permits(set, alg, null);", "IYIIIIIIIYIIIY IIIY KKKKYY"},
+             {"non - sealed", "III Y IIIIII"},
+             {"non-sealed = 1;", "IIIYIIIIII Y NY"},
+             {"public sealed interface Shape\n        permits Circle, Square {", "KKKKKK KKKKKK KKKKKKKKK IIIII\n        KKKKKKK IIIIIIY IIIIII Y"},
+             {"class A { int permits; }", "KKKKK I Y KKK IIIIIIIY Y"}},
+            "sealed");
+    // The words of a module declaration, across its lines.
+    addRows({{"open module a.b {\n  requires transitive c;\n  requires static d;\n  exports e.f to g, h;\n"
+              "  opens i;\n  uses j.K;\n  provides L with M;\n}",
+              "KKKK KKKKKK IYI Y\n  KKKKKKKK KKKKKKKKKK IY\n  KKKKKKKK KKKKKK IY\n  KKKKKKK IYI KK IY IY\n"
+              "  KKKKK IY\n  KKKK IYIY\n  KKKKKKKK I KKKK IY\nY"},
+             {"/** Doc. */\n@Deprecated\nmodule m {\n  requires transitive;\n}",
+              "CCCCCCCCCCC\nAAAAAAAAAAA\nKKKKKK I Y\n  KKKKKKKK IIIIIIIIIIY\nY"},
+             {"import a.module;\nclass A { int module; void to(int with) { module = 1; } }",
+              "KKKKKK IYIIIIIIY\nKKKKK I Y KKK IIIIIIY KKKK IIYKKK IIIIY Y IIIIII Y NY Y Y"}},
+            "module");
+    // The @ of an annotation belongs to it, also with blanks or a comment
+    // between; the @ of @interface is a symbol.
+    addRows({{"@ Override void f()", "A AAAAAAAA KKKK IYY"},
+             {"@/*c*/Override", "ACCCCCAAAAAAAA"},
+             {"@java . lang.Override", "AAAAA A AAAAAAAAAAAAA"},
+             {"public @interface Serial {}", "KKKKKK YKKKKKKKKK IIIIII YY"},
+             {"@\nOverride", "A\nAAAAAAAA"}},
+            "annotation");
+
+    // Escapes count as the characters they stand for, outside literals too.
+    addRows({{R"(int \u0061b;)", "KKK IIIIIIIY"},
+             {R"(1 \u002b 2)", "N YYYYYY N"},
+             {R"(// x \u000a int y;)", "CCCCC       KKK IY"},
+             {R"(/* \u002a/ int x;)", "CCCCCCCCCC KKK IY"},
+             {R"(\u0069nt x;)", "KKKKKKKK IY"},
+             {R"(char c = '\u0041';)", "KKKK I Y SSSSSSSSY"},
+             {R"("a\u005c")", "XXXXXXXXX"},
+             {R"("\\u0041" x)", "SSSSSSSSS I"},
+             {R"(a\\u0041)", "IXXIIIII"},
+             {R"(\uuu0041 \uZZ)", "IIIIIIII XIII"},
+             {R"("\u00e9\uZZ" '\u00e9' '\u00e9\u00e8' '\u0027')", "SSSSSSSSSSSS SSSSSSSS XXXXXXXXXXXXXX XXXXXXXX"},
+             {R"(/* \u0041 \u002f */ x // \u0041 \u000d y)", "CCCCCCCCCCCCCCCCCCC I CCCCCCCCCC       I"},
+             {"String s = \"\"\"\\u000a  text \"\"\";", "IIIIII I Y SSSSSSSSSSSSSSSSSSSY"}},
+            "escape");
+
+    addRows({{"'ab' 'a'", "XXXX SSS"},
+             {"'я' '\xF0' '😀'", "SSS SSS XXX"},
+             {R"('\n' '\q' '\0' '\377' '\400')", "SSSS XXXX SSSS SSSSSS XXXXXX"},
+             {R"(s = """abc"""; x)", "I Y XXXXXXXXXY I"},
+             {R"(s = """abc)", "I Y XXXXXX"},
+             {"s = \"\"\"  \t", "I Y SSSSSS"}},
+            "character or text block");
+    addRows({{"1_ 1__0 0_7 0x_1 0b_1 0x1_F", "XX NNNN NNN XXXX XXXX NNNNN"},
+             {"1_.5 1._5 1e_5 1_L 1_000L", "XXXX XXXX XXXX XXX NNNNNN"},
+             {"0x1_.8p1 0x1.8p_1 .5_", "XXXXXXXX XXXXXXXX XXX"}},
+            "number");
+
+    addRows({{"int x;\x1A", "KKK IY "},
+             {"x\n\x1A", "I\n "},
+             {"// note\x1A", "CCCCCCC "},
+             {"\x1A", " "},
+             {"int x;\x1A\n", "KKK IYX\n"},
+             {"a\x1A b", "IX I"}},
+            "ctrl-z");
+}
+
+void TestJavaTokenizer::languageRules()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(textPattern(input), expected);
+}
+
+// A state kept as bits (the editor's line state) comes back as it was, and
+// any stored value gives a usable state.
+void TestJavaTokenizer::stateSurvivesItsBits()
+{
+    LineState state = N;
+    for (const char *line : {"module m {", "  requires", "public sealed class A", "if (ok", "/* open", "x = \"\"\""}) {
+        std::vector<Token> tokens;
+        state = kelda::tokenizeJavaLine(line, state, tokens);
+        QCOMPARE(LineState::fromBits(state.bits()), state);
+        QVERIFY(state.bits() < (1u << 17));
+    }
+    for (std::uint32_t bits : {0xFFFFFFFFu, 0x3u, 0x7Fu, 0x12345678u}) {
+        std::vector<Token> tokens;
+        const LineState odd = LineState::fromBits(bits);
+        QVERIFY(odd.mode() <= LineState::Mode::TextBlock);
+        kelda::tokenizeJavaLine("int x; // ok", odd, tokens);
+        QVERIFY(!tokens.empty());
     }
 }
 

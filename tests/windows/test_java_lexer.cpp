@@ -78,6 +78,8 @@ private slots:
     void stylesMatchTokenizer();
     void editInsideMultiLineConstruct_data();
     void editInsideMultiLineConstruct();
+    void contextCarriesToTheNextLine_data();
+    void contextCarriesToTheNextLine();
     void openingCommentRecoloursLinesBelow();
     void styleAttributes_data();
     void styleAttributes();
@@ -198,6 +200,51 @@ void TestJavaLexer::editInsideMultiLineConstruct()
     QCOMPARE(editor.SendScintilla(Sci::SCI_GETENDSTYLED), at);  // Scintilla dropped the styling from here
     editor.SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(at), at + 6);
     QCOMPARE(uniformStyle(editor, at, 6), int(kind));  // "xint b"
+}
+
+void TestJavaLexer::contextCarriesToTheNextLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("word");    // on the last line
+    QTest::addColumn<QByteArray>("typed");   // inserted at the start of the first line
+    QTest::addColumn<TokenKind>("before");
+    QTest::addColumn<TokenKind>("after");
+
+    QTest::newRow("class header gives permits")
+        << QByteArray("A\n    permits B {}\n") << QByteArray("permits") << QByteArray("sealed class ")
+        << TokenKind::Identifier << TokenKind::Keyword;
+    QTest::newRow("if header gives yield")
+        << QByteArray("(ok)\n    yield 2;\n") << QByteArray("yield") << QByteArray("if ")
+        << TokenKind::Identifier << TokenKind::Keyword;
+    QTest::newRow("module declaration gives requires")
+        << QByteArray("{\n  requires a;\n}\n") << QByteArray("requires") << QByteArray("module m ")
+        << TokenKind::Identifier << TokenKind::Keyword;
+    QTest::newRow("a brace ends the chance of a module")
+        << QByteArray("\nmodule m {}\n") << QByteArray("module") << QByteArray("class A {} ")
+        << TokenKind::Keyword << TokenKind::Identifier;
+}
+
+// The line state carries the context a contextual word needs, so an edit on
+// one line re-colours such a word on the line below.
+void TestJavaLexer::contextCarriesToTheNextLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, typed);
+    QFETCH(TokenKind, before);
+    QFETCH(TokenKind, after);
+
+    QsciScintilla editor;
+    JavaLexer lexer;
+    editor.setLexer(&lexer);
+    setBytes(editor, text);
+    colouriseAll(editor);
+    const long at = text.lastIndexOf(word);
+    QCOMPARE(uniformStyle(editor, at, word.size()), int(before));
+
+    editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, typed.constData());
+    editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, static_cast<long>(lineStart(editor, 1)));
+    QCOMPARE(uniformStyle(editor, at + typed.size(), word.size()), int(after));
 }
 
 // Typing "/*" near the top re-colours the lines below, far outside the

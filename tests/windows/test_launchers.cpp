@@ -98,7 +98,7 @@ private slots:
         const ProcessStart &s = h.processes.starts[0];
         QCOMPARE(s.component, QString("ProcessUTF8_1"));
         QCOMPARE(s.mode, ProcessMode::PipedConsole);
-        QCOMPARE(s.executable, QString("SceneBuilder.exe"));
+        QCOMPARE(s.executable, h.programDir() + "SceneBuilder.exe"); // the file that was found
         QVERIFY(s.arguments.isEmpty());
         QCOMPARE(QDir(s.workingDirectory).canonicalPath(), QDir(h.programDir()).canonicalPath());
         QVERIFY(h.processes.waited.isEmpty());

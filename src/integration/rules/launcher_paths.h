@@ -12,9 +12,9 @@ namespace kelda {
 // JdkDir + BinSubdir + JshellName. Empty for any other profile.
 QString jshellPath(const Profile &profile, const QString &jdkDir);
 
-// The designer's file name, started by this bare name in the program folder.
+// The designer's file name, also its command echo.
 inline const QString kSceneBuilderName = QStringLiteral("SceneBuilder.exe");
-// Where the designer is looked for: ProgramDir + "SceneBuilder.exe".
+// Where the designer is looked for and started from: ProgramDir + "SceneBuilder.exe".
 QString sceneBuilderPath(const QString &programDir);
 
 } // namespace kelda

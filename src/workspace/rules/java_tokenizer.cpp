@@ -1,320 +1,124 @@
 #include "workspace/rules/java_tokenizer.h"
 
+#include "workspace/rules/java_context.h"
+#include "workspace/rules/java_literals.h"
+#include "workspace/rules/java_words.h"
+
 #include <cstring>
-#include <string_view>
+#include <vector>
 
 namespace kelda {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Byte classes
-
-enum Class : unsigned char {
-    Blank,   // space, tab, form feed (and stray CR/LF handed in by a caller)
-    Ident,   // identifier start: letters, '_', '$', bytes >= 0x80
-    Digit,
-    Quote,   // "
-    Apos,    // '
-    Slash,   // / : operator or the start of a comment
-    Dot,     // . : operator or the start of a number
-    At,      // @
-    Op,      // other operators and punctuation
-    Bad,     // anything Java does not allow outside literals and comments
-};
-
-constexpr std::array<Class, 256> makeClasses()
-{
-    std::array<Class, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        Class k = Bad;
-        if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r')
-            k = Blank;
-        else if (c >= '0' && c <= '9')
-            k = Digit;
-        else if (isJavaIdentifierByte(static_cast<unsigned char>(c)))
-            k = Ident;
-        else if (c == '"')
-            k = Quote;
-        else if (c == '\'')
-            k = Apos;
-        else if (c == '/')
-            k = Slash;
-        else if (c == '.')
-            k = Dot;
-        else if (c == '@')
-            k = At;
-        else if (std::string_view("(){}[];,=<>!~?:+-*&|^%").find(static_cast<char>(c))
-                 != std::string_view::npos)
-            k = Op;
-        t[c] = k;
-    }
-    return t;
-}
-
-constexpr std::array<Class, 256> kClass = makeClasses();
-
-constexpr std::array<bool, 256> makeIdentBytes()
-{
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = isJavaIdentifierByte(static_cast<unsigned char>(c));
-    return t;
-}
-
-constexpr std::array<bool, 256> kIdent = makeIdentBytes();
-
-constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHexDigit(unsigned char c)
-{
-    return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
+using namespace java_scan;
+using java_context::Context;
+using java_context::Line;
+using java_context::Mode;
+using java_context::WordOutcome;
+using java_words::ModuleStep;
+using java_words::Prev;
+using java_words::Word;
 
 // ---------------------------------------------------------------------------
-// Keywords: a small open-addressing table built at compile time.
+// The scanner of one line.
 
-constexpr std::string_view kKeywords[] = {
-    "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char",
-    "class", "const", "continue", "default", "do", "double", "else", "enum",
-    "extends", "final", "finally", "float", "for", "goto", "if", "implements",
-    "import", "instanceof", "int", "interface", "long", "native", "new",
-    "package", "private", "protected", "public", "return", "short", "static",
-    "strictfp", "super", "switch", "synchronized", "this", "throw", "throws",
-    "transient", "try", "void", "volatile", "while", "_",
-    "true", "false", "null",
-    "var", "record", "yield", "sealed", "permits",
-};
+#if defined(__GNUC__)
+#define KELDA_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define KELDA_ALWAYS_INLINE inline
+#endif
 
-constexpr int kMaxKeywordLength = 12;  // "synchronized"
-constexpr unsigned kKeywordSlots = 256;
+// What scanCode<false> returns when the line may hold a Unicode escape: its
+// tokens are void, and the line is scanned again decoded.
+constexpr std::uint32_t kEscapeFound = ~0u;
 
-constexpr unsigned keywordHash(const unsigned char *s, int n)
+// The context after the operator byte s[k] of a run that began at i:
+// braces, parentheses and the last token of the run.
+KELDA_ALWAYS_INLINE void followSymbol(const unsigned char *s, int n, int i, int k, Context &cx)
 {
-    return (static_cast<unsigned>(n) * 61u + s[0] * 7u + s[n - 1] * 3u
-            + (n > 2 ? s[1] : 0u)) & (kKeywordSlots - 1);
-}
-
-constexpr std::array<std::string_view, kKeywordSlots> makeKeywordTable()
-{
-    std::array<std::string_view, kKeywordSlots> t{};
-    for (std::string_view w : kKeywords) {
-        unsigned char buf[kMaxKeywordLength] = {};
-        for (std::size_t i = 0; i < w.size(); ++i)
-            buf[i] = static_cast<unsigned char>(w[i]);
-        unsigned h = keywordHash(buf, static_cast<int>(w.size()));
-        while (!t[h].empty())
-            h = (h + 1) & (kKeywordSlots - 1);
-        t[h] = w;
+    switch (s[k]) {
+    case ';': cx.semicolon(); break;
+    case '{': cx.openBrace(); break;
+    case '}': cx.closeBrace(); break;
+    case '(': cx.openParen(); break;
+    case ')': cx.closeParen(); break;
+    case ',':
+    case '=': cx.prev = Prev::ListStart; break;
+    case '.': cx.prev = Prev::Dot; break;
+    case ':':
+        cx.prev = (k + 1 < n && s[k + 1] == ':') || (k > i && s[k - 1] == ':') ? Prev::Other : Prev::Colon;
+        break;
+    default: cx.prev = Prev::Other; break;
     }
-    return t;
 }
 
-constexpr std::array<std::string_view, kKeywordSlots> kKeywordTable = makeKeywordTable();
-
-inline bool keywordAt(const unsigned char *s, int n)
+// Scans the line s[0, n) entering in `entering`; returns the state it leaves.
+template <bool decoded, class Sink>
+KELDA_ALWAYS_INLINE std::uint32_t scanCode(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
 {
-    if (n > kMaxKeywordLength || !((s[0] >= 'a' && s[0] <= 'z') || s[0] == '_'))
-        return false;
-    unsigned h = keywordHash(s, n);
-    while (!kKeywordTable[h].empty()) {
-        const std::string_view w = kKeywordTable[h];
-        if (static_cast<int>(w.size()) == n && std::memcmp(w.data(), s, n) == 0)
-            return true;
-        h = (h + 1) & (kKeywordSlots - 1);
-    }
-    return false;
-}
-
-// ---------------------------------------------------------------------------
-// Scanners. Each takes the line (s, n) and a position, and returns the
-// position after the construct.
-
-// After "/*": the position after the closing "*/", or -1 if the line ends first.
-inline int findCommentEnd(const unsigned char *s, int from, int n)
-{
-    const unsigned char *p = s + from;
-    const unsigned char *end = s + n;
-    while (p < end) {
-        p = static_cast<const unsigned char *>(std::memchr(p, '*', end - p));
-        if (!p || p + 1 >= end)
-            return -1;
-        if (p[1] == '/')
-            return static_cast<int>(p + 2 - s);
-        ++p;
-    }
-    return -1;
-}
-
-// Inside a text block: the position after the closing """, or -1.
-inline int findTextBlockEnd(const unsigned char *s, int from, int n)
-{
-    int i = from;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c == '\\') {
-            i += 2;
-        } else if (c == '"' && i + 2 < n && s[i + 1] == '"' && s[i + 2] == '"') {
-            return i + 3;
-        } else {
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// After an opening quote q: the position after the closing quote, or -1.
-inline int findQuoteEnd(const unsigned char *s, int from, int n, unsigned char q)
-{
-    int i = from;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c == q)
-            return i + 1;
-        i += (c == '\\') ? 2 : 1;
-    }
-    return -1;
-}
-
-inline int skipIdent(const unsigned char *s, int i, int n)
-{
-    while (i < n && kIdent[s[i]])
-        ++i;
-    return i;
-}
-
-inline int skipDigits(const unsigned char *s, int i, int n)
-{
-    while (i < n && (isDigit(s[i]) || s[i] == '_'))
-        ++i;
-    return i;
-}
-
-inline int skipHexDigits(const unsigned char *s, int i, int n)
-{
-    while (i < n && (isHexDigit(s[i]) || s[i] == '_'))
-        ++i;
-    return i;
-}
-
-// A number starting at i (a digit, or a '.' followed by a digit). Sets
-// `valid` to false for malformed literals such as 0x, 1e or 12abc.
-inline int scanNumber(const unsigned char *s, int i, int n, bool &valid)
-{
-    valid = true;
-    int j = i;
-    if (s[i] == '0' && i + 1 < n && (s[i + 1] | 0x20) == 'x') {
-        j = skipHexDigits(s, i + 2, n);
-        bool digits = j > i + 2;
-        bool fraction = false;
-        if (j < n && s[j] == '.') {
-            const int k = skipHexDigits(s, j + 1, n);
-            digits = digits || k > j + 1;
-            fraction = true;
-            j = k;
-        }
-        bool exponent = false;
-        if (j < n && (s[j] | 0x20) == 'p') {
-            ++j;
-            if (j < n && (s[j] == '+' || s[j] == '-'))
-                ++j;
-            const int k = skipDigits(s, j, n);
-            exponent = k > j;
-            valid = exponent;
-            j = k;
-        }
-        if (!digits || (fraction && !exponent))
-            valid = false;
-        if (j < n) {
-            const unsigned char c = s[j] | 0x20;
-            if (c == 'l' && !fraction && !exponent)
-                ++j;
-            else if ((c == 'f' || c == 'd') && exponent)
-                ++j;
-        }
-    } else if (s[i] == '0' && i + 1 < n && (s[i + 1] | 0x20) == 'b') {
-        j = i + 2;
-        while (j < n && (s[j] == '0' || s[j] == '1' || s[j] == '_'))
-            ++j;
-        valid = j > i + 2;
-        if (j < n && (s[j] | 0x20) == 'l')
-            ++j;
-    } else {
-        j = skipDigits(s, i, n);
-        bool integral = true;
-        if (j < n && s[j] == '.') {
-            j = skipDigits(s, j + 1, n);
-            integral = false;
-        }
-        if (j < n && (s[j] | 0x20) == 'e') {
-            ++j;
-            if (j < n && (s[j] == '+' || s[j] == '-'))
-                ++j;
-            const int k = skipDigits(s, j, n);
-            valid = k > j;
-            j = k;
-            integral = false;
-        }
-        if (j < n) {
-            const unsigned char c = s[j] | 0x20;
-            if (c == 'f' || c == 'd' || (c == 'l' && integral))
-                ++j;
-        }
-    }
-    // Letters glued to a number (12abc, 0x1G) make the whole word invalid.
-    if (j < n && kIdent[s[j]]) {
-        j = skipIdent(s, j, n);
-        valid = false;
-    }
-    return j;
-}
-
-// The shared scanner. The sink is called once per token, in order, with
-// (start, length, kind) and length > 0.
-template <class Sink>
-inline LineState scanLine(const unsigned char *s, int n, LineState state, Sink &&sink)
-{
+    const Line line{s, n, decoded};
+    // A line that stays inside a comment or a text block leaves the state it
+    // entered with.
+    const auto entered = static_cast<Mode>(entering & 3u);
     int i = 0;
-    if (state == LineState::BlockComment) {
+    if (entered == Mode::BlockComment) {
         const int e = findCommentEnd(s, 0, n);
+        if (!decoded && mayHoldEscape(s, 0, e < 0 ? n : e, n))
+            return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::Comment);
-            return LineState::BlockComment;
+            return entering;
         }
         sink(0, e, TokenKind::Comment);
         i = e;
-    } else if (state == LineState::TextBlock) {
-        const int e = findTextBlockEnd(s, 0, n);
+    } else if (entered == Mode::TextBlock) {
+        const int e = findTextBlockEnd<decoded>(s, 0, n);
+        if (e == kEscape)
+            return kEscapeFound;
         if (e < 0) {
             if (n > 0)
                 sink(0, n, TokenKind::String);
-            return LineState::TextBlock;
+            return entering;
         }
         sink(0, e, TokenKind::String);
         i = e;
     }
+    Context cx = Context::unpack(entering);
+    if (entered != Mode::Code)
+        cx.setMode(Mode::Code);
 
     while (i < n) {
         const unsigned char c = s[i];
         switch (kClass[c]) {
         case Blank: {
             int j = i + 1;
-            while (j < n && kClass[s[j]] == Blank)
-                ++j;
+            if (j < n && kClass[s[j]] == Blank) {
+                do
+                    ++j;
+                while (j < n && kClass[s[j]] == Blank);
+            }
             sink(i, j - i, TokenKind::Default);
             i = j;
             break;
         }
         case Ident: {
-            int j = skipIdent(s, i + 1, n);
-            TokenKind kind = TokenKind::Identifier;
-            if (keywordAt(s + i, j - i)) {
-                kind = TokenKind::Keyword;
-            } else if (j - i == 3 && std::memcmp(s + i, "non-sealed", 3) == 0
-                       && n - j >= 7 && std::memcmp(s + j, "-sealed", 7) == 0
-                       && (j + 7 == n || !kIdent[s[j + 7]])) {
-                kind = TokenKind::Keyword;
-                j += 7;
+            // Plain identifiers and reserved words are settled here, the
+            // rest by their context.
+            int j = i + 1;
+            while (j < n && kIdent[s[j]])
+                ++j;
+            const Word w = java_words::lookupWord(s + i, j - i);
+            TokenKind kind;
+            if (!java_words::isContextual(w) && cx.prev < Prev::At) {
+                kind = java_words::isReserved(w) ? TokenKind::Keyword : TokenKind::Identifier;
+                cx.prev = java_words::prevAfter(w);
+            } else {
+                const WordOutcome o = contextWord(line, cx, w, i, j);
+                cx = o.cx;
+                kind = o.kind;
+                j = o.end;
             }
             sink(i, j - i, kind);
             i = j;
@@ -324,50 +128,85 @@ inline LineState scanLine(const unsigned char *s, int n, LineState state, Sink &
             bool valid;
             const int j = scanNumber(s, i, n, valid);
             sink(i, j - i, valid ? TokenKind::Number : TokenKind::Invalid);
+            cx.prev = Prev::Other;
             i = j;
             break;
         }
         case Quote: {
+            cx.prev = Prev::Other;
             if (i + 2 < n && s[i + 1] == '"' && s[i + 2] == '"') {
-                const int e = findTextBlockEnd(s, i + 3, n);
+                // A text block opens with """ and nothing but blanks up to the
+                // line's end.
+                int k = i + 3;
+                while (k < n && (s[k] == ' ' || s[k] == '\t' || s[k] == '\f'))
+                    ++k;
+                if (k < n && !(decoded && isLineEnd(s[k]))) {
+                    const int e = findTextBlockEnd<decoded>(s, i + 3, n);
+                    if (e == kEscape)
+                        return kEscapeFound;
+                    const int end = e < 0 ? n : e;
+                    sink(i, end - i, TokenKind::Invalid);
+                    i = end;
+                    break;
+                }
+                const int e = findTextBlockEnd<decoded>(s, k, n);
+                if (e == kEscape)
+                    return kEscapeFound;
                 if (e < 0) {
                     sink(i, n - i, TokenKind::String);
-                    return LineState::TextBlock;
+                    cx.setMode(Mode::TextBlock);
+                    return cx.pack();
                 }
                 sink(i, e - i, TokenKind::String);
                 i = e;
                 break;
             }
-            const int e = findQuoteEnd(s, i + 1, n, '"');
+            const int e = findQuoteEnd<decoded>(s, i + 1, n, '"');
+            if (e == kEscape)
+                return kEscapeFound;
             if (e < 0) {
                 sink(i, n - i, TokenKind::Invalid);
-                return LineState::Normal;
+                return cx.pack();
             }
             sink(i, e - i, TokenKind::String);
             i = e;
             break;
         }
         case Apos: {
-            const int e = findQuoteEnd(s, i + 1, n, '\'');
+            cx.prev = Prev::Other;
+            if (i + 1 < n && s[i + 1] == '\'') {  // '' : Java has no empty character
+                sink(i, 2, TokenKind::Invalid);
+                i += 2;
+                break;
+            }
+            const int e = findQuoteEnd<decoded>(s, i + 1, n, '\'');
+            if (e == kEscape)
+                return kEscapeFound;
             if (e < 0) {
                 sink(i, n - i, TokenKind::Invalid);
-                return LineState::Normal;
+                return cx.pack();
             }
-            // '' is an empty character literal, which Java rejects.
-            sink(i, e - i, e == i + 2 ? TokenKind::Invalid : TokenKind::String);
+            sink(i, e - i, isOneChar(s, i + 1, e - 1) ? TokenKind::String : TokenKind::Invalid);
             i = e;
             break;
         }
         case Slash:
             if (i + 1 < n && s[i + 1] == '/') {
-                sink(i, n - i, TokenKind::Comment);
-                return LineState::Normal;
+                const int e = lineCommentEnd<decoded>(s, i + 2, n);
+                if (!decoded && mayHoldEscape(s, i + 2, e, n))
+                    return kEscapeFound;
+                sink(i, e - i, TokenKind::Comment);
+                i = e;
+                break;
             }
             if (i + 1 < n && s[i + 1] == '*') {
                 const int e = findCommentEnd(s, i + 2, n);
+                if (!decoded && mayHoldEscape(s, i + 2, e < 0 ? n : e, n))
+                    return kEscapeFound;
                 if (e < 0) {
                     sink(i, n - i, TokenKind::Comment);
-                    return LineState::BlockComment;
+                    cx.setMode(Mode::BlockComment);
+                    return cx.pack();
                 }
                 sink(i, e - i, TokenKind::Comment);
                 i = e;
@@ -380,55 +219,118 @@ inline LineState scanLine(const unsigned char *s, int n, LineState state, Sink &
                 bool valid;
                 const int j = scanNumber(s, i, n, valid);
                 sink(i, j - i, valid ? TokenKind::Number : TokenKind::Invalid);
+                cx.prev = Prev::Other;
                 i = j;
                 break;
             }
+            // The dots of a qualified annotation name: @java.lang.Override
+            if (c == '.' && cx.prev == Prev::AnnotationName && annotationDotAt(line, i)) {
+                sink(i, 1, TokenKind::Annotation);
+                cx.prev = Prev::AnnotationDot;
+                ++i;
+                break;
+            }
             // A run of operator bytes, stopping before a comment or a number.
-            int j = i + 1;
-            while (j < n) {
+            int j = i;
+            for (;;) {
+                followSymbol(s, n, i, j, cx);
+                if (++j >= n)
+                    break;
                 const Class k = kClass[s[j]];
                 if (k == Op)
-                    ++j;
-                else if (k == Slash && !(j + 1 < n && (s[j + 1] == '/' || s[j + 1] == '*')))
-                    ++j;
-                else if (k == Dot && !(j + 1 < n && isDigit(s[j + 1])))
-                    ++j;
-                else
-                    break;
+                    continue;
+                if (k == Slash && !(j + 1 < n && (s[j + 1] == '/' || s[j + 1] == '*')))
+                    continue;
+                if (k == Dot && !(j + 1 < n && isDigit(s[j + 1])))
+                    continue;
+                break;
             }
             sink(i, j - i, TokenKind::Symbol);
             i = j;
             break;
         }
         case At: {
-            int j = i + 1;
-            if (j < n && kClass[s[j]] == Ident) {
-                j = skipIdent(s, j, n);
-                if (j - i == 10 && std::memcmp(s + i + 1, "interface", 9) == 0) {
-                    sink(i, j - i, TokenKind::Keyword);
-                    i = j;
-                    break;
-                }
-                while (j + 1 < n && s[j] == '.' && kClass[s[j + 1]] == Ident)
-                    j = skipIdent(s, j + 1, n);
-                sink(i, j - i, TokenKind::Annotation);
-            } else {
-                sink(i, 1, TokenKind::Symbol);
-            }
-            i = j;
+            // The @ of an annotation, also with blanks or comments before
+            // the name; the @ of @interface is a plain symbol.
+            sink(i, 1, annotationAt(line, i) ? TokenKind::Annotation : TokenKind::Symbol);
+            cx.prev = Prev::At;
+            ++i;
             break;
         }
         case Bad: {
-            int j = i + 1;
-            while (j < n && kClass[s[j]] == Bad)
+            int j = i;
+            while (j < n && kClass[s[j]] == Bad) {
+                if (!decoded && s[j] == '\\' && j + 1 < n && s[j + 1] == 'u')
+                    return kEscapeFound;
                 ++j;
+            }
             sink(i, j - i, TokenKind::Invalid);
+            cx.prev = Prev::Other;
             i = j;
             break;
         }
         }
     }
-    return LineState::Normal;
+    return cx.pack();
+}
+
+// ---------------------------------------------------------------------------
+// Unicode escapes. A line that holds one is decoded first: each escape
+// becomes the byte of its character (any character beyond ASCII becomes
+// 0x80, an identifier byte like the rest), the decoded line is scanned, and
+// each token is mapped back onto the escapes it came from.
+
+template <class Sink>
+std::uint32_t scanEscapedLine(const unsigned char *s, int n, std::uint32_t entering, Sink &sink)
+{
+    std::vector<unsigned char> text;
+    std::vector<int> at;  // raw offset of each decoded byte, and n at the end
+    text.reserve(static_cast<std::size_t>(n));
+    at.reserve(static_cast<std::size_t>(n) + 1);
+    int backslashes = 0;
+    for (int i = 0; i < n;) {
+        unsigned value;
+        int e;
+        if (s[i] == '\\' && backslashes % 2 == 0 && (e = escapeEnd(s, i, n, value)) >= 0) {
+            text.push_back(value < 0x80 ? static_cast<unsigned char>(value) : 0x80);
+            at.push_back(i);
+            backslashes = 0;
+            i = e;
+            continue;
+        }
+        backslashes = s[i] == '\\' ? backslashes + 1 : 0;
+        text.push_back(s[i]);
+        at.push_back(i);
+        ++i;
+    }
+    at.push_back(n);
+    auto mapped = [&sink, &at](int start, int length, TokenKind kind) {
+        sink(at[start], at[start + length] - at[start], kind);
+    };
+    return scanCode<true>(text.data(), static_cast<int>(text.size()), entering, mapped);
+}
+
+// Scans one line. The raw scan gives up when it meets a backslash and a u in
+// a place where an escape would count; then `discard` drops what the sink
+// got so far and the line is scanned again, decoded.
+template <class Sink, class Discard>
+LineState scanLine(QByteArrayView line, LineState entering, bool lastLine, Sink &&sink,
+                   Discard &&discard)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(line.data());
+    int n = static_cast<int>(line.size());
+    // A Ctrl-Z that ends the text is no part of it.
+    const bool endMark = lastLine && n > 0 && s[n - 1] == 0x1A;
+    if (endMark)
+        --n;
+    std::uint32_t leaving = scanCode<false>(s, n, entering.bits(), sink);
+    if (leaving == kEscapeFound) {
+        discard();
+        leaving = scanEscapedLine(s, n, entering.bits(), sink);
+    }
+    if (endMark)
+        sink(n, 1, TokenKind::Default);
+    return LineState::fromBits(leaving);
 }
 
 inline const unsigned char *bytes(QByteArrayView v)
@@ -440,24 +342,40 @@ inline const unsigned char *bytes(QByteArrayView v)
 
 bool isJavaKeyword(QByteArrayView word)
 {
-    return !word.isEmpty() && keywordAt(bytes(word), static_cast<int>(word.size()));
+    return !word.isEmpty() && java_words::isReserved(java_words::lookupWord(bytes(word), static_cast<int>(word.size())));
 }
 
-LineState tokenizeJavaLine(QByteArrayView line, LineState entering, std::vector<Token> &out)
+LineState tokenizeJavaLine(QByteArrayView line, LineState entering, std::vector<Token> &out,
+                           bool lastLine)
 {
-    return scanLine(bytes(line), static_cast<int>(line.size()), entering,
-                    [&out](int start, int length, TokenKind kind) {
-                        out.push_back(Token{start, length, kind});
-                    });
+    const std::size_t mark = out.size();
+    return scanLine(
+        line, entering, lastLine,
+        [&out](int start, int length, TokenKind kind) { out.push_back(Token{start, length, kind}); },
+        [&out, mark] { out.resize(mark); });
 }
 
-LineState styleJavaLine(QByteArrayView line, LineState entering, unsigned char *styles)
+LineState styleJavaLine(QByteArrayView line, LineState entering, unsigned char *styles,
+                        bool lastLine)
 {
-    return scanLine(bytes(line), static_cast<int>(line.size()), entering,
-                    [styles](int start, int length, TokenKind kind) {
-                        std::memset(styles + start, static_cast<unsigned char>(kind),
-                                    static_cast<std::size_t>(length));
-                    });
+    const int size = static_cast<int>(line.size());
+    return scanLine(
+        line, entering, lastLine,
+        [styles, size](int start, int length, TokenKind kind) {
+            // Tokens come in order, so a short one may be written as eight
+            // bytes: the next tokens overwrite the bytes past its end.
+            unsigned char *p = styles + start;
+            const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(kind);
+            if (length <= 8 && start + 8 <= size) {
+                std::memcpy(p, &eight, 8);
+            } else if (length <= 16 && start + 16 <= size) {
+                std::memcpy(p, &eight, 8);
+                std::memcpy(p + 8, &eight, 8);
+            } else {
+                std::memset(p, static_cast<unsigned char>(kind), static_cast<std::size_t>(length));
+            }
+        },
+        [] {});
 }
 
 std::vector<Token> tokenizeJavaText(QByteArrayView text, LineState entering, LineState *leaving)
@@ -467,15 +385,19 @@ std::vector<Token> tokenizeJavaText(QByteArrayView text, LineState entering, Lin
     const int n = static_cast<int>(text.size());
     LineState state = entering;
     int lineStart = 0;
-    while (lineStart < n) {
+    while (lineStart <= n) {
         int lineEnd = lineStart;
         while (lineEnd < n && s[lineEnd] != '\n' && s[lineEnd] != '\r')
             ++lineEnd;
-        state = scanLine(s + lineStart, lineEnd - lineStart, state,
-                         [&out, lineStart](int start, int length, TokenKind kind) {
-                             out.push_back(Token{lineStart + start, length, kind});
-                         });
-        if (lineEnd == n)
+        const bool last = lineEnd == n;
+        const std::size_t mark = out.size();
+        state = scanLine(
+            text.sliced(lineStart, lineEnd - lineStart), state, last,
+            [&out, lineStart](int start, int length, TokenKind kind) {
+                out.push_back(Token{lineStart + start, length, kind});
+            },
+            [&out, mark] { out.resize(mark); });
+        if (last)
             break;
         const int breakLength = (s[lineEnd] == '\r' && lineEnd + 1 < n && s[lineEnd + 1] == '\n') ? 2 : 1;
         out.push_back(Token{lineEnd, breakLength, TokenKind::Default});

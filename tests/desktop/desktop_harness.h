@@ -1,0 +1,123 @@
+#pragma once
+
+// The desktop tier: the built kelda on an X display of its own (Xvfb) with a
+// window manager (openbox), driven through XTEST (xdotool) and judged by what
+// a user sees: files written, windows, their frames, pixels.
+//
+// Every process started here is stopped by its PID when its owner goes.
+// Waits poll a condition until a deadline; none of them is a fixed sleep.
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace kelda::desktop {
+
+// Polls the condition until it holds or the time is up; true when it held.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+// A child process stopped (SIGKILL, then reaped) when this object goes.
+class Child {
+public:
+    Child() = default;
+    ~Child() { stop(); }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    QProcess &process() { return m_process; }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    void stop();
+
+private:
+    QProcess m_process;
+};
+
+// Xvfb on a free display number with openbox on it, and a copy of the built
+// kelda in a program folder of its own, so settings files and stand-ins never
+// touch the build folder.
+class Desktop {
+public:
+    Desktop() = default;
+    ~Desktop();
+
+    // Copies the program, starts both and waits until the window manager
+    // runs; false with error() set when something is missing or does not
+    // come up.
+    bool start();
+    const QString &error() const { return m_error; }
+
+    // Ends in "/".
+    QString programFolder() const { return m_programFolder.path() + QLatin1Char('/'); }
+    QString program() const { return programFolder() + QStringLiteral("kelda"); }
+
+    QString display() const { return m_display; }
+    // The environment of programs on this display.
+    QProcessEnvironment environment() const;
+
+    // Runs a tool (xdotool, xprop, import) on this display; true when it
+    // ended well, with what it printed in output.
+    bool run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+    // What the tool printed; empty when it failed.
+    QByteArray output(const QString &program, const QStringList &arguments);
+
+    // xdotool key, one keysym chord per argument ("ctrl+KP_Add").
+    bool keys(const QStringList &chords);
+    bool type(const QString &text);
+    // A left click at a point of the window, in its own coordinates.
+    bool click(const QString &window, int x, int y);
+
+    QString activeWindow();
+    // One X property of a window as xprop prints it.
+    QString property(const QString &window, const QString &name);
+    // What is drawn in the window now.
+    QImage grab(const QString &window);
+
+private:
+    bool copyProgram();
+
+    QTemporaryDir m_programFolder;
+    Child m_xvfb;
+    Child m_windowManager;
+    QString m_display;
+    QString m_error;
+};
+
+// One run of kelda on a desktop.
+class Kelda {
+public:
+    explicit Kelda(Desktop &desktop) : m_desktop(desktop) {}
+
+    // Starts it with the arguments and waits until its main window is mapped,
+    // maximised and active; false with error() set otherwise.
+    bool start(const QStringList &arguments = {});
+    const QString &error() const { return m_error; }
+
+    QString mainWindow() const { return m_mainWindow; }
+    // Its mapped windows, pop-up menus included.
+    QStringList visibleWindows();
+    // Waits until a window other than the main window is active, and
+    // returns it; empty when none came.
+    QString waitForOtherWindow();
+    bool waitForMainWindowActive();
+    void stop() { m_process.stop(); }
+
+private:
+    Desktop &m_desktop;
+    Child m_process;
+    QString m_mainWindow;
+    QString m_error;
+};
+
+// Reads a whole file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace kelda::desktop
