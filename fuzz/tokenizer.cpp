@@ -33,23 +33,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     LineState state = LineState::Normal;
     const int n = int(text.size());
     int lineStart = 0;
-    while (lineStart < n) {
+    // The text ends with its last line, an empty one after a final break
+    // included.
+    while (lineStart <= n) {
         int lineEnd = lineStart;
         while (lineEnd < n && text[lineEnd] != '\n' && text[lineEnd] != '\r')
             ++lineEnd;
         const QByteArrayView line = text.sliced(lineStart, lineEnd - lineStart);
+        const bool lastLine = lineEnd == n;
 
         lineTokens.clear();
         const LineState entering = state;
-        state = tokenizeJavaLine(line, entering, lineTokens);
+        state = tokenizeJavaLine(line, entering, lineTokens, lastLine);
         styles.assign(std::size_t(line.size()), 0xFF);
-        KELDA_FUZZ_CHECK(styleJavaLine(line, entering, styles.data()) == state);
+        KELDA_FUZZ_CHECK(styleJavaLine(line, entering, styles.data(), lastLine) == state);
         for (const Token &t : lineTokens) {
             for (int i = t.start; i < t.start + t.length; ++i)
                 KELDA_FUZZ_CHECK(styles[std::size_t(i)] == static_cast<unsigned char>(t.kind));
             byLines.push_back(Token{lineStart + t.start, t.length, t.kind});
         }
-        if (lineEnd == n)
+        if (lastLine)
             break;
         const int breakLength = text[lineEnd] == '\r' && lineEnd + 1 < n && text[lineEnd + 1] == '\n' ? 2 : 1;
         byLines.push_back(Token{lineEnd, breakLength, TokenKind::Default});
