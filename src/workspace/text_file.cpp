@@ -102,6 +102,8 @@ int writeAllAt0(int fd, const QByteArray &bytes)
                 continue;
             return errno;
         }
+        if (n == 0)
+            return EIO; // a write that makes no progress would never end
         done += n;
     }
     return 0;
