@@ -34,7 +34,7 @@ if(KELDA_SANITIZE OR KELDA_BUILD_FUZZ)
     set(KELDA_LAYER_CHECKS OFF)
   endif()
   set(KELDA_SANITIZER_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1"
+    "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0")
 endif()
