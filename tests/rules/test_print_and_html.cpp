@@ -139,6 +139,15 @@ private slots:
         QVERIFY(pre.startsWith("<pre><font face=\"Courier New\" size=\"3\">" + QByteArray("<span")));
     }
 
+    void finalCtrlZIsABlankAsInTheEditor()
+    {
+        // A Ctrl-Z ending the text is ignored by Java; inside the text it is an error.
+        const QByteArray last = body(javaHtmlPage({"int a;", "int b;\x1a"}, 0xFFFFFF, "t"));
+        QVERIFY(!last.contains("class=\"invalid\""));
+        const QByteArray inner = body(javaHtmlPage({"int a;\x1a", "int b;"}, 0xFFFFFF, "t"));
+        QVERIFY(inner.contains("class=\"invalid\""));
+    }
+
     void emptyEditorGivesAPageWithoutText()
     {
         const Lines page = javaHtmlPage({}, 0xFFFFFF, "File_export_html");

@@ -105,7 +105,7 @@ QList<QByteArray> javaHtmlPage(const QList<QByteArray> &sourceLines, std::uint32
         if (n == 0)
             line += preOpen;
         tokens.clear();
-        state = tokenizeJavaLine(source, state, tokens);
+        state = tokenizeJavaLine(source, state, tokens, n + 1 == sourceLines.size());
         // Neighbouring tokens of one kind share one span, with the blanks
         // between them; blanks at a span's edge stay outside it.
         TokenKind open = TokenKind::Default; // Default: no span open
