@@ -21,7 +21,7 @@ function(kelda_layer name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE kelda_warnings)
 
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND KELDA_LAYER_CHECKS)
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer_check.cpp")
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Links every object of ${name} and nothing else.\n")
     add_library(${name}_layer_check SHARED "${stub}")

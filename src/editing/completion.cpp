@@ -1,6 +1,7 @@
 #include "editing/completion.h"
 
 #include "editing/rules/completion_rules.h"
+#include "editing/rules/list_entries.h"
 #include "workspace/editor.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ QVariant CompletionModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_entries.size())
         return QVariant();
-    return QString::fromUtf8(m_entries[index.row()]);
+    return entryText(m_entries[index.row()]); // the keyword window shows it so too
 }
 
 // --- the pop-up --------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "editing/keyword_window.h"
 
 #include "editing/rules/keyword_list.h"
+#include "editing/rules/list_entries.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 #include "workspace/window_frame.h"
@@ -107,10 +108,40 @@ QStringList TForm4::entries() const
     return out;
 }
 
-void TForm4::setEntries(const QStringList &entries)
+// An entry whose text does not give back its bytes carries them beside it.
+QList<QByteArray> TForm4::entryBytes() const
 {
+    QList<QByteArray> out;
+    if (!m_listBox1)
+        return out;
+    out.reserve(m_listBox1->count());
+    for (int i = 0; i < m_listBox1->count(); ++i) {
+        const QListWidgetItem *item = m_listBox1->item(i);
+        const QVariant bytes = item->data(Qt::UserRole);
+        out << (bytes.isValid() ? bytes.toByteArray() : item->text().toUtf8());
+    }
+    return out;
+}
+
+void TForm4::setEntries(const QList<QByteArray> &entries)
+{
+    QStringList texts = entryTexts(entries);
+    QList<int> order;
+    if (m_sorted) {
+        order = sortedKeywordOrder(texts);
+        QStringList sortedTexts;
+        sortedTexts.reserve(texts.size());
+        for (int i : order)
+            sortedTexts << texts[i];
+        texts = std::move(sortedTexts);
+    }
     m_listBox1->clear();
-    m_listBox1->addItems(m_sorted ? sortedKeywords(entries) : entries);
+    m_listBox1->addItems(texts); // in one go: a long list stays quick
+    for (int row = 0; row < texts.size(); ++row) {
+        const QByteArray &bytes = entries[m_sorted ? order[row] : row];
+        if (!entryTextKeepsBytes(bytes))
+            m_listBox1->item(row)->setData(Qt::UserRole, bytes);
+    }
 }
 
 void TForm4::setVisible(bool visible)
@@ -136,8 +167,7 @@ void TForm4::FormActivate()
         return;
     m_loading = true;
     m_ws.run([this] {
-        const QStringList loaded = fromUtf8Lines(readTextLines(keywordFile()));
-        setEntries(loaded);
+        setEntries(readTextLines(keywordFile()));
         m_listBox1->clearSelection();
         m_listBox1->setCurrentItem(nullptr);
     });
@@ -188,12 +218,12 @@ void TForm4::Button1Click()
     if (m_sorted)
         return;
     m_sorted = true;
-    setEntries(entries());
+    setEntries(entryBytes());
 }
 
 void TForm4::Button2Click()
 {
-    m_ws.run([this] { writeTextLines(keywordFile(), entries(), m_ws.profile.lineBreak()); });
+    m_ws.run([this] { writeTextLines(keywordFile(), entryBytes(), m_ws.profile.lineBreak()); });
 }
 
 void TForm4::Button5Click()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QLineEdit;
@@ -34,7 +36,10 @@ public:
 
     QListWidget *list();
     QLineEdit *entryField();
+    // The entries as shown, and as kept: what was read from the file stays
+    // the bytes read, so a save writes it back unchanged.
     QStringList entries() const;
+    QList<QByteArray> entryBytes() const;
     bool sorted() const { return m_sorted; }
     void setVisible(bool visible) override;
 
@@ -53,7 +58,7 @@ protected:
 
 private:
     void build();
-    void setEntries(const QStringList &entries);
+    void setEntries(const QList<QByteArray> &entries);
     QString keywordFile() const;
 
     Workspace &m_ws;

@@ -2,16 +2,21 @@
 
 #include "packaging/rules/extra_entries_file.h"
 
+#include <QAbstractListModel>
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
-#include <QStringListModel>
 
 namespace kelda {
 
 // The list of extra files and folders packed into every jar, in insertion
 // order (no sorting, duplicates allowed). The Jar+ window shows it and owns it
 // for the whole run; the jar builder loads and reads it.
-class ExtraEntries : public QStringListModel {
+//
+// Each entry is kept as bytes: what was read from the file goes back to it
+// unchanged, in whatever encoding it was; an added entry is UTF-8. The list
+// shows, and hands to the jar tool, each entry's text.
+class ExtraEntries : public QAbstractListModel {
     Q_OBJECT
 
 public:
@@ -21,12 +26,16 @@ public:
 
     explicit ExtraEntries(QObject *parent = nullptr);
 
-    QStringList entries() const { return stringList(); }
-    int count() const { return rowCount(); }
-    QString entry(int index) const { return entries().value(index); }
+    QStringList entries() const;
+    QStringList stringList() const { return entries(); }
+    const QList<QByteArray> &entryBytes() const { return m_entries; }
+    int count() const { return int(m_entries.size()); }
+    QString entry(int index) const;
 
     void append(const QString &entry);
     void removeAt(int index); // nothing when out of range
+    // Replaces the entries by these texts.
+    void setStringList(const QStringList &entries);
 
     // Replaces the entries by the file's lines; throws KeldaError when the
     // file cannot be read.
@@ -36,6 +45,14 @@ public:
     // Writes every entry as one line ended by CR LF (an empty list gives an
     // empty file); throws KeldaError and leaves the old file when it fails.
     void save(const QString &path) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void replaceAll(QList<QByteArray> entries);
+
+    QList<QByteArray> m_entries;
 };
 
 } // namespace kelda

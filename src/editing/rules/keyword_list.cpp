@@ -1,6 +1,7 @@
 #include "editing/rules/keyword_list.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kelda {
 
@@ -23,10 +24,12 @@ bool keywordLess(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-QStringList sortedKeywords(QStringList entries)
+QList<int> sortedKeywordOrder(const QStringList &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), keywordLess);
-    return entries;
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&entries](int a, int b) { return keywordLess(entries[a], entries[b]); });
+    return order;
 }
 
 int sortedInsertPosition(const QStringList &sorted, const QString &entry)

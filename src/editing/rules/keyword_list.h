@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,9 @@ int findKeyword(const QStringList &entries, const QString &text);
 
 // Alphabetical order with letter case ignored.
 bool keywordLess(const QString &a, const QString &b);
-// The entries in that order; entries that compare equal keep their order.
-QStringList sortedKeywords(QStringList entries);
+// The positions of the entries taken in that order; entries that compare
+// equal keep their order.
+QList<int> sortedKeywordOrder(const QStringList &entries);
 // Where an entry goes in a sorted list: after every entry that does not
 // come after it.
 int sortedInsertPosition(const QStringList &sorted, const QString &entry);

@@ -4,9 +4,9 @@
 
 namespace kelda {
 
-QStringList parseExtraEntries(const QByteArray &bytes)
+QList<QByteArray> parseExtraEntries(const QByteArray &bytes)
 {
-    return fromUtf8Lines(splitLines(bytes));
+    return splitLines(bytes);
 }
 
 } // namespace kelda

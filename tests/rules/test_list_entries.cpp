@@ -1,0 +1,39 @@
+// How an entry of a kept list (keywords, extra jar entries) is shown when its
+// bytes may be in any encoding.
+#include "editing/rules/list_entries.h"
+
+#include <QTest>
+
+using namespace kelda;
+
+class ListEntries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entryText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("ASCII") << QByteArray("System.out.println") << "System.out.println";
+        QTest::newRow("UTF-8") << QByteArray("Привет") << "Привет";
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfkey") << "key";
+        QTest::newRow("Windows-1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2") << "Привет";
+        QTest::newRow("one stray byte") << QByteArray("caf\xe9") << "cafй";
+        QTest::newRow("a lone 0xFF") << QByteArray("\xff") << "я";
+        // Not UTF-8 although shaped like it: a surrogate, an overlong form, a cut sequence.
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << "н\u00a0Ђ";
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << "АЇ";
+        QTest::newRow("cut sequence") << QByteArray("\xd0") << "Р";
+        QTest::newRow("control bytes and NUL") << QByteArray("\x01\x7f\0", 3) << QString::fromUtf16(u"\u0001\u007f\u0000", 3);
+    }
+    void entryText()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(kelda::entryText(bytes), "shown");
+        QCOMPARE(entryTextKeepsBytes(bytes), kelda::entryText(bytes).toUtf8() == bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(ListEntries)
+#include "test_list_entries.moc"
