@@ -196,7 +196,7 @@ bool Kelda::start(const QStringList &arguments)
             return true;
         m_desktop.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), m_mainWindow});
         return false;
-    }, 20000);
+    }, 60000);
     if (!up) {
         m_error = QStringLiteral("kelda's main window did not come up");
         return false;

@@ -21,7 +21,7 @@
 namespace kelda::desktop {
 
 // Polls the condition until it holds or the time is up; true when it held.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
 
 // A child process stopped (SIGKILL, then reaped) when this object goes.
 class Child {

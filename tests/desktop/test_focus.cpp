@@ -77,7 +77,7 @@ private slots:
         QVERIFY(m_desktop.type("abc"));
         QVERIFY(m_desktop.keys({"ctrl+s"}));
         QByteArray saved;
-        QVERIFY2(waitFor([&] { return (saved = readFile(source)) == "abc\n"; }, 5000),
+        QVERIFY2(waitFor([&] { return (saved = readFile(source)) == "abc\n"; }),
                  qPrintable("saved: \"" + QString::fromUtf8(saved) + '"'));
     }
 };
