@@ -64,6 +64,11 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     m_pointSize = kDefaultPointSize;
     applyFont();
 
+    // Styling and the lexer's line states change on every line of a file
+    // being coloured; nobody here listens for that, so Scintilla need not
+    // announce it.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGELINESTATE)));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int, int linesAdded, int, int, int, int token,
                    int) { onModified(position, type, linesAdded, token); });
