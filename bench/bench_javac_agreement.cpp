@@ -11,7 +11,7 @@
 // class, the kinds of disagreement with an example of each, and the
 // tokenizer's throughput over the whole body.
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

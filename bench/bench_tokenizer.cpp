@@ -7,7 +7,7 @@
 
 #include "java_corpus.h"
 #include "workspace/java_lexer.h"
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>

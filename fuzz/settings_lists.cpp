@@ -7,7 +7,7 @@
 #include "fuzz_check.h"
 
 #include "editing/rules/keyword_list.h"
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 #include "packaging/rules/extra_entries_file.h"
 #include "workspace/rules/lines.h"
 

@@ -4,7 +4,7 @@
 // the editor's colouring uses agrees with both.
 #include "fuzz_check.h"
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <QByteArray>
 

@@ -6,7 +6,7 @@
 #include "app/tool_icons.h"
 #include "compile_run/compile_run.h"
 #include "compile_run/console_pause.h"
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "editing/completion.h"
 #include "editing/documents.h"
 #include "editing/edit_commands.h"

@@ -1,9 +1,9 @@
 #include "compile_run/compile_run.h"
 
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
-#include "compile_run/rules/source_inspection.h"
+#include "java/rules/source_inspection.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"
 #include "workspace/rules/paths.h"

@@ -1,7 +1,7 @@
 #include "editing/completion.h"
 
 #include "editing/rules/completion_rules.h"
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 #include "workspace/editor.h"
 
 #include <QApplication>

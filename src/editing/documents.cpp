@@ -1,6 +1,6 @@
 #include "editing/documents.h"
 
-#include "compile_run/rules/source_inspection.h"
+#include "java/rules/source_inspection.h"
 #include "editing/rules/document_texts.h"
 #include "workspace/current_dir.h"
 #include "workspace/dialogs.h"

@@ -1,7 +1,7 @@
 #include "editing/keyword_window.h"
 
 #include "editing/rules/keyword_list.h"
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 #include "workspace/window_frame.h"

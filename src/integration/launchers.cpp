@@ -1,6 +1,6 @@
 #include "integration/launchers.h"
 
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "integration/rules/launcher_paths.h"
 #include "workspace/current_dir.h"
 #include "workspace/text_file.h"

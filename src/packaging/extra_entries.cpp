@@ -1,6 +1,6 @@
 #include "packaging/extra_entries.h"
 
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 #include "workspace/rules/lines.h"
 #include "workspace/text_file.h"
 

@@ -1,7 +1,7 @@
 #include "packaging/jar_builder.h"
 
-#include "compile_run/process_runner.h"
-#include "compile_run/rules/source_inspection.h"
+#include "workspace/process_runner.h"
+#include "java/rules/source_inspection.h"
 #include "packaging/extra_entries.h"
 #include "packaging/rules/jar_texts.h"
 #include "toolchain/rules/jdk_choice.h"

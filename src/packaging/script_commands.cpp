@@ -1,7 +1,7 @@
 #include "packaging/script_commands.h"
 
-#include "compile_run/process_runner.h"
-#include "compile_run/rules/source_inspection.h"
+#include "workspace/process_runner.h"
+#include "java/rules/source_inspection.h"
 #include "packaging/rules/script_texts.h"
 #include "workspace/current_dir.h"
 #include "workspace/editor.h"

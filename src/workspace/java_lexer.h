@@ -11,7 +11,7 @@
 // contextual keywords), which is how styling resumes in the middle of a
 // document.
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <Qsci/qscilexercustom.h>
 

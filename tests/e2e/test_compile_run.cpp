@@ -1,6 +1,6 @@
 // Compile and run with the real JDK: the class files javac writes, and the
 // program really running in the document folder.
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "workspace/editor.h"
 

@@ -1,6 +1,6 @@
 // The compile's wait against stand-in JDK tools: javac that writes without
 // end, and javac that never ends until the pupil leaves the wait.
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"

@@ -1,6 +1,6 @@
 // The jar builder with the real javac, jar and java: the jar it makes runs with
 // "java -jar" and holds the extra files and folders of file_dir.ini.
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 

@@ -1,6 +1,6 @@
 // The process runner against real children: POSIX tools on Linux; on Windows
 // the stand-in tool (tests/wine/standin_tool.cpp), which logs how it was started.
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "workspace/current_dir.h"
 #include "workspace/rules/errors.h"
 

@@ -7,7 +7,7 @@
 //   S string    N number       Y symbol    X invalid
 // Line breaks in whole-text patterns are written as themselves.
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <QRandomGenerator>
 #include <QTest>

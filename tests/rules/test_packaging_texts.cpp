@@ -1,6 +1,6 @@
 // The byte-exact texts of packaging: the two batch scripts, the jar manifest,
 // the jar tool's arguments and echo, the extra-entries file and the registry file.
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/extra_entries_file.h"
 #include "packaging/rules/jar_texts.h"

@@ -1,7 +1,7 @@
 // The printout's page breaks and the HTML page of the export.
 #include "editing/rules/html_page.h"
 #include "editing/rules/print_layout.h"
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,5 +1,5 @@
 // Class and package names found by plain text search.
-#include "compile_run/rules/source_inspection.h"
+#include "java/rules/source_inspection.h"
 #include "workspace/rules/lines.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The built-in programs: their shapes, and that the save dialog's class-name
 // search finds the class each one declares (so a first save proposes a file
 // name javac accepts).
-#include "compile_run/rules/source_inspection.h"
+#include "java/rules/source_inspection.h"
 #include "editing/rules/document_texts.h"
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"

@@ -1,5 +1,5 @@
 // Line splitting and joining, the path rules and the command-line rules.
-#include "compile_run/rules/command_line.h"
+#include "workspace/rules/command_line.h"
 #include "workspace/rules/dialog_filters.h"
 #include "workspace/rules/lines.h"
 #include "workspace/rules/paths.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/kelda_app.h"
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "workspace/dialogs.h"
 
 #include <QByteArray>

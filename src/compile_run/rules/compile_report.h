@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compile_run/rules/child_end.h"
+#include "workspace/rules/child_end.h"
 #include "workspace/rules/profile.h"
 
 #include <QString>

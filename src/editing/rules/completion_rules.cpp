@@ -1,6 +1,6 @@
 #include "editing/rules/completion_rules.h"
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editing/rules/html_page.h"
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <array>
 #include <vector>

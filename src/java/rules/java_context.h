@@ -6,8 +6,8 @@
 // which keeps the context between tokens and across lines (packed into a
 // LineState) and asks here whenever a contextual word or an @ comes.
 
-#include "workspace/rules/java_tokenizer.h"
-#include "workspace/rules/java_words.h"
+#include "java/rules/java_tokenizer.h"
+#include "java/rules/java_words.h"
 
 #include <cstdint>
 

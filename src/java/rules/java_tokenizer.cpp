@@ -1,8 +1,8 @@
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
-#include "workspace/rules/java_context.h"
-#include "workspace/rules/java_literals.h"
-#include "workspace/rules/java_words.h"
+#include "java/rules/java_context.h"
+#include "java/rules/java_literals.h"
+#include "java/rules/java_words.h"
 
 #include <cstring>
 #include <vector>

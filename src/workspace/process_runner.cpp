@@ -1,6 +1,6 @@
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 
-#include "compile_run/modal_wait.h"
+#include "workspace/modal_wait.h"
 #include "workspace/current_dir.h"
 #include "workspace/rules/errors.h"
 #include "workspace/system_error.h"

@@ -1,4 +1,4 @@
-#include "compile_run/rules/command_line.h"
+#include "workspace/rules/command_line.h"
 
 namespace kelda {
 

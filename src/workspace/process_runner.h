@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compile_run/rules/child_end.h"
-#include "compile_run/rules/command_line.h"
+#include "workspace/rules/child_end.h"
+#include "workspace/rules/command_line.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "compile_run/rules/source_inspection.h"
+#include "java/rules/source_inspection.h"
 
 namespace kelda {
 

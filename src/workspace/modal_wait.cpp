@@ -1,4 +1,4 @@
-#include "compile_run/modal_wait.h"
+#include "workspace/modal_wait.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "workspace/rules/java_context.h"
+#include "java/rules/java_context.h"
 
-#include "workspace/rules/java_literals.h"
+#include "java/rules/java_literals.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // Byte classes and literal scanners shared by the Java tokenizer and its
 // lookahead. Internal to the tokenizer.
 
-#include "workspace/rules/java_tokenizer.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "editing/rules/list_entries.h"
+#include "workspace/rules/list_entries.h"
 
 #include "editing/rules/cp1251.h"
 

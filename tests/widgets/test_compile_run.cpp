@@ -1,5 +1,5 @@
 // Compile, run, windowed run and jar run against the recording process backend.
-#include "compile_run/process_runner.h"
+#include "workspace/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"

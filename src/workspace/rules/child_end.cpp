@@ -1,4 +1,4 @@
-#include "compile_run/rules/child_end.h"
+#include "workspace/rules/child_end.h"
 
 #include <algorithm>
 
