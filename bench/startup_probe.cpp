@@ -37,7 +37,7 @@ int main(int argc, char **argv)
 {
 #ifdef KELDA_PROBE
     return kelda::keldaMain(argc, argv, [](kelda::KeldaApp &app) {
-        QWidget *viewport = app.form1().editor()->viewport();
+        QWidget *viewport = app.mainWindow().editor()->viewport();
         viewport->installEventFilter(new FirstPaint(viewport));
     });
 #else

@@ -45,7 +45,7 @@ QStringList linesOf(const QPlainTextEdit *box)
     return box->toPlainText().split(QLatin1Char('\n'));
 }
 
-QStringList TForm5::projectLines()
+QStringList AboutWindow::projectLines()
 {
     // The first "ОС" is Cyrillic, every later "OC" Latin.
     return {
@@ -56,7 +56,7 @@ QStringList TForm5::projectLines()
     };
 }
 
-QStringList TForm5::participantLines()
+QStringList AboutWindow::participantLines()
 {
     return {
         QStringLiteral("Руководитель проекта: команда Kelda"),
@@ -66,14 +66,14 @@ QStringList TForm5::participantLines()
     };
 }
 
-TForm5::TForm5(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+AboutWindow::AboutWindow(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("О проекте Kelda"));
     setCloseBoxOnlyFrame(*this, QSize(467, 315));
 }
 
-void TForm5::build()
+void AboutWindow::build()
 {
     if (m_tabs)
         return;
@@ -99,30 +99,30 @@ void TForm5::build()
     m_tabs->setCurrentIndex(1); // the first showing opens on the project
 }
 
-QPlainTextEdit *TForm5::participantsBox()
+QPlainTextEdit *AboutWindow::participantsBox()
 {
     build();
     return m_participants;
 }
 
-QPlainTextEdit *TForm5::versionBox()
+QPlainTextEdit *AboutWindow::versionBox()
 {
     build();
     return m_version;
 }
 
-QTabWidget *TForm5::tabs()
+QTabWidget *AboutWindow::tabs()
 {
     build();
     return m_tabs;
 }
 
-void TForm5::FormActivate()
+void AboutWindow::FormActivate()
 {
     setLines(versionBox(), {m_ws.VersionText});
 }
 
-bool TForm5::event(QEvent *event)
+bool AboutWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Show)
         build();
@@ -131,7 +131,7 @@ bool TForm5::event(QEvent *event)
     return QDialog::event(event);
 }
 
-TForm6::TForm6(TForm5 &about, QWidget *parent) : QDialog(parent), m_about(about)
+ParticipantsWindow::ParticipantsWindow(AboutWindow &about, QWidget *parent) : QDialog(parent), m_about(about)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Автор"));
@@ -139,14 +139,14 @@ TForm6::TForm6(TForm5 &about, QWidget *parent) : QDialog(parent), m_about(about)
     m_box = disabledBox(this, QStringLiteral("Memo1"));
 }
 
-void TForm6::FormActivate()
+void ParticipantsWindow::FormActivate()
 {
     m_box->clear();
     for (const QString &line : linesOf(m_about.participantsBox()))
         m_box->appendPlainText(line);
 }
 
-bool TForm6::event(QEvent *event)
+bool ParticipantsWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         FormActivate();

@@ -16,11 +16,11 @@ void setLines(QPlainTextEdit *box, const QStringList &lines);
 QStringList linesOf(const QPlainTextEdit *box);
 
 // "О проекте Kelda": the version, the project, the participants.
-class TForm5 : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm5(Workspace &ws, QWidget *parent = nullptr);
+    explicit AboutWindow(Workspace &ws, QWidget *parent = nullptr);
     // The contents are built on first use, keeping start-up light.
     QPlainTextEdit *participantsBox();
     QPlainTextEdit *versionBox();
@@ -45,11 +45,11 @@ private:
 };
 
 // "Автор": the participants of the about window.
-class TForm6 : public QDialog {
+class ParticipantsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    TForm6(TForm5 &about, QWidget *parent = nullptr);
+    ParticipantsWindow(AboutWindow &about, QWidget *parent = nullptr);
     QPlainTextEdit *box() const { return m_box; }
 
 public slots:
@@ -59,7 +59,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    TForm5 &m_about;
+    AboutWindow &m_about;
     QPlainTextEdit *m_box;
 };
 

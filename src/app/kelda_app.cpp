@@ -15,17 +15,17 @@
 
 namespace kelda {
 
-KeldaApp::KeldaApp(const Environment &env) : m_form1(std::make_unique<TForm1>(env))
+KeldaApp::KeldaApp(const Environment &env) : m_mainWindow(std::make_unique<MainWindow>(env))
 {
-    TForm1 &main = *m_form1;
+    MainWindow &main = *m_mainWindow;
     Workspace &ws = main.workspace();
     SecondaryWindows windows;
-    windows.form2 = new TForm2(ws, main.extraEntries(), &main);
-    windows.form3 = new TForm3(ws, &main);
-    windows.form4 = new TForm4(ws, &main);
-    windows.form5 = new TForm5(ws, &main);
-    windows.form6 = new TForm6(*windows.form5, &main);
-    windows.form7 = new TForm7(ws, &main);
+    windows.jarExtras = new JarExtrasWindow(ws, main.extraEntries(), &main);
+    windows.jdkSettings = new JdkSettingsWindow(ws, &main);
+    windows.keywords = new KeywordWindow(ws, &main);
+    windows.about = new AboutWindow(ws, &main);
+    windows.participants = new ParticipantsWindow(*windows.about, &main);
+    windows.templateBrowser = new TemplateBrowser(ws, &main);
     main.setWindows(windows);
 }
 
@@ -33,9 +33,9 @@ KeldaApp::~KeldaApp() = default;
 
 void KeldaApp::show()
 {
-    m_form1->showMaximized();
-    if (!m_form1->startupError().isEmpty()) {
-        TForm1 *form = m_form1.get();
+    m_mainWindow->showMaximized();
+    if (!m_mainWindow->startupError().isEmpty()) {
+        MainWindow *form = m_mainWindow.get();
         QTimer::singleShot(0, form, [form]() { form->workspace().reportError(form->startupError()); });
     }
 }

@@ -16,15 +16,15 @@ public:
     explicit KeldaApp(const Environment &env);
     ~KeldaApp();
 
-    TForm1 &form1() { return *m_form1; }
-    Workspace &workspace() { return m_form1->workspace(); }
+    MainWindow &mainWindow() { return *m_mainWindow; }
+    Workspace &workspace() { return m_mainWindow->workspace(); }
 
     // Shows the main window maximised; a file from the command line that
     // could not be read is reported once the window is up.
     void show();
 
 private:
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<MainWindow> m_mainWindow;
 };
 
 // Qt's own texts (file and print dialogs, message-box buttons) in Russian,

@@ -48,7 +48,7 @@
 namespace kelda {
 
 
-TForm1::TForm1(const Environment &env, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     resize(1274, 696);
@@ -86,10 +86,10 @@ TForm1::TForm1(const Environment &env, QWidget *parent) : QMainWindow(parent)
     FormCreate(env.arguments);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
 // Fills the workspace when the window is created.
-void TForm1::FormCreate(const QStringList &arguments)
+void MainWindow::FormCreate(const QStringList &arguments)
 {
     Workspace &ws = m_ws;
     const Profile &p = ws.profile;
@@ -129,7 +129,7 @@ void TForm1::FormCreate(const QStringList &arguments)
     setWindowTitle(ws.ProgramDir);
 }
 
-void TForm1::buildLayout()
+void MainWindow::buildLayout()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Form1Client"));
@@ -182,7 +182,7 @@ void TForm1::buildLayout()
     buildToolbar();
 }
 
-void TForm1::buildToolbar()
+void MainWindow::buildToolbar()
 {
     auto *row = new QHBoxLayout(m_panel1);
     row->setContentsMargins(2, 1, 4, 1);
@@ -221,7 +221,7 @@ void TForm1::buildToolbar()
     row->addWidget(m_label1);
 }
 
-QAction *TForm1::makeAction(const MenuEntry &entry)
+QAction *MainWindow::makeAction(const MenuEntry &entry)
 {
     auto *action = new QAction(this);
     action->setObjectName(entry.objectName);
@@ -245,7 +245,7 @@ QAction *TForm1::makeAction(const MenuEntry &entry)
     return action;
 }
 
-void TForm1::buildMenus()
+void MainWindow::buildMenus()
 {
     std::function<void(QMenu *, const QList<MenuEntry> &)> fill = [&](QMenu *menu,
                                                                       const QList<MenuEntry> &entries) {
@@ -292,19 +292,19 @@ void TForm1::buildMenus()
 
 // --- activation, closing -----------------------------------------------------
 
-void TForm1::FormActivate()
+void MainWindow::FormActivate()
 {
     m_editor->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
 
-void TForm1::focusEditor()
+void MainWindow::focusEditor()
 {
     m_editor->setFocus(Qt::OtherFocusReason);
 }
@@ -312,7 +312,7 @@ void TForm1::focusEditor()
 // A bound key that no shortcut took. On X11 Qt looks shortcuts up without the
 // keypad flag, so Ctrl+Num+ never reaches the action bound to it; the editor
 // passes such a key on, and it is matched here exactly, keypad flag and all.
-void TForm1::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     const QKeySequence pressed(event->keyCombination());
     for (QAction *action : actions()) {
@@ -324,7 +324,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // While a command waits for a tool the window stays.
     if (m_busy)
@@ -333,7 +333,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
 }
 
-void TForm1::command(const std::function<void()> &body)
+void MainWindow::command(const std::function<void()> &body)
 {
     if (m_busy)
         return;
@@ -342,89 +342,89 @@ void TForm1::command(const std::function<void()> &body)
     --m_busy;
 }
 
-void TForm1::showModal(QDialog *window)
+void MainWindow::showModal(QDialog *window)
 {
     if (window)
         window->exec();
     FormActivate();
 }
 
-void TForm1::PrintStrings(const QList<QByteArray> &lines)
+void MainWindow::PrintStrings(const QList<QByteArray> &lines)
 {
     command([&] { kelda::PrintStrings(m_ws, lines); });
 }
 
 // --- commands ----------------------------------------------------------------
 
-void TForm1::SpeedButton18Click() { command([this] { QuickStartCommand(m_ws); }); }
-void TForm1::SpeedButton4Click() { command([this] { OpenCommand(m_ws, m_openDialog1); }); }
-void TForm1::SpeedButton7Click() { command([this] { SaveCommand(m_ws, m_saveDialog1); }); }
-void TForm1::BitBtn5Click() { command([this] { SaveAsCommand(m_ws, m_saveDialog1); }); }
-void TForm1::MenuItem9Click() { close(); }
+void MainWindow::SpeedButton18Click() { command([this] { QuickStartCommand(m_ws); }); }
+void MainWindow::SpeedButton4Click() { command([this] { OpenCommand(m_ws, m_openDialog1); }); }
+void MainWindow::SpeedButton7Click() { command([this] { SaveCommand(m_ws, m_saveDialog1); }); }
+void MainWindow::BitBtn5Click() { command([this] { SaveAsCommand(m_ws, m_saveDialog1); }); }
+void MainWindow::MenuItem9Click() { close(); }
 
-void TForm1::MenuItem10Click() { command([this] { ConsoleTemplateCommand(m_ws); }); }
-void TForm1::MenuItem11Click() { command([this] { WindowTemplateCommand(m_ws); }); }
-void TForm1::MenuItem45Click() { command([this] { FxTemplateCommand(m_ws); }); }
-void TForm1::MenuItem63Click() { showModal(m_windows.form7); }
+void MainWindow::MenuItem10Click() { command([this] { ConsoleTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem11Click() { command([this] { WindowTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem45Click() { command([this] { FxTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem63Click() { showModal(m_windows.templateBrowser); }
 
-void TForm1::MenuItem44Click() { command([this] { PrintCommand(m_ws); }); }
-void TForm1::MenuItem69Click() { command([this] { HtmlExportCommand(m_ws, m_saveDialogHtml); }); }
+void MainWindow::MenuItem44Click() { command([this] { PrintCommand(m_ws); }); }
+void MainWindow::MenuItem69Click() { command([this] { HtmlExportCommand(m_ws, m_saveDialogHtml); }); }
 
-void TForm1::MenuItem51Click() { command([this] { UndoCommand(m_ws); }); }
-void TForm1::MenuItem52Click() { command([this] { RedoCommand(m_ws); }); }
-void TForm1::MenuItem1Click() { command([this] { CutCommand(m_ws); }); }
-void TForm1::MenuItem2Click() { command([this] { CopyCommand(m_ws); }); }
-void TForm1::MenuItem3Click() { command([this] { PasteCommand(m_ws); }); }
-void TForm1::MenuItem61Click() { command([this] { DeleteSelectionCommand(m_ws); }); }
-void TForm1::MenuItem62Click() { command([this] { SelectAllCommand(m_ws); }); }
+void MainWindow::MenuItem51Click() { command([this] { UndoCommand(m_ws); }); }
+void MainWindow::MenuItem52Click() { command([this] { RedoCommand(m_ws); }); }
+void MainWindow::MenuItem1Click() { command([this] { CutCommand(m_ws); }); }
+void MainWindow::MenuItem2Click() { command([this] { CopyCommand(m_ws); }); }
+void MainWindow::MenuItem3Click() { command([this] { PasteCommand(m_ws); }); }
+void MainWindow::MenuItem61Click() { command([this] { DeleteSelectionCommand(m_ws); }); }
+void MainWindow::MenuItem62Click() { command([this] { SelectAllCommand(m_ws); }); }
 
-void TForm1::MenuItem74Click() { command([this] { InsertSnippet(m_ws, Snippet::Class); }); }
-void TForm1::MenuItem75Click() { command([this] { InsertSnippet(m_ws, Snippet::Interface); }); }
-void TForm1::MenuItem76Click() { command([this] { InsertSnippet(m_ws, Snippet::Main); }); }
-void TForm1::MenuItem77Click() { command([this] { InsertSnippet(m_ws, Snippet::If); }); }
-void TForm1::MenuItem78Click() { command([this] { InsertSnippet(m_ws, Snippet::IfElse); }); }
-void TForm1::MenuItem79Click() { command([this] { InsertSnippet(m_ws, Snippet::Switch); }); }
-void TForm1::MenuItem21Click() { command([this] { InsertSnippet(m_ws, Snippet::For); }); }
-void TForm1::MenuItem32Click() { command([this] { InsertSnippet(m_ws, Snippet::While); }); }
-void TForm1::MenuItem35Click() { command([this] { InsertSnippet(m_ws, Snippet::DoWhile); }); }
-void TForm1::MenuItem48Click() { command([this] { InsertSnippet(m_ws, Snippet::ForEach); }); }
-void TForm1::MenuItem49Click() { command([this] { InsertSnippet(m_ws, Snippet::TryCatch); }); }
-void TForm1::MenuItem83Click() { command([this] { InsertSnippet(m_ws, Snippet::Println); }); }
-void TForm1::MenuItem82Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Round); }); }
-void TForm1::MenuItem80Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Curly); }); }
-void TForm1::MenuItem81Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Square); }); }
+void MainWindow::MenuItem74Click() { command([this] { InsertSnippet(m_ws, Snippet::Class); }); }
+void MainWindow::MenuItem75Click() { command([this] { InsertSnippet(m_ws, Snippet::Interface); }); }
+void MainWindow::MenuItem76Click() { command([this] { InsertSnippet(m_ws, Snippet::Main); }); }
+void MainWindow::MenuItem77Click() { command([this] { InsertSnippet(m_ws, Snippet::If); }); }
+void MainWindow::MenuItem78Click() { command([this] { InsertSnippet(m_ws, Snippet::IfElse); }); }
+void MainWindow::MenuItem79Click() { command([this] { InsertSnippet(m_ws, Snippet::Switch); }); }
+void MainWindow::MenuItem21Click() { command([this] { InsertSnippet(m_ws, Snippet::For); }); }
+void MainWindow::MenuItem32Click() { command([this] { InsertSnippet(m_ws, Snippet::While); }); }
+void MainWindow::MenuItem35Click() { command([this] { InsertSnippet(m_ws, Snippet::DoWhile); }); }
+void MainWindow::MenuItem48Click() { command([this] { InsertSnippet(m_ws, Snippet::ForEach); }); }
+void MainWindow::MenuItem49Click() { command([this] { InsertSnippet(m_ws, Snippet::TryCatch); }); }
+void MainWindow::MenuItem83Click() { command([this] { InsertSnippet(m_ws, Snippet::Println); }); }
+void MainWindow::MenuItem82Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Round); }); }
+void MainWindow::MenuItem80Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Curly); }); }
+void MainWindow::MenuItem81Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Square); }); }
 
-void TForm1::MenuItem43Click()
+void MainWindow::MenuItem43Click()
 {
     // The splitters stay; the area keeps its height and text while hidden.
     m_panel2->setVisible(m_outputToggle->isChecked());
 }
 
-void TForm1::Button2Click() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
-void TForm1::Button3Click() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
+void MainWindow::Button2Click() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
+void MainWindow::Button3Click() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
 
-void TForm1::SpeedButton2Click() { command([this] { CompileCommand(m_ws); }); }
-void TForm1::SpeedButton6Click() { command([this] { CompileAndRunCommand(m_ws); }); }
-void TForm1::SpeedButton1Click() { command([this] { RunCommand(m_ws); }); }
-void TForm1::SpeedButton5Click() { command([this] { JarRunCommand(m_ws); }); }
-void TForm1::BitBtn6Click() { command([this] { WindowedRunCommand(m_ws); }); }
-void TForm1::MenuItem29Click() { command([this] { InsertConsolePause(m_ws); }); }
-void TForm1::MenuItem31Click() { command([this] { InsertConsolePause(m_ws); }); }
+void MainWindow::SpeedButton2Click() { command([this] { CompileCommand(m_ws); }); }
+void MainWindow::SpeedButton6Click() { command([this] { CompileAndRunCommand(m_ws); }); }
+void MainWindow::SpeedButton1Click() { command([this] { RunCommand(m_ws); }); }
+void MainWindow::SpeedButton5Click() { command([this] { JarRunCommand(m_ws); }); }
+void MainWindow::BitBtn6Click() { command([this] { WindowedRunCommand(m_ws); }); }
+void MainWindow::MenuItem29Click() { command([this] { InsertConsolePause(m_ws); }); }
+void MainWindow::MenuItem31Click() { command([this] { InsertConsolePause(m_ws); }); }
 
-void TForm1::BitBtn2Click() { command([this] { CompileRunScriptCommand(m_ws); }); }
-void TForm1::SpeedButton15Click() { command([this] { RunScriptCommand(m_ws); }); }
-void TForm1::SpeedButton3Click() { command([this] { BuildJarCommand(m_ws, *m_extraEntries); }); }
-void TForm1::BitBtn1Click() { showModal(m_windows.form2); }
-void TForm1::MenuItem65Click() { command([this] { JarAssociationCommand(m_ws); }); }
+void MainWindow::BitBtn2Click() { command([this] { CompileRunScriptCommand(m_ws); }); }
+void MainWindow::SpeedButton15Click() { command([this] { RunScriptCommand(m_ws); }); }
+void MainWindow::SpeedButton3Click() { command([this] { BuildJarCommand(m_ws, *m_extraEntries); }); }
+void MainWindow::BitBtn1Click() { showModal(m_windows.jarExtras); }
+void MainWindow::MenuItem65Click() { command([this] { JarAssociationCommand(m_ws); }); }
 
-void TForm1::MenuItem19Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void TForm1::MenuItem30Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void TForm1::MenuItem50Click() { command([this] { JshellCommand(m_ws); }); }
-void TForm1::MenuItem68Click() { command([this] { SceneBuilderCommand(m_ws); }); }
+void MainWindow::MenuItem19Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
+void MainWindow::MenuItem30Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
+void MainWindow::MenuItem50Click() { command([this] { JshellCommand(m_ws); }); }
+void MainWindow::MenuItem68Click() { command([this] { SceneBuilderCommand(m_ws); }); }
 
-void TForm1::SpeedButton8Click() { showModal(m_windows.form3); }
-void TForm1::MenuItem41Click() { showModal(m_windows.form4); }
-void TForm1::MenuItem26Click() { showModal(m_windows.form5); }
-void TForm1::MenuItem27Click() { showModal(m_windows.form6); }
+void MainWindow::SpeedButton8Click() { showModal(m_windows.jdkSettings); }
+void MainWindow::MenuItem41Click() { showModal(m_windows.keywords); }
+void MainWindow::MenuItem26Click() { showModal(m_windows.about); }
+void MainWindow::MenuItem27Click() { showModal(m_windows.participants); }
 
 } // namespace kelda

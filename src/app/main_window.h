@@ -24,12 +24,12 @@ class ExtraEntries;
 class ProcessBackend;
 class ProcessComponent;
 class SplitterBar;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
+class JarExtrasWindow;
+class JdkSettingsWindow;
+class KeywordWindow;
+class AboutWindow;
+class ParticipantsWindow;
+class TemplateBrowser;
 
 // What the main window is started with; tests pass recording doubles and
 // either profile.
@@ -43,22 +43,22 @@ struct Environment {
 // The secondary windows, made by the program in their fixed order after the
 // main window, which shows them modally.
 struct SecondaryWindows {
-    TForm2 *form2 = nullptr; // "Jar+"
-    TForm3 *form3 = nullptr; // settings
-    TForm4 *form4 = nullptr; // keyword list
-    TForm5 *form5 = nullptr; // about
-    TForm6 *form6 = nullptr; // participants
-    TForm7 *form7 = nullptr; // project templates
+    JarExtrasWindow *jarExtras = nullptr; // "Jar+"
+    JdkSettingsWindow *jdkSettings = nullptr; // settings
+    KeywordWindow *keywords = nullptr; // keyword list
+    AboutWindow *about = nullptr; // about
+    ParticipantsWindow *participants = nullptr; // participants
+    TemplateBrowser *templateBrowser = nullptr; // project templates
 };
 
 // The main window: editor, output pane, toolbar, menus. Every command is a
 // slot named after its handler; each runs through the general error report.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(const Environment &env, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(const Environment &env, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Workspace &workspace() { return m_ws; }
     Editor *editor() const { return m_editor; }

@@ -17,7 +17,7 @@
 
 namespace kelda {
 
-TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+KeywordWindow::KeywordWindow(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(keyword_texts::caption);
@@ -36,7 +36,7 @@ TForm4::TForm4(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 }
 
 // The controls are made on first use, keeping the program's start light.
-void TForm4::build()
+void KeywordWindow::build()
 {
     if (m_listBox1)
         return;
@@ -59,45 +59,45 @@ void TForm4::build()
     m_edit1 = new QLineEdit(panel);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
     column->addWidget(m_edit1);
-    auto button = [&](const char *name, const QString &caption, void (TForm4::*handler)()) {
+    auto button = [&](const char *name, const QString &caption, void (KeywordWindow::*handler)()) {
         auto *b = new QPushButton(caption, panel);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         column->addWidget(b);
         connect(b, &QPushButton::clicked, this, handler);
     };
-    button("Button3", keyword_texts::add, &TForm4::Button3Click);
-    button("Button6", keyword_texts::search, &TForm4::Button6Click);
-    button("Button4", keyword_texts::remove, &TForm4::Button4Click);
-    button("Button1", keyword_texts::sort, &TForm4::Button1Click);
-    button("Button2", keyword_texts::save, &TForm4::Button2Click);
-    button("Button5", keyword_texts::exit, &TForm4::Button5Click);
+    button("Button3", keyword_texts::add, &KeywordWindow::Button3Click);
+    button("Button6", keyword_texts::search, &KeywordWindow::Button6Click);
+    button("Button4", keyword_texts::remove, &KeywordWindow::Button4Click);
+    button("Button1", keyword_texts::sort, &KeywordWindow::Button1Click);
+    button("Button2", keyword_texts::save, &KeywordWindow::Button2Click);
+    button("Button5", keyword_texts::exit, &KeywordWindow::Button5Click);
     column->addStretch(1);
 
     m_splitter1->setStretchFactor(0, 1);
     m_splitter1->setSizes({460, 221});
 
-    connect(m_edit1, &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+    connect(m_edit1, &QLineEdit::textChanged, this, &KeywordWindow::Edit1Change);
 }
 
-QListWidget *TForm4::list()
+QListWidget *KeywordWindow::list()
 {
     build();
     return m_listBox1;
 }
 
-QLineEdit *TForm4::entryField()
+QLineEdit *KeywordWindow::entryField()
 {
     build();
     return m_edit1;
 }
 
-QString TForm4::keywordFile() const
+QString KeywordWindow::keywordFile() const
 {
     return keywordFilePath(m_ws.ProgramDir);
 }
 
-QStringList TForm4::entries() const
+QStringList KeywordWindow::entries() const
 {
     QStringList out;
     if (!m_listBox1)
@@ -109,7 +109,7 @@ QStringList TForm4::entries() const
 }
 
 // An entry whose text does not give back its bytes carries them beside it.
-QList<QByteArray> TForm4::entryBytes() const
+QList<QByteArray> KeywordWindow::entryBytes() const
 {
     QList<QByteArray> out;
     if (!m_listBox1)
@@ -123,7 +123,7 @@ QList<QByteArray> TForm4::entryBytes() const
     return out;
 }
 
-void TForm4::setEntries(const QList<QByteArray> &entries)
+void KeywordWindow::setEntries(const QList<QByteArray> &entries)
 {
     QStringList texts = entryTexts(entries);
     QList<int> order;
@@ -144,14 +144,14 @@ void TForm4::setEntries(const QList<QByteArray> &entries)
     }
 }
 
-void TForm4::setVisible(bool visible)
+void KeywordWindow::setVisible(bool visible)
 {
     if (visible)
         build(); // before the first layout
     QDialog::setVisible(visible);
 }
 
-void TForm4::showEvent(QShowEvent *event)
+void KeywordWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -160,7 +160,7 @@ void TForm4::showEvent(QShowEvent *event)
 
 // The list is replaced by the file's entries; a file that cannot be read
 // leaves the list as it was.
-void TForm4::FormActivate()
+void KeywordWindow::FormActivate()
 {
     build();
     if (m_loading)
@@ -174,12 +174,12 @@ void TForm4::FormActivate()
     m_loading = false;
 }
 
-void TForm4::Edit1Change()
+void KeywordWindow::Edit1Change()
 {
     Button6Click();
 }
 
-void TForm4::Button6Click()
+void KeywordWindow::Button6Click()
 {
     build();
     const int row = findKeyword(entries(), m_edit1->text());
@@ -192,7 +192,7 @@ void TForm4::Button6Click()
     m_listBox1->scrollToItem(m_listBox1->item(row));
 }
 
-void TForm4::Button3Click()
+void KeywordWindow::Button3Click()
 {
     build();
     const QString entry = m_edit1->text();
@@ -200,7 +200,7 @@ void TForm4::Button3Click()
     m_listBox1->insertItem(row, entry);
 }
 
-void TForm4::Button4Click()
+void KeywordWindow::Button4Click()
 {
     build();
     const QList<QListWidgetItem *> selected = m_listBox1->selectedItems();
@@ -212,7 +212,7 @@ void TForm4::Button4Click()
 }
 
 // Sorted mode stays on until the program ends.
-void TForm4::Button1Click()
+void KeywordWindow::Button1Click()
 {
     build();
     if (m_sorted)
@@ -221,12 +221,12 @@ void TForm4::Button1Click()
     setEntries(entryBytes());
 }
 
-void TForm4::Button2Click()
+void KeywordWindow::Button2Click()
 {
     m_ws.run([this] { writeTextLines(keywordFile(), entryBytes(), m_ws.profile.lineBreak()); });
 }
 
-void TForm4::Button5Click()
+void KeywordWindow::Button5Click()
 {
     const bool loaded = m_ws.run([this] {
         m_ws.editor->setCompletionItems(readTextLines(keywordFile()));

@@ -28,11 +28,11 @@ inline const QString exit = QStringLiteral("Выход");
 // completion pop-up. It is created once and only hidden between uses, so the
 // sorted mode and the text of the entry field stay; the list is reloaded from
 // the file, and its selection cleared, whenever the window becomes active.
-class TForm4 : public QDialog {
+class KeywordWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm4(Workspace &ws, QWidget *parent = nullptr);
+    explicit KeywordWindow(Workspace &ws, QWidget *parent = nullptr);
 
     QListWidget *list();
     QLineEdit *entryField();

@@ -20,7 +20,7 @@ const QString openDialogFilter = QStringLiteral("Файлы (*.*)|*.*");
 
 } // namespace
 
-TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
+JarExtrasWindow::JarExtrasWindow(Workspace &ws, ExtraEntries &entries, QWidget *parent)
     : QDialog(parent),
       m_ws(ws),
       m_entries(entries),
@@ -44,13 +44,13 @@ TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
     const struct {
         const char *name;
         QString caption;
-        void (TForm2::*slot)();
+        void (JarExtrasWindow::*slot)();
     } buttons[] = {
-        {"BitBtn1", QStringLiteral("+ Файл"), &TForm2::BitBtn1Click},
-        {"BitBtn2", QStringLiteral("+ Папка"), &TForm2::BitBtn2Click},
-        {"Button1", QStringLiteral("Удалить"), &TForm2::Button1Click},
-        {"Button2", QStringLiteral("Сохранить"), &TForm2::Button2Click},
-        {"BitBtn3", QStringLiteral("Закрыть"), &TForm2::BitBtn3Click},
+        {"BitBtn1", QStringLiteral("+ Файл"), &JarExtrasWindow::BitBtn1Click},
+        {"BitBtn2", QStringLiteral("+ Папка"), &JarExtrasWindow::BitBtn2Click},
+        {"Button1", QStringLiteral("Удалить"), &JarExtrasWindow::Button1Click},
+        {"Button2", QStringLiteral("Сохранить"), &JarExtrasWindow::Button2Click},
+        {"BitBtn3", QStringLiteral("Закрыть"), &JarExtrasWindow::BitBtn3Click},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(b.caption, panel);
@@ -70,7 +70,7 @@ TForm2::TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent)
     column->addWidget(m_listBox, 1);
 }
 
-bool TForm2::event(QEvent *event)
+bool JarExtrasWindow::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
@@ -99,19 +99,19 @@ bool TForm2::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void TForm2::modalWork(const std::function<void()> &work)
+void JarExtrasWindow::modalWork(const std::function<void()> &work)
 {
     ++m_ownModal;
     m_ws.run(work);
     --m_ownModal;
 }
 
-void TForm2::FormActivate()
+void JarExtrasWindow::FormActivate()
 {
     modalWork([this] { m_entries.loadIfExists(ExtraEntries::fileName()); });
 }
 
-void TForm2::addLastComponent(FileDialog &d)
+void JarExtrasWindow::addLastComponent(FileDialog &d)
 {
     modalWork([this, &d] {
         d.initialDir = folderPart(m_ws.CurrentFile, m_ws.profile);
@@ -120,29 +120,29 @@ void TForm2::addLastComponent(FileDialog &d)
     });
 }
 
-void TForm2::BitBtn1Click()
+void JarExtrasWindow::BitBtn1Click()
 {
     addLastComponent(m_openDialog1);
 }
 
-void TForm2::BitBtn2Click()
+void JarExtrasWindow::BitBtn2Click()
 {
     addLastComponent(m_selectDirectoryDialog1);
 }
 
-void TForm2::Button1Click()
+void JarExtrasWindow::Button1Click()
 {
     const QModelIndexList selected = m_listBox->selectionModel()->selectedIndexes();
     if (!selected.isEmpty())
         m_entries.removeAt(selected.constFirst().row());
 }
 
-void TForm2::Button2Click()
+void JarExtrasWindow::Button2Click()
 {
     modalWork([this] { m_entries.save(ExtraEntries::fileName()); });
 }
 
-void TForm2::BitBtn3Click()
+void JarExtrasWindow::BitBtn3Click()
 {
     close();
 }

@@ -16,11 +16,11 @@ class ExtraEntries;
 // "Jar+": shows and edits the list of extra files and folders packed into
 // every jar, kept in file_dir.ini in the current directory. The list itself
 // belongs to the main window, which hands it to the jar builder too.
-class TForm2 : public QDialog {
+class JarExtrasWindow : public QDialog {
     Q_OBJECT
 
 public:
-    TForm2(Workspace &ws, ExtraEntries &entries, QWidget *parent = nullptr);
+    JarExtrasWindow(Workspace &ws, ExtraEntries &entries, QWidget *parent = nullptr);
 
     ExtraEntries &extraEntries() { return m_entries; }
     QListView *listBox() const { return m_listBox; }

@@ -21,7 +21,7 @@ constexpr qreal kPreviewPointSize = 16.0 * 72.0 / 96.0; // 16 pixels at 96 dpi
 
 } // namespace
 
-TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+TemplateBrowser::TemplateBrowser(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(form7Texts::caption);
@@ -63,17 +63,17 @@ TForm7::TForm7(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     m_splitter->addWidget(m_listBox1);
     column->addWidget(m_splitter, 1);
 
-    connect(m_edit1, &QLineEdit::textChanged, this, &TForm7::Edit1Change);
-    connect(m_listBox1, &QListWidget::itemClicked, this, &TForm7::ListBox1Click);
+    connect(m_edit1, &QLineEdit::textChanged, this, &TemplateBrowser::Edit1Change);
+    connect(m_listBox1, &QListWidget::itemClicked, this, &TemplateBrowser::ListBox1Click);
     // Choosing a row with the keys previews it as a click does. The list
     // taking focus makes a row current without selecting it: no preview.
-    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, &TForm7::ListBox1Click);
-    connect(m_button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, &TemplateBrowser::ListBox1Click);
+    connect(m_button1, &QPushButton::clicked, this, &TemplateBrowser::Button1Click);
 
     FormCreate();
 }
 
-Editor &TForm7::preview()
+Editor &TemplateBrowser::preview()
 {
     if (!m_synEdit1) {
         m_synEdit1 = new Editor(m_ws.profile, m_splitter);
@@ -89,14 +89,14 @@ Editor &TForm7::preview()
     return *m_synEdit1;
 }
 
-void TForm7::FormCreate()
+void TemplateBrowser::FormCreate()
 {
     for (int slot = 1; slot <= str_count; ++slot)
         m_fullList.append(str_item[slot]);
     LSL(m_fullList);
 }
 
-void TForm7::setVisible(bool visible)
+void TemplateBrowser::setVisible(bool visible)
 {
     if (visible) {
         preview();
@@ -105,7 +105,7 @@ void TForm7::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void TForm7::LSL(const QStringList &list)
+void TemplateBrowser::LSL(const QStringList &list)
 {
     // Refilling the list is no click: the preview stays.
     const QSignalBlocker blocker(m_listBox1);
@@ -113,14 +113,14 @@ void TForm7::LSL(const QStringList &list)
     m_listBox1->addItems(list);
 }
 
-void TForm7::Edit1Change()
+void TemplateBrowser::Edit1Change()
 {
     const QString filter = m_edit1->text();
     m_filteredList = filter.isEmpty() ? QStringList() : titlesMatching(m_fullList, filter);
     LSL(filter.isEmpty() ? m_fullList : m_filteredList);
 }
 
-void TForm7::ListBox1Click()
+void TemplateBrowser::ListBox1Click()
 {
     QList<QByteArray> program;
     const QListWidgetItem *item = m_listBox1->currentItem();
@@ -137,7 +137,7 @@ void TForm7::ListBox1Click()
 
 // The previewed program goes after the main editor's last line, as one undo
 // step; an empty preview adds nothing.
-void TForm7::Button1Click()
+void TemplateBrowser::Button1Click()
 {
     const QList<QByteArray> lines = preview().lines();
     if (!lines.isEmpty()) {

@@ -18,11 +18,11 @@ struct Workspace;
 // appends the previewed program to the main editor. Created once and only
 // hidden when closed, so the filter, the list, the selection and the preview
 // stay from one opening to the next.
-class TForm7 : public QDialog {
+class TemplateBrowser : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm7(Workspace &ws, QWidget *parent = nullptr);
+    explicit TemplateBrowser(Workspace &ws, QWidget *parent = nullptr);
 
     // Replaces the rows of ListBox1 by the entries of the list, in order.
     void LSL(const QStringList &list);

@@ -26,7 +26,7 @@ template <class T> T *named(T *widget, const char *objectName)
 
 } // namespace
 
-TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
+JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(jdkTexts::windowCaption);
@@ -76,22 +76,22 @@ TForm3::TForm3(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
     buttons->addWidget(button2);
     column->addLayout(buttons);
 
-    connect(button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-    connect(button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+    connect(button1, &QPushButton::clicked, this, &JdkSettingsWindow::Button1Click);
+    connect(button2, &QPushButton::clicked, this, &JdkSettingsWindow::Button2Click);
+    connect(button3, &QPushButton::clicked, this, &JdkSettingsWindow::Button3Click);
 
     // Only a close box in the title bar, at the height its contents need.
     setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void JdkSettingsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormActivate();
 }
 
-void TForm3::FormActivate()
+void JdkSettingsWindow::FormActivate()
 {
     // The path field keeps its text unless the external choice is shown.
     switch (choiceOfSetting(m_ws.JdkSetting)) {
@@ -109,7 +109,7 @@ void TForm3::FormActivate()
     }
 }
 
-void TForm3::Button1Click()
+void JdkSettingsWindow::Button1Click()
 {
     JdkChoice choice = JdkChoice::Default;
     if (m_radioButton2->isChecked())
@@ -130,12 +130,12 @@ void TForm3::Button1Click()
         accept();
 }
 
-void TForm3::Button2Click()
+void JdkSettingsWindow::Button2Click()
 {
     reject();
 }
 
-void TForm3::Button3Click()
+void JdkSettingsWindow::Button3Click()
 {
     FileDialog &dialog = m_selectDirectoryDialog1;
     if (m_ws.dialogs->execute(this, dialog)) {

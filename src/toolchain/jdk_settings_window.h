@@ -15,11 +15,11 @@ struct Workspace;
 
 // The settings window: which JDK the tools come from. It shows the stored
 // choice each time it opens and keeps its controls between showings.
-class TForm3 : public QDialog {
+class JdkSettingsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm3(Workspace &ws, QWidget *parent = nullptr);
+    explicit JdkSettingsWindow(Workspace &ws, QWidget *parent = nullptr);
 
     // The folder dialog of "...", which keeps its own state.
     FileDialog &folderDialog() { return m_selectDirectoryDialog1; }

@@ -61,12 +61,12 @@ bool javacKnowsJavaFx()
 // Puts the program behind a title into the editor through the template window.
 void useProjectTemplate(Harness &h, int slot)
 {
-    auto *form7 = h.form().windows().form7;
-    form7->findChild<QLineEdit *>("Edit1")->setText(str_item[slot]);
-    auto *list = form7->findChild<QListWidget *>("ListBox1");
+    auto *templateBrowser = h.form().windows().templateBrowser;
+    templateBrowser->findChild<QLineEdit *>("Edit1")->setText(str_item[slot]);
+    auto *list = templateBrowser->findChild<QListWidget *>("ListBox1");
     QCOMPARE(list->count(), 1);
     list->setCurrentRow(0);
-    form7->Button1Click();
+    templateBrowser->Button1Click();
 }
 
 } // namespace

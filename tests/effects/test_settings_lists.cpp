@@ -81,7 +81,7 @@ private slots:
             h.ws().ProgramDir = h.programDir(); // a Linux path has no folder under the "win" rules
             const QString keywords = h.programDir() + "key_java.ini";
             writeBytes(keywords, file);
-            TForm4 window(h.ws());
+            KeywordWindow window(h.ws());
             window.FormActivate();
             QCOMPARE(window.entries().size(), count);
             window.Button2Click();
@@ -97,7 +97,7 @@ private slots:
         Harness h("linux");
         const QString keywords = h.programDir() + "key_java.ini";
         writeBytes(keywords, "while\n" + cp1251Hello + "\nabstract\n\xff\n");
-        TForm4 window(h.ws());
+        KeywordWindow window(h.ws());
         window.FormActivate();
         QCOMPARE(window.entries(), (QStringList{"while", "Привет", "abstract", "я"}));
         window.entryField()->setText("привет");

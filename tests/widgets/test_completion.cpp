@@ -36,7 +36,7 @@ struct Session {
     // is open, else the main window, which hands them to the editor.
     QWindow *keyboardWindow() const
     {
-        return popup->isVisible() ? popup->windowHandle() : h.app->form1().windowHandle();
+        return popup->isVisible() ? popup->windowHandle() : h.app->mainWindow().windowHandle();
     }
     void type(const QString &text)
     {

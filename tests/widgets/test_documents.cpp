@@ -20,7 +20,7 @@ namespace {
 QString jarPlusCaption(Harness &h)
 {
     // The window shows the caption it is given whenever it opens.
-    QDialog *jarPlus = h.form().windows().form2;
+    QDialog *jarPlus = h.form().windows().jarExtras;
     jarPlus->show();
     const QString caption = jarPlus->windowTitle();
     jarPlus->hide();
@@ -86,7 +86,7 @@ private slots:
     {
         Harness h;
         Workspace &ws = h.ws();
-        h.form().windows().form2->setWindowTitle("old");
+        h.form().windows().jarExtras->setWindowTitle("old");
         ws.showInOutput("old");
         h.editor().setLines({"class Hello {}"});
 

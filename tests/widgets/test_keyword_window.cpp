@@ -21,12 +21,12 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-TForm4 &form4(Harness &h)
+KeywordWindow &keywords(Harness &h)
 {
-    return *h.form().windows().form4;
+    return *h.form().windows().keywords;
 }
 
-void click(TForm4 &w, const char *button)
+void click(KeywordWindow &w, const char *button)
 {
     auto *b = w.findChild<QPushButton *>(button);
     QVERIFY2(b, button);
@@ -35,9 +35,9 @@ void click(TForm4 &w, const char *button)
 
 // Opens the window from the menu, runs `act` while it is up, then closes it
 // with the close box unless `act` closed it.
-void withWindow(Harness &h, const std::function<void(TForm4 &)> &act)
+void withWindow(Harness &h, const std::function<void(KeywordWindow &)> &act)
 {
-    TForm4 *w = &form4(h);
+    KeywordWindow *w = &keywords(h);
     bool ran = false;
     whenModalShown([&ran, w, act](QWidget *modal) {
         ran = true;
@@ -50,7 +50,7 @@ void withWindow(Harness &h, const std::function<void(TForm4 &)> &act)
     QVERIFY(ran);
 }
 
-int selectedRow(TForm4 &w)
+int selectedRow(KeywordWindow &w)
 {
     const auto selected = w.list()->selectedItems();
     return selected.isEmpty() ? -1 : w.list()->row(selected.constFirst());
@@ -70,7 +70,7 @@ private slots:
     void controls()
     {
         Harness h;
-        TForm4 &w = form4(h);
+        KeywordWindow &w = keywords(h);
         QCOMPARE(w.windowTitle(), QString("Список ключевых слов"));
         QCOMPARE(w.size(), QSize(681, 564));
         QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -100,7 +100,7 @@ private slots:
     void everyShowingReloadsTheFile()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "b\r\nA\nc\r"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             QCOMPARE(w.entries(), (QStringList{"b", "A", "c"}));
             QCOMPARE(selectedRow(w), -1);
             w.entryField()->setText("X");
@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(w.entries(), (QStringList{"b", "A", "c", "X"}));
             w.list()->setCurrentRow(1);
         });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             QCOMPARE(w.entries(), (QStringList{"b", "A", "c"})); // the unsaved entry is gone
             QCOMPARE(selectedRow(w), -1);
             QCOMPARE(w.entryField()->text(), QString("X"));
@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(w.entries(), (QStringList{"A", "b", "c"}));
         });
         writeKeywords(h.programDir(), "zeta\nAlpha\nbeta\n");
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             QVERIFY(w.sorted());
             QCOMPARE(w.entries(), (QStringList{"Alpha", "beta", "zeta"}));
         });
@@ -129,7 +129,7 @@ private slots:
     void returningFromAnotherApplicationReloads()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\n"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("new");
             click(w, "Button3");
             QCOMPARE(w.entries().size(), 2);
@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(w.entries(), QStringList{"a"});
         });
         // While hidden, activations of the application do nothing.
-        TForm4 &w = form4(h);
+        KeywordWindow &w = keywords(h);
         w.list()->addItem("kept");
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
@@ -149,7 +149,7 @@ private slots:
     void searchMatchesWholeEntriesIgnoringCase()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "int\n\nSystem\nString\nsystem\n"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             QLineEdit *field = w.entryField();
             click(w, "Button6");
             QCOMPARE(selectedRow(w), 1); // the empty field finds the empty entry
@@ -167,7 +167,7 @@ private slots:
             QCOMPARE(selectedRow(w), -1);
         });
         Harness noEmpty("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\n"); });
-        withWindow(noEmpty, [](TForm4 &w) {
+        withWindow(noEmpty, [](KeywordWindow &w) {
             w.list()->setCurrentRow(0);
             w.entryField()->setText("");
             click(w, "Button6");
@@ -178,7 +178,7 @@ private slots:
     void addAndRemove()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\nb\n"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("a");
             w.list()->setCurrentRow(1);
             click(w, "Button3"); // duplicates are added; the selection stays on "b"
@@ -197,7 +197,7 @@ private slots:
     void removeNeedsASelection()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\nb\nc\n"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             click(w, "Button4");
             QCOMPARE(w.entries().size(), 3);
             w.list()->setCurrentRow(1);
@@ -211,7 +211,7 @@ private slots:
     void sortedModePlacesNewEntries()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "while\nBoolean\nabstract\n"); });
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             click(w, "Button1");
             QCOMPARE(w.entries(), (QStringList{"abstract", "Boolean", "while"}));
             for (const char *entry : {"Zoo", "byte", "_x", ""}) {
@@ -237,13 +237,13 @@ private slots:
         Harness h(os);
         h.ws().ProgramDir = h.programDir(); // a real folder for the win profile on this host
         writeKeywords(h.programDir(), "while\nBoolean\n\nабв\n");
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("for");
             click(w, "Button3");
             click(w, "Button2");
         });
         QCOMPARE(readBytes(h.programDir() + "key_java.ini"), bytes);
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             click(w, "Button1");
             click(w, "Button2");
         });
@@ -258,13 +258,13 @@ private slots:
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "class\n"); });
         QCOMPARE(h.editor().completionItems(), Lines{"class"});
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("public");
             click(w, "Button3");
             click(w, "Button2");
         });
         QCOMPARE(h.editor().completionItems(), Lines{"class"});
-        withWindow(h, [](TForm4 &w) {
+        withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("unsaved");
             click(w, "Button3");
             click(w, "Button5");
@@ -278,9 +278,9 @@ private slots:
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\nb\n"); });
         QCOMPARE(h.editor().completionItems(), (Lines{"a", "b"}));
-        withWindow(h, [](TForm4 &) {});
+        withWindow(h, [](KeywordWindow &) {});
         QFile::remove(h.programDir() + "key_java.ini");
-        withWindow(h, [&h](TForm4 &w) {
+        withWindow(h, [&h](KeywordWindow &w) {
             // One showing, one box, naming the file and the reason.
             QCOMPARE(h.dialogs.errors.size(), 1);
             QVERIFY(h.dialogs.errors[0].contains(h.programDir() + "key_java.ini"));
@@ -293,14 +293,14 @@ private slots:
         QCOMPARE(h.editor().completionItems(), (Lines{"a", "b"}));
 
         Harness none;
-        withWindow(none, [](TForm4 &w) { QVERIFY(w.entries().isEmpty()); });
+        withWindow(none, [](KeywordWindow &w) { QVERIFY(w.entries().isEmpty()); });
         QCOMPARE(none.dialogs.errors.size(), 1);
     }
 
     void unwritableFile()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\n"); });
-        withWindow(h, [&h](TForm4 &w) {
+        withWindow(h, [&h](KeywordWindow &w) {
             // The file's place is taken by a folder.
             QFile::remove(h.programDir() + "key_java.ini");
             QVERIFY(QDir(h.programDir()).mkdir("key_java.ini"));

@@ -164,7 +164,7 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = h.form().windows().form5;
+        auto *about = h.form().windows().about;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QString("О проекте Kelda"));
         QCOMPARE(about->size(), QSize(467, 315));
@@ -190,8 +190,8 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = h.form().windows().form5;
-        auto *authors = h.form().windows().form6;
+        auto *about = h.form().windows().about;
+        auto *authors = h.form().windows().participants;
         QCOMPARE(authors->windowTitle(), QString("Автор"));
         QStringList seen;
         for (int round = 0; round < 2; ++round) {
@@ -202,7 +202,7 @@ private slots:
             h.trigger("MenuItem27");
         }
         QCOMPARE(seen, linesOf(about->participantsBox()));
-        QCOMPARE(seen, TForm5::participantLines());
+        QCOMPARE(seen, AboutWindow::participantLines());
         QVERIFY(!authors->box()->isEnabled());
     }
 
@@ -211,8 +211,8 @@ private slots:
     void aboutTextsReadInTheNormalColour()
     {
         Harness h;
-        TForm5 *about = h.form().windows().form5;
-        TForm6 *authors = h.form().windows().form6;
+        AboutWindow *about = h.form().windows().about;
+        ParticipantsWindow *authors = h.form().windows().participants;
         const QList<QPlainTextEdit *> boxes{about->versionBox(), about->findChild<QPlainTextEdit *>("Memo2"),
                                             about->participantsBox(), authors->box()};
         for (QPlainTextEdit *box : boxes) {

@@ -31,21 +31,21 @@ QString canonical(const QString &path)
     return QDir(path).canonicalPath();
 }
 
-TForm2 &form2(Harness &h)
+JarExtrasWindow &jarExtras(Harness &h)
 {
-    return *h.form().windows().form2;
+    return *h.form().windows().jarExtras;
 }
 
 QPushButton *button(Harness &h, const char *name)
 {
-    return form2(h).findChild<QPushButton *>(name);
+    return jarExtras(h).findChild<QPushButton *>(name);
 }
 
 // Shows Jar+ as its command does and runs `act` inside, then closes it.
-void withJarPlus(Harness &h, const std::function<void(TForm2 &)> &act)
+void withJarPlus(Harness &h, const std::function<void(JarExtrasWindow &)> &act)
 {
     whenModalShown([&h, act](QWidget *) {
-        act(form2(h));
+        act(jarExtras(h));
         button(h, "BitBtn3")->click();
     });
     h.trigger("MenuItemJarPlus");
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
         QCOMPARE(h.ws().outputText(), QString("before"));
         QCOMPARE(h.form().windowTitle(), caption);
-        QVERIFY(form2(h).extraEntries().entries().isEmpty());
+        QVERIFY(jarExtras(h).extraEntries().entries().isEmpty());
     }
 
     void scriptFailures_data()
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(s.arguments, (QStringList{"-cvfm", "Hello.jar", "MYMANIFEST.MF", "demo", "lib", "my file.txt"}));
         QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));
         // The window shows what the build loaded.
-        QCOMPARE(form2(h).extraEntries().entries(), (QStringList{"lib", "my file.txt"}));
+        QCOMPARE(jarExtras(h).extraEntries().entries(), (QStringList{"lib", "my file.txt"}));
     }
 
     void jarBuildWithoutPackageKeepsEarlierEntries()
@@ -223,7 +223,7 @@ private slots:
         Harness h("win");
         openDocument(h, plainSource);
         h.ws().JdkDir = "C:\\jdk-17";
-        form2(h).extraEntries().setStringList({"from another folder"}); // no file_dir.ini here
+        jarExtras(h).extraEntries().setStringList({"from another folder"}); // no file_dir.ini here
         writeBytes(m_doc + "/Hello.class", "");
         writeBytes(m_doc + "/Other.class", "");
         writeBytes(m_doc + "/Hello$1.class", "");
@@ -319,7 +319,7 @@ private slots:
     void jarPlusLayout()
     {
         Harness h("win");
-        TForm2 &f = form2(h);
+        JarExtrasWindow &f = jarExtras(h);
         QCOMPARE(f.windowTitle(), QString("Jar+"));
         QCOMPARE(f.size(), QSize(690, 363));
         QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
@@ -329,7 +329,7 @@ private slots:
                                                           {"Button1", "Удалить"},
                                                           {"Button2", "Сохранить"},
                                                           {"BitBtn3", "Закрыть"}};
-        withJarPlus(h, [&](TForm2 &f) {
+        withJarPlus(h, [&](JarExtrasWindow &f) {
             QCOMPARE(f.findChild<QWidget *>("Panel1")->height(), 64);
             int left = -1;
             for (const auto &[name, caption] : buttons) {
@@ -349,7 +349,7 @@ private slots:
         Harness h("win");
         openDocument(h, plainSource);
         QDir::setCurrent(m_doc);
-        withJarPlus(h, [&](TForm2 &f) {
+        withJarPlus(h, [&](JarExtrasWindow &f) {
             ExtraEntries &list = f.extraEntries();
             h.dialogs.confirmWith("/elsewhere/pic.png");
             h.dialogs.cancelNext();
@@ -389,8 +389,8 @@ private slots:
     {
         Harness h("linux");
         QDir::setCurrent(m_doc);
-        form2(h).openDialog().initialDir = "/somewhere";
-        withJarPlus(h, [&](TForm2 &) {
+        jarExtras(h).openDialog().initialDir = "/somewhere";
+        withJarPlus(h, [&](JarExtrasWindow &) {
             button(h, "BitBtn1")->click();
             button(h, "BitBtn2")->click();
         });
@@ -405,26 +405,26 @@ private slots:
     {
         Harness h("linux");
         QDir::setCurrent(m_doc);
-        ExtraEntries &list = form2(h).extraEntries();
+        ExtraEntries &list = jarExtras(h).extraEntries();
         list.setStringList({"unsaved"});
         QStringList seen;
-        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        withJarPlus(h, [&](JarExtrasWindow &) { seen = list.entries(); });
         QCOMPARE(seen, QStringList{"unsaved"});
 
         writeBytes(m_doc + "/file_dir.ini", "lib\n\nкартинка.png");
-        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        withJarPlus(h, [&](JarExtrasWindow &) { seen = list.entries(); });
         QCOMPARE(seen, (QStringList{"lib", "", "картинка.png"}));
 
         // Round trip: saving writes CR LF, the empty list 0 bytes.
-        withJarPlus(h, [&](TForm2 &) { button(h, "Button2")->click(); });
+        withJarPlus(h, [&](JarExtrasWindow &) { button(h, "Button2")->click(); });
         QCOMPARE(readBytes(m_doc + "/file_dir.ini"), QByteArray("lib\r\n\r\nкартинка.png\r\n"));
-        withJarPlus(h, [&](TForm2 &) {
+        withJarPlus(h, [&](JarExtrasWindow &) {
             list.setStringList({});
             button(h, "Button2")->click();
         });
         QCOMPARE(readBytes(m_doc + "/file_dir.ini"), QByteArray());
         list.setStringList({"x"});
-        withJarPlus(h, [&](TForm2 &) { seen = list.entries(); });
+        withJarPlus(h, [&](JarExtrasWindow &) { seen = list.entries(); });
         QCOMPARE(seen, QStringList{});
         QVERIFY(h.dialogs.errors.isEmpty());
     }
@@ -436,9 +436,9 @@ private slots:
         Harness h("linux");
         QDir::setCurrent(m_doc);
         writeBytes(m_doc + "/file_dir.ini", "saved\n");
-        ExtraEntries &list = form2(h).extraEntries();
+        ExtraEntries &list = jarExtras(h).extraEntries();
         QStringList afterPick, afterReturn;
-        withJarPlus(h, [&](TForm2 &f) {
+        withJarPlus(h, [&](JarExtrasWindow &f) {
             auto leaveAndReturn = [&f] {
                 QEvent out(QEvent::WindowDeactivate), in(QEvent::WindowActivate);
                 QApplication::sendEvent(&f, &out);
@@ -465,12 +465,12 @@ private slots:
     {
         Harness h("linux");
         QDir::setCurrent(m_doc);
-        ExtraEntries &list = form2(h).extraEntries();
+        ExtraEntries &list = jarExtras(h).extraEntries();
         list.setStringList({"a", "b"});
         QVERIFY(QDir(m_doc).mkdir("file_dir.ini")); // a folder: cannot be written, is not loaded
         bool visible = false;
         QStringList after;
-        withJarPlus(h, [&](TForm2 &f) {
+        withJarPlus(h, [&](JarExtrasWindow &f) {
             button(h, "Button2")->click();
             visible = f.isVisible();
             after = list.entries();

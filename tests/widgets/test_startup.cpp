@@ -45,7 +45,7 @@ private slots:
         // All seven windows exist from the start; the secondary ones hidden and modal-ready.
         QCOMPARE(h.form().objectName(), QString("Form1"));
         const SecondaryWindows &w = h.form().windows();
-        const QList<QDialog *> secondary{w.form2, w.form3, w.form4, w.form5, w.form6, w.form7};
+        const QList<QDialog *> secondary{w.jarExtras, w.jdkSettings, w.keywords, w.about, w.participants, w.templateBrowser};
         for (int i = 0; i < secondary.size(); ++i) {
             QDialog *window = secondary[i];
             QVERIFY(window);
@@ -161,12 +161,12 @@ private slots:
         KeldaApp app(env);
         Workspace &ws = app.workspace();
         QCOMPARE(ws.ProgramDir, programDir);
-        QCOMPARE(app.form1().windowTitle(), programDir);
+        QCOMPARE(app.mainWindow().windowTitle(), programDir);
         QCOMPARE(ws.JdkDir, programDir + "runtime");
         QCOMPARE(ws.editor->completionItems(), (QList<QByteArray>{"class", "public"}));
 
         const QString before = QDir::currentPath();
-        app.form1().findChild<QAction *>("MenuItemFirstJava")->trigger();
+        app.mainWindow().findChild<QAction *>("MenuItemFirstJava")->trigger();
         QDir::setCurrent(before);
         QVERIFY(dialogs.errors.isEmpty());
         QCOMPARE(ws.CurrentFile, programDir + "first.java");

@@ -18,12 +18,12 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-TForm7 &form7(Harness &h)
+TemplateBrowser &templateBrowser(Harness &h)
 {
-    return *h.form().windows().form7;
+    return *h.form().windows().templateBrowser;
 }
 
-QStringList rows(TForm7 &f)
+QStringList rows(TemplateBrowser &f)
 {
     QStringList result;
     auto *list = f.findChild<QListWidget *>("ListBox1");
@@ -32,18 +32,18 @@ QStringList rows(TForm7 &f)
     return result;
 }
 
-Editor &preview(TForm7 &f)
+Editor &preview(TemplateBrowser &f)
 {
     return f.preview();
 }
 
-void setFilter(TForm7 &f, const QString &text)
+void setFilter(TemplateBrowser &f, const QString &text)
 {
     f.findChild<QLineEdit *>("Edit1")->setText(text);
 }
 
 // Clicks the row showing this title, as a user would.
-void clickTitle(TForm7 &f, const QString &title)
+void clickTitle(TemplateBrowser &f, const QString &title)
 {
     auto *list = f.findChild<QListWidget *>("ListBox1");
     const auto found = list->findItems(title, Qt::MatchExactly);
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QList<int>, titleSlots);
         Harness h;
-        TForm7 &f = form7(h);
+        TemplateBrowser &f = templateBrowser(h);
         setFilter(f, "Swing");
         setFilter(f, filter);
         QStringList expected;
@@ -120,7 +120,7 @@ private slots:
     void previewShowsTheClickedProgram()
     {
         Harness h;
-        TForm7 &f = form7(h);
+        TemplateBrowser &f = templateBrowser(h);
         f.show();
         Editor &p = preview(f);
         QVERIFY(p.isReadOnly());
@@ -153,7 +153,7 @@ private slots:
     {
         Harness h;
         Workspace &ws = h.ws();
-        TForm7 &f = form7(h);
+        TemplateBrowser &f = templateBrowser(h);
         ws.CurrentFile = h.dir.filePath("Mine.java");
         h.form().setWindowTitle("caption");
         h.editor().setLines({"// mine"});
@@ -198,7 +198,7 @@ private slots:
     void useWithAnEmptyPreviewAddsNothing()
     {
         Harness h;
-        TForm7 &f = form7(h);
+        TemplateBrowser &f = templateBrowser(h);
         h.editor().clearLines();
         whenModalShown([&](QWidget *) { f.findChild<QPushButton *>("Button1")->click(); });
         h.trigger("MenuItemCreateProjects"); // the "Создать" submenu's entry opens it too
