@@ -94,7 +94,13 @@ void SystemDialogs::showError(QWidget *parent, const QString &text, const QStrin
     box->setObjectName(QStringLiteral("ErrorDetail"));
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The desktop's fixed font, asked for as fixed pitch in so many words:
+    // a desktop whose "monospace" family is not marked as such still picks a
+    // fixed-pitch face for the columns of javac's carets.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFixedPitch(true);
+    fixed.setStyleHint(QFont::TypeWriter);
+    box->setFont(fixed);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setPlainText(detail);
 
