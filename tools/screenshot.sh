@@ -18,7 +18,7 @@ for tool in Xvfb openbox xdotool xprop import compare convert javac; do
 done
 [ -x "$build/kelda" ] || { echo "screenshot.sh: no built program at $build/kelda" >&2; exit 1; }
 
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/pupil-XXXXXX)
 xvfb_pid=
 openbox_pid=
 kelda_pid=
@@ -78,6 +78,9 @@ xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 # F7 compiles; javac fails, and its report comes up over the main window.
 xdotool key --clearmodifiers F7
 wait_for 60 has_windows 2 || { echo "screenshot.sh: no compile report came up" >&2; exit 1; }
+# Set to the lower right, so the program it speaks of shows beside it.
+report=$(xdotool search --onlyvisible --pid "$kelda_pid" | grep -v "^$main\$" | head -n 1)
+xdotool windowsize --sync "$report" 600 300 windowmove --sync "$report" 410 300 >/dev/null 2>&1 || true
 
 # Taken once the screen holds still: two shots in a row alike.
 import -window root "$work/a.png"
