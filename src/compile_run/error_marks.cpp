@@ -2,6 +2,7 @@
 
 #include "workspace/editor.h"
 
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -211,7 +212,9 @@ void ErrorMarks::onDwellStart(int position, int x, int y)
     const QString text = textAt(position, inGutter);
     if (text.isEmpty())
         return;
-    QToolTip::showText(m_editor.viewport()->mapToGlobal(QPoint(x, y)), text, m_editor.viewport());
+    // As rich text, so a long explanation wraps.
+    QToolTip::showText(m_editor.viewport()->mapToGlobal(QPoint(x, y)),
+                       Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), m_editor.viewport());
 }
 
 // The gutter's column for the signs is there only while a mark is.

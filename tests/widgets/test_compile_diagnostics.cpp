@@ -214,7 +214,7 @@ private slots:
 
         emit e.SCN_DWELLSTART(positionOf(e, 2, 16), 5, 5);
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
-        QCOMPARE(QToolTip::text(), symbolText);
+        QVERIFY2(QToolTip::text().contains("Java не знает переменную «y»"), qPrintable(QToolTip::text()));
         emit e.SCN_DWELLEND(positionOf(e, 2, 16), 5, 5);
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
     }
@@ -309,7 +309,7 @@ private slots:
         QTest::addColumn<QString>("act");
         QTest::addColumn<int>("result");
         QTest::newRow("Enter on the start entry") << "enter" << 1;
-        QTest::newRow("Down twice, Enter: the next entry") << "down-enter" << 2;
+        QTest::newRow("Down to the next entry, Enter") << "down-enter" << 2;
         QTest::newRow("double-click on the first entry") << "double-click" << 0;
         QTest::newRow("OK") << "ok" << -1;
     }
