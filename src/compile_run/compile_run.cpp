@@ -59,7 +59,7 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     const ReportDetail detail = reportDetail(ws.profile, ws.CurrentFile, report);
     const int chosen = ws.reportError(report.text, detail);
     const int target = chosen >= 0 ? chosen : detail.startEntry;
-    if (target < 0)
+    if (target < 0 || target >= report.diagnostics.size())
         return;
     const JavacDiagnostic &d = report.diagnostics[target];
     if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.CurrentFile))
