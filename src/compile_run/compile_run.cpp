@@ -91,7 +91,7 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
 
 } // namespace
 
-bool CompileCommand(Workspace &ws, ErrorMarks &marks)
+bool compileCommand(Workspace &ws, ErrorMarks &marks)
 {
     if (!ws.editor->hasText())
         return false;
@@ -112,21 +112,21 @@ bool CompileCommand(Workspace &ws, ErrorMarks &marks)
     return false;
 }
 
-void RunCommand(Workspace &ws)
+void runCommand(Workspace &ws)
 {
     runClass(ws, ws.JavaName, false);
 }
 
-void CompileAndRunCommand(Workspace &ws, ErrorMarks &marks)
+void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
 {
     if (!ws.editor->hasText())
         return;
     // Only what compiled runs: after a failed compile the class file is old.
-    if (CompileCommand(ws, marks))
-        RunCommand(ws);
+    if (compileCommand(ws, marks))
+        runCommand(ws);
 }
 
-void JarRunCommand(Workspace &ws)
+void jarRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
@@ -137,7 +137,7 @@ void JarRunCommand(Workspace &ws)
     echoAndStart(ws, process, jarRunCommand(ws.profile, ws.JdkDir, ws.CurrentFile));
 }
 
-void WindowedRunCommand(Workspace &ws)
+void windowedRunCommand(Workspace &ws)
 {
     runClass(ws, windowedLauncherName(ws.profile, ws.JavawName, ws.JavaName), true);
 }

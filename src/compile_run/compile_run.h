@@ -9,10 +9,10 @@ struct Workspace;
 // javac's messages, each explained, and its errors and warnings in the source
 // are marked in the editor; a successful one clears the marks. True when
 // javac ended with code 0.
-bool CompileCommand(Workspace &ws, ErrorMarks &marks);
-void RunCommand(Workspace &ws);
-void CompileAndRunCommand(Workspace &ws, ErrorMarks &marks);
-void JarRunCommand(Workspace &ws);
-void WindowedRunCommand(Workspace &ws);
+bool compileCommand(Workspace &ws, ErrorMarks &marks);
+void runCommand(Workspace &ws);
+void compileAndRunCommand(Workspace &ws, ErrorMarks &marks);
+void jarRunCommand(Workspace &ws);
+void windowedRunCommand(Workspace &ws);
 
 } // namespace kelda

@@ -181,7 +181,7 @@ private slots:
         prepare(h);
         compile(h, 1, javacSays);
         Editor &e = h.editor();
-        ErrorMarks &marks = h.form().errorMarks();
+        ErrorMarks &marks = h.window().errorMarks();
 
         const QList<ErrorMarks::Mark> standing = marks.standing();
         QCOMPARE(standing.size(), 3);
@@ -245,7 +245,7 @@ private slots:
         e.setCursorPosition(line, column);
         e.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, typed.constData());
 
-        ErrorMarks &marks = h.form().errorMarks();
+        ErrorMarks &marks = h.window().errorMarks();
         QCOMPARE(markedLines(marks), left);
         for (int l = 0; l < e.lineCount(); ++l) {
             const bool marked = left.contains(l);
@@ -267,7 +267,7 @@ private slots:
         prepare(h);
         compile(h, 1, javacSays);
         compile(h, 1, "{src}:7: error: class, interface, enum, or record expected\n}\n^\n1 error\n");
-        ErrorMarks &marks = h.form().errorMarks();
+        ErrorMarks &marks = h.window().errorMarks();
         QCOMPARE(markedLines(marks), QList<int>{6});
         QCOMPARE(markersAt(h.editor(), 2), 0);
         QVERIFY(!underlined(h.editor(), ErrorMarks::errorIndicator, 2, 16));
@@ -291,7 +291,7 @@ private slots:
         h.dialogs.confirmWith(out.filePath("before.html"));
         h.trigger("MenuItem69");
         compile(h, 1, javacSays);
-        QVERIFY(!h.form().errorMarks().standing().isEmpty());
+        QVERIFY(!h.window().errorMarks().standing().isEmpty());
         h.dialogs.confirmWith(out.filePath("after.html"));
         h.trigger("MenuItem69");
 
