@@ -67,6 +67,7 @@ struct Harness {
 
     QString programDir() const;     // ends in "/"
     QString programPath() const;
+    QString recoveryFolder() const;
     Workspace &ws() { return app->workspace(); }
     MainWindow &form() { return app->mainWindow(); }
     Editor &editor();
@@ -74,6 +75,7 @@ struct Harness {
     void trigger(const QString &actionName);
 
     QTemporaryDir dir;
+    QTemporaryDir dataDir;               // the user's data: the recovery store
     RecordingProcessBackend processes;   // used unless Processes::Real is asked for
     SystemProcessBackend realProcesses;
     ScriptedDialogs dialogs;
