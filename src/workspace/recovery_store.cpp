@@ -8,6 +8,16 @@
 
 namespace kelda {
 
+namespace {
+
+// A failure always comes back with a reason, even where the system gave none.
+QString failure(const QString &reason)
+{
+    return reason.isEmpty() ? QStringLiteral("запись не удалась") : reason;
+}
+
+} // namespace
+
 RecoveryStore::RecoveryStore(QString folder) : m_folder(std::move(folder)) {}
 
 QString RecoveryStore::defaultFolder()
@@ -31,15 +41,17 @@ QString RecoveryStore::write(const QString &path, const QByteArray &bytes) const
     // A folder that cannot be made makes the open below fail with its reason.
     QDir().mkpath(m_folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short (a full disk) shows in what write()
+    // returns, which a buffered flush would not tell.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return reason;
+        return failure(reason);
     }
     if (!file.commit())
-        return file.errorString();
+        return failure(file.errorString());
     return QString();
 }
 

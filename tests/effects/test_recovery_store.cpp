@@ -47,7 +47,7 @@ private slots:
         QString reason;
         const bool limited = test::withFileSizeLimit(64, [&] { reason = store.write(path, QByteArray(1000, 'x')); });
         if (limited) {
-            QVERIFY(!reason.isEmpty());
+            QVERIFY2(!reason.isEmpty(), test::readBytes(path).constData());
             QCOMPARE(test::readBytes(path), QByteArray("second"));
         }
         QCOMPARE(QDir(store.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Hello 2026-01-02 03-04-05.java"});
