@@ -46,10 +46,12 @@ void RecoveryKeeper::typingPaused()
 void RecoveryKeeper::keepText()
 {
     m_pause.stop();
-    if (m_editor.isModified() && (m_changed || m_copy.isEmpty()))
+    // Kept once: the close box and the end of the program both ask.
+    if (m_editor.isModified() && (m_changed || (m_copy.isEmpty() && !m_kept)))
         writeCopy();
     m_copy.clear();
     m_changed = false;
+    m_kept = true;
 }
 
 // The text now is a file's: whatever copy was kept of the text before stays.
@@ -58,6 +60,7 @@ void RecoveryKeeper::textLoaded()
     m_pause.stop();
     m_copy.clear();
     m_changed = false;
+    m_kept = false;
 }
 
 void RecoveryKeeper::textSaved()
@@ -67,6 +70,7 @@ void RecoveryKeeper::textSaved()
         m_store.remove(m_copy);
     m_copy.clear();
     m_changed = false;
+    m_kept = false;
 }
 
 void RecoveryKeeper::writeCopy()

@@ -58,6 +58,7 @@ private:
     QTimer m_pause;
     QString m_copy;          // the current text's copy, once written
     bool m_changed = false;  // the text changed since its copy was written
+    bool m_kept = false;     // the text as it stands was kept for a command
     bool m_failureSaid = false;
 };
 

@@ -44,7 +44,7 @@ QString RecoveryStore::write(const QString &path, const QByteArray &bytes) const
     // Unbuffered: a write cut short (a full disk) shows in what write()
     // returns, which a buffered flush would not tell.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return failure(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -125,6 +125,9 @@ private slots:
             QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
         } else {
             QVERIFY(!h.form().isVisible());
+            // The end of the program asks again: nothing new to keep.
+            h.ws().keepUnsavedText();
+            QCOMPARE(copyNames(h.recoveryFolder()).size(), 1);
         }
         QCOMPARE(h.form().windowTitle() == captionBefore, action != "MenuItemOpen");
     }
