@@ -105,7 +105,7 @@ private slots:
         Editor &e = h.editor();
         type(e, "typed ");
         const QByteArray typed = e.rawText();
-        const QString captionBefore = h.form().windowTitle();
+        const QString captionBefore = h.window().windowTitle();
         h.trigger(action);
 
         QCOMPARE(onlyCopy(h), typed);
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(h.dialogs.questions.isEmpty());
         if (action == "MenuItemOpen") {
             QCOMPARE(e.rawText(), QByteArray("class Other {}"));
-            QCOMPARE(h.form().windowTitle(), h.programDir() + "Other.java");
+            QCOMPARE(h.window().windowTitle(), h.programDir() + "Other.java");
         } else if (action == "MenuItemFirstJava") {
             QCOMPARE(h.ws().CurrentFile, h.programDir() + "first.java");
             QCOMPARE(h.ws().outputText(), h.programDir() + "first.java");
@@ -124,12 +124,12 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), 2, 20000);
             QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
         } else {
-            QVERIFY(!h.form().isVisible());
+            QVERIFY(!h.window().isVisible());
             // The end of the program asks again: nothing new to keep.
             h.ws().keepUnsavedText();
             QCOMPARE(copyNames(h.recoveryFolder()).size(), 1);
         }
-        QCOMPARE(h.form().windowTitle() == captionBefore, action != "MenuItemOpen");
+        QCOMPARE(h.window().windowTitle() == captionBefore, action != "MenuItemOpen");
     }
 
     // An emptied editor never writes an empty copy over its text's last copy.
