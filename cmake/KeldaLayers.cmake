@@ -21,7 +21,14 @@ function(kelda_layer name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE kelda_warnings)
 
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND KELDA_LAYER_CHECKS)
+  # clang links the sanitizer runtime into programs only, so under the
+  # sanitizers a shared library alone has its calls unresolved: the check
+  # cannot run there. The ordinary build keeps it.
+  set(sanitized_clang OFF)
+  if((KELDA_SANITIZE OR KELDA_BUILD_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(sanitized_clang ON)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND KELDA_LAYER_CHECKS AND NOT sanitized_clang)
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer_check.cpp")
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Links every object of ${name} and nothing else.\n")
     add_library(${name}_layer_check SHARED "${stub}")

@@ -10,11 +10,7 @@
 #
 # KELDA_SANITIZER_ENVIRONMENT holds what the tests' environment needs then.
 
-option(KELDA_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(KELDA_BUILD_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
-
 set(KELDA_SANITIZER_ENVIRONMENT "")
-set(KELDA_LAYER_CHECKS ON)
 
 if(KELDA_BUILD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "KELDA_BUILD_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
@@ -26,13 +22,6 @@ if(KELDA_SANITIZE OR KELDA_BUILD_FUZZ)
   endif()
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # clang links the sanitizer runtime into programs only, so a shared
-    # library alone has its calls unresolved: the layer check (a shared
-    # library linked with no undefined symbols) cannot run here. The ordinary
-    # build keeps it.
-    set(KELDA_LAYER_CHECKS OFF)
-  endif()
   set(KELDA_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -6,6 +6,12 @@
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
+include(KeldaWindowsRuntime)
+kelda_windows_runtime(_kelda_win)
+
+# The test programs look for Qt's Russian texts beside them, as the program does.
+add_custom_target(kelda_test_qt_catalogue ALL)
+kelda_copy_qt_catalogue(kelda_test_qt_catalogue "${CMAKE_CURRENT_BINARY_DIR}" "${_kelda_win_QTBASE_RU}")
 
 find_program(KELDA_WINE_LOADER NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(KELDA_WINE_LOADER NAMES wine64)
@@ -27,8 +33,8 @@ function(_kelda_windows_paths out)
   string(REPLACE ";" "\\;" result "${result}")
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
-_kelda_windows_paths(_kelda_winepath ${KELDA_RUNTIME_DIRS})
-_kelda_windows_paths(_kelda_plugin_path "${KELDA_QT_PLUGIN_DIR}")
+_kelda_windows_paths(_kelda_winepath ${_kelda_win_DLL_DIRS})
+_kelda_windows_paths(_kelda_plugin_path "${_kelda_win_QT_PLUGIN_DIR}")
 
 add_test(NAME wine_start COMMAND sh "${_kelda_wine_dir}/wine_session.sh" start "${_kelda_wine_state}")
 add_test(NAME wine_stop COMMAND sh "${_kelda_wine_dir}/wine_session.sh" stop "${_kelda_wine_state}")
@@ -68,7 +74,7 @@ add_test(NAME wine_deploy
   COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target deploy)
 set_tests_properties(wine_deploy PROPERTIES FIXTURES_SETUP deployed TIMEOUT 600)
 add_test(NAME wine_smoke
-  COMMAND sh "${_kelda_wine_dir}/smoke_test.sh" "${KELDA_DEPLOY_DIR}" "$<TARGET_FILE:kelda_standin_tool>"
+  COMMAND sh "${_kelda_wine_dir}/smoke_test.sh" "${_kelda_win_DEPLOY_DIR}" "$<TARGET_FILE:kelda_standin_tool>"
           "${CMAKE_BINARY_DIR}/wine-smoke")
 set_tests_properties(wine_smoke PROPERTIES FIXTURES_REQUIRED deployed TIMEOUT 600
   ENVIRONMENT "WINE_LOADER=${KELDA_WINE_LOADER}")

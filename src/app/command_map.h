@@ -50,8 +50,8 @@ const QList<ToolButtonDef> &toolbar();
 
 // The texts of the main window that stand in more than one place.
 namespace texts {
-inline const QString applicationTitle = QStringLiteral("Kelda-1.9.76-p-win-mini-fx");
-inline const QString versionText = QStringLiteral("Версия редактора : 1.9.76-p-win-mini-fx  ");
+inline const QString applicationTitle = QStringLiteral("Kelda-" KELDA_VERSION "-p-win-mini-fx");
+inline const QString versionText = QStringLiteral("Версия редактора : " KELDA_VERSION "-p-win-mini-fx  ");
 inline const QString outputPaneCaption = QStringLiteral("Окно вывода");
 } // namespace texts
 

@@ -40,17 +40,23 @@ void KeldaApp::show()
     }
 }
 
+QStringList qtTranslationFolders()
+{
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
 bool installQtTranslation(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // The exact file only: no fallback to a catalogue of another language.
-    if (!translator->load(QStringLiteral("qtbase_ru.qm"), dir, QStringLiteral("")) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
-        return false;
+    for (const QString &dir : qtTranslationFolders()) {
+        // The exact file only: no fallback to a catalogue of another language.
+        if (translator->load(QStringLiteral("qtbase_ru.qm"), dir, QStringLiteral("")) &&
+            QCoreApplication::installTranslator(translator))
+            return true;
     }
-    return true;
+    delete translator;
+    return false;
 }
 
 int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &started)

@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -28,9 +30,13 @@ private:
 };
 
 // Qt's own texts (file and print dialogs, message-box buttons) in Russian,
-// like the program's own, when the system has Qt's Russian catalogue; false
-// when it has none, and Qt's texts stay as they are.
+// like the program's own, when Qt's Russian catalogue is found; false when
+// it is not, and Qt's texts stay as they are.
 bool installQtTranslation(QCoreApplication &app);
+// Where that catalogue is looked for, first to last: translations/ beside
+// the program (the Windows program folder carries its own copy), then Qt's
+// own folder of translations (the system's Qt on Linux).
+QStringList qtTranslationFolders();
 
 // The program entry. `started`, when given, sees the program once its main
 // window is shown (benchmarks hook in there).

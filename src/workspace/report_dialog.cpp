@@ -117,7 +117,13 @@ int execReportDialog(QWidget *parent, const QString &text, const ReportDetail &d
     box->setObjectName(QStringLiteral("ErrorDetail"));
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The desktop's fixed font, asked for as fixed pitch in so many words:
+    // a desktop whose "monospace" family is not marked as such still picks a
+    // fixed-pitch face for the columns of javac's carets.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFixedPitch(true);
+    fixed.setStyleHint(QFont::TypeWriter);
+    box->setFont(fixed);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setPlainText(detail.text);
     colourAsides(*box, detail.asideLines);

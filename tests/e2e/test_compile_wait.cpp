@@ -180,7 +180,11 @@ private slots:
             return false;
         });
         h.trigger("MenuItemCompileRun");
-        QTest::qWait(50); // anything held back would arrive now
+        // Anything the wait held back is queued before this mark, and
+        // arrives before it.
+        bool marked = false;
+        QMetaObject::invokeMethod(&h.editor(), [&marked]() { marked = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(marked);
 
         QCOMPARE(h.dialogs.questions, QStringList(answers.size(), compileTexts::stopQuestion));
         QCOMPARE(cursorDuringWait, int(Qt::WaitCursor));

@@ -7,6 +7,7 @@
 #include "packaging/rules/script_texts.h"
 #include "workspace/rules/lines.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace kelda;
@@ -20,62 +21,18 @@ QByteArray crlf(const QStringList &lines)
     return joinLines(toUtf8Lines(lines), "\r\n");
 }
 
-// The compile-and-run script as it must stand, with its three variable lines.
-QByteArray expectedCompileRun(const QString &pathLine, const QString &compileLine, const QString &runLine)
+// A script as it must stand (tests/golden/, shared with the Windows smoke
+// test), with its variable lines filled in.
+QByteArray expectedScript(const QString &name, const QString &pathLine, const QString &compileLine,
+                          const QString &runLine)
 {
-    return "echo off\r\n"
-           "chcp 65001\r\n"
-           "\r\n"
-           + pathLine.toUtf8() + "\r\n"
-           "\r\n"
-           "echo ------------------------Версия javac-----------\r\n"
-           "echo. \r\n"
-           "javac -version \r\n"
-           "echo.\r\n"
-           "echo ----------------------------------------------- \r\n"
-           "echo ------------------------Компиляция программы----------- \r\n"
-           "echo. \r\n"
-           + compileLine.toUtf8() + "\r\n"
-           "echo. \r\n"
-           "echo -----------------------------------------------\r\n"
-           "echo.\r\n"
-           "echo ------------------------Версия java----------- \r\n"
-           "echo. \r\n"
-           "java -version \r\n"
-           "echo. \r\n"
-           "echo ----------------------------------------------- \r\n"
-           "echo. \r\n"
-           "echo ------------------------Запуск java программы--------------\r\n"
-           "echo. \r\n"
-           + runLine.toUtf8() + "\r\n"
-           "echo. \r\n"
-           "echo ------------------------Завершение java программы--------------\r\n"
-           "echo. \r\n"
-           "pause\r\n";
-}
-
-QByteArray expectedRun(const QString &pathLine, const QString &runLine)
-{
-    return "echo off\r\n"
-           "chcp 65001\r\n"
-           + pathLine.toUtf8() + "\r\n"
-           "\r\n"
-           "echo. \r\n"
-           "echo -----------------------------------------------\r\n"
-           "echo.\r\n"
-           "echo ------------------------Версия java----------- \r\n"
-           "echo. \r\n"
-           "java -version \r\n"
-           "echo. \r\n"
-           "echo ----------------------------------------------- \r\n"
-           "echo. \r\n"
-           "echo ------------------------Запуск java программы--------------\r\n"
-           "echo. \r\n"
-           + runLine.toUtf8() + "\r\n"
-           "echo. \r\n"
-           "echo ------------------------Завершение java программы--------------\r\n"
-           "echo. \r\n"
-           "pause\r\n";
+    QFile golden(":/golden/" + name);
+    if (!golden.open(QIODevice::ReadOnly))
+        qFatal("the golden script %s is not built in", qPrintable(name));
+    return golden.readAll()
+        .replace("@PATH_LINE@", pathLine.toUtf8())
+        .replace("@COMPILE_LINE@", compileLine.toUtf8())
+        .replace("@RUN_LINE@", runLine.toUtf8());
 }
 
 } // namespace
@@ -126,10 +83,10 @@ private slots:
         QFETCH(QString, runLine);
         const QStringList compileRun = compileRunScriptLines(jdkDir, win, fileName, packageName);
         QCOMPARE(compileRun.size(), 29);
-        QCOMPARE(crlf(compileRun), expectedCompileRun(pathLine, compileLine, runLine));
+        QCOMPARE(crlf(compileRun), expectedScript("0_compile_run.bat", pathLine, compileLine, runLine));
         const QStringList run = runScriptLines(jdkDir, win, "java", fileName, packageName);
         QCOMPARE(run.size(), 20);
-        QCOMPARE(crlf(run), expectedRun(pathLine, runLine));
+        QCOMPARE(crlf(run), expectedScript("0_run.bat", pathLine, {}, runLine));
     }
 
     void topPackageName_data()

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,14 +169,43 @@ bool withFileSizeLimit(qint64 bytes, const std::function<void()> &act)
 #endif
 }
 
+namespace {
+
+// Which test function (and data row) is running: a watch belongs to it.
+QByteArray currentTest()
+{
+    const char *function = QTest::currentTestFunction();
+    const char *tag = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '/' + QByteArray(tag ? tag : "");
+}
+
+} // namespace
+
 void whenModalShown(const std::function<void(QWidget *)> &act)
 {
-    auto *timer = new QTimer;
+    // The application owns the watch, so none lives past it; the watch ends
+    // itself once it has acted, at its deadline, or as soon as it finds that
+    // the test that set it is over, so it never drives another test's window.
+    constexpr int deadlineMs = 60000;
+    auto *timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+    const QByteArray owner = currentTest();
+    const QDeadlineTimer deadline(deadlineMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, owner, deadline]() {
+        if (currentTest() != owner) {
+            timer->stop();
+            timer->deleteLater();
             return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            if (deadline.hasExpired()) {
+                qWarning("%s: no modal window was shown within %d ms", owner.constData(), deadlineMs);
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
         timer->stop();
         timer->deleteLater();
         act(modal);

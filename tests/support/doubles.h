@@ -97,7 +97,9 @@ QByteArray readBytes(const QString &path);
 bool withFileSizeLimit(qint64 bytes, const std::function<void()> &act);
 
 // Runs `act` on the next modal window once it is up (then returns at once),
-// so a test can drive a window that a command shows with exec().
+// so a test can drive a window that a command shows with exec(). The watch
+// belongs to the running test: it ends with it, or after a minute without a
+// modal window, with a warning.
 void whenModalShown(const std::function<void(QWidget *)> &act);
 
 } // namespace kelda::test

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -266,14 +265,10 @@ private slots:
                 heading = label->text();
             if (auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail")) {
                 shown = box->toPlainText();
-#ifdef Q_OS_WIN
-                // Qt's offscreen platform on Windows names no fixed font of its
-                // own (the desktop's names Courier New, which a fresh Wine prefix
-                // lacks): here the box is seen to take the system's fixed font.
-                fixedPitch = box->font() == QFontDatabase::systemFont(QFontDatabase::FixedFont);
-#else
-                fixedPitch = QFontInfo(box->font()).fixedPitch();
-#endif
+                // What the box asks for, not what this machine's fonts resolve to.
+                const QFont font = box->font();
+                fixedPitch = font.family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+                             && font.fixedPitch() && font.styleHint() == QFont::TypeWriter;
                 readOnly = box->isReadOnly();
                 keyboardSelects = box->textInteractionFlags() & Qt::TextSelectableByKeyboard;
                 firstLinesVisible = box->verticalScrollBar()->value() == 0;

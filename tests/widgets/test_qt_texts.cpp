@@ -10,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QTest>
 
 using namespace kelda;
@@ -35,8 +34,10 @@ class QtTextsTest : public QObject {
 private slots:
     void qtDialogsSpeakRussian()
     {
-        const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm";
-        if (!QFile::exists(catalogue))
+        bool found = false;
+        for (const QString &dir : qtTranslationFolders())
+            found = found || QFile::exists(dir + "/qtbase_ru.qm");
+        if (!found)
             QSKIP("Qt's Russian catalogue (qt6-translations-l10n) is not installed");
         QVERIFY(installQtTranslation(*QCoreApplication::instance()));
 

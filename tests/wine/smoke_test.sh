@@ -92,9 +92,10 @@ snap() { command -v import >/dev/null 2>&1 && import -window root "$1" 2>/dev/nu
 
 # A key pressed in the main window, brought to the front first (the consoles
 # the commands open take the focus).
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 press() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    sleep 0.5
+    wait_for 10 is_active || echo "  the main window did not come to the front"
     xdotool key --clearmodifiers "$1"
 }
 
@@ -129,17 +130,13 @@ check "the source is saved with CR LF" same_file "$work/Hello.expected" "$doc/He
 #    console of its own, where the JDK's javac and java run in the document folder.
 press ctrl+shift+F7
 check "the script is written" wait_for 30 test -f "$doc/0_compile_run.bat"
-{
-    printf 'echo off\r\nchcp 65001\r\n\r\nset path="%s\\bin\\";%%path%%\r\n\r\n' "$JDKW"
-    printf 'echo ------------------------Версия javac-----------\r\necho. \r\njavac -version \r\necho.\r\n'
-    printf 'echo ----------------------------------------------- \r\n'
-    printf 'echo ------------------------Компиляция программы----------- \r\necho. \r\n'
-    printf 'javac  -encoding utf8 Hello.java\r\necho. \r\necho -----------------------------------------------\r\necho.\r\n'
-    printf 'echo ------------------------Версия java----------- \r\necho. \r\njava -version \r\necho. \r\n'
-    printf 'echo ----------------------------------------------- \r\necho. \r\n'
-    printf 'echo ------------------------Запуск java программы--------------\r\necho. \r\njava Hello\r\necho. \r\n'
-    printf 'echo ------------------------Завершение java программы--------------\r\necho. \r\npause\r\n'
-} >"$work/0_compile_run.expected"
+# The script as it must stand: the golden copy its rule's test holds it to,
+# with the variable lines of this document filled in.
+PATH_LINE="set path=\"$JDKW\\bin\\\";%path%" COMPILE_LINE='javac  -encoding utf8 Hello.java' RUN_LINE='java Hello' \
+    awk '{ line = $0; sub(/\r$/, "", line)
+           if (line == "@PATH_LINE@" || line == "@COMPILE_LINE@" || line == "@RUN_LINE@") {
+               name = substr(line, 2, length(line) - 2); print ENVIRON[name] "\r"
+           } else print }' "$here/../golden/0_compile_run.bat" >"$work/0_compile_run.expected"
 check "0_compile_run.bat byte for byte" same_file "$work/0_compile_run.expected" "$doc/0_compile_run.bat"
 check "the script runs javac and java" wait_for 60 has_records 5
 check "the script's javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 3 program)"
