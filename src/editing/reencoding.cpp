@@ -1,6 +1,6 @@
 #include "editing/reencoding.h"
 
-#include "editing/rules/cp1251.h"
+#include "workspace/rules/cp1251.h"
 #include "workspace/editor.h"
 #include "workspace/workspace.h"
 

@@ -1,6 +1,6 @@
 #include "workspace/rules/list_entries.h"
 
-#include "editing/rules/cp1251.h"
+#include "workspace/rules/cp1251.h"
 
 namespace kelda {
 

@@ -1,4 +1,4 @@
-#include "editing/rules/cp1251.h"
+#include "workspace/rules/cp1251.h"
 
 namespace kelda {
 
