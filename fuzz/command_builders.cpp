@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     refusedOr([&] { checkScript(compileRunScriptLines(jdkDir, bin, fileName, package), 3); });
     refusedOr([&] { checkScript(runScriptLines(jdkDir, bin, QStringLiteral("java"), fileName, package), 2); });
 
-    for (const QString os : {QStringLiteral("win"), QStringLiteral("linux")}) {
+    for (const QString &os : {QStringLiteral("win"), QStringLiteral("linux")}) {
         const Profile profile = Profile::byName(os);
         const QString source = jdkDir + profile.PathSep + fileName;
         refusedOr([&] {

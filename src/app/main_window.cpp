@@ -29,6 +29,7 @@
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
 #include "workspace/rules/paths.h"
+#include "workspace/list_file.h"
 #include "workspace/text_file.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ void MainWindow::FormCreate(const QStringList &arguments)
     const QString keywords = keywordFilePath(ws.ProgramDir);
     if (fileExists(keywords)) {
         try {
-            m_editor->setCompletionItems(readTextLines(keywords));
+            m_editor->setCompletionItems(readListFile(ws, keywords));
         } catch (const KeldaError &) {
             // An unreadable keyword file leaves the list empty, like a missing one.
         }
@@ -216,6 +217,7 @@ void MainWindow::buildToolbar()
     }
     row->addStretch(1);
     m_label1 = new QLabel(m_panel1);
+    m_label1->setTextFormat(Qt::PlainText);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_label1);
