@@ -9,7 +9,7 @@ namespace kelda {
 JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
                          const QString &sourceFile, const QString &packageName)
 {
-    requireNoOptionLook(refusals::command, sourceFile);
+    requireNoOptionLook(refusalTexts::command, sourceFile);
     JavaCommand c;
     c.executable = toolPath(jdkDir, profile.BinSubdir, javacName);
     if (!packageName.isEmpty())
@@ -27,8 +27,8 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
 {
     const QString folder = folderPart(sourceFile, profile);
     const QString className = qualifiedClassName(packageName, classBaseName(fileNamePart(sourceFile, profile)));
-    requireNoOptionLook(refusals::command, folder);
-    requireJavaClassName(refusals::command, className);
+    requireNoOptionLook(refusalTexts::command, folder);
+    requireJavaClassName(refusalTexts::command, className);
     JavaCommand c;
     c.executable = toolPath(jdkDir, profile.BinSubdir, launcherName);
     c.arguments << QStringLiteral("-cp") << folder << className;
@@ -42,7 +42,7 @@ JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const Q
 {
     const QString baseName = classBaseName(fileNamePart(sourceFile, profile));
     const QString jar = folderPart(sourceFile, profile) + profile.PathSep + baseName + QStringLiteral(".jar");
-    requireNoOptionLook(refusals::command, jar);
+    requireNoOptionLook(refusalTexts::command, jar);
     QString launcher = profile.JarLauncher;
     if (launcher.endsWith(QLatin1Char(' ')))
         launcher.chop(1);

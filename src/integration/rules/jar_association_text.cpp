@@ -15,7 +15,7 @@ QStringList jarAssociationLines(const QString &jdkDir)
 {
     // The folder stands in quotes twice over, the file's and the command's;
     // a quote would end both, and the shell replaces % forms in the command.
-    requireNoneOf(refusals::registry, QStringLiteral("папке JDK"), jdkDir, u"\"%");
+    requireNoneOf(refusalTexts::registry, QStringLiteral("папке JDK"), jdkDir, u"\"%");
     return {
         QStringLiteral("Windows Registry Editor Version 5.00"),
         QString(),

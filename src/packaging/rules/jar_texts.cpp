@@ -21,7 +21,7 @@ QString jarFileName(const QString &currentFileName)
 
 QStringList manifestLines(const QString &mainClass)
 {
-    requirePlainLine(refusals::jar, QStringLiteral("имени класса"), mainClass);
+    requirePlainLine(refusalTexts::jar, QStringLiteral("имени класса"), mainClass);
     return {QStringLiteral("main-class: ") + mainClass, QString()};
 }
 
@@ -41,7 +41,7 @@ QStringList jarArguments(const QString &jarFile, const QString &packageName, con
     arguments << extraEntries;
     arguments.removeAll(QString());
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        requireNoOptionLook(refusals::jar, arguments[i]);
+        requireNoOptionLook(refusalTexts::jar, arguments[i]);
     return arguments;
 }
 

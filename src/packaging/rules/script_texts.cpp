@@ -29,11 +29,11 @@ const QString ofJdkFolder = QStringLiteral("папке JDK");
 void requireScriptNames(const QString &jdkDir, const QString &binSubdir, const QString &currentFileName,
                         const QString &packageName, const QString &mainClass)
 {
-    requireCmdLiteral(refusals::script, ofJdkFolder, jdkDir + binSubdir, CmdPlace::Quoted);
-    requireCmdLiteral(refusals::script, ofFileName, currentFileName, CmdPlace::Bare);
-    requireCmdLiteral(refusals::script, ofPackage, packageName, CmdPlace::Bare);
-    requireNoOptionLook(refusals::script, currentFileName);
-    requireJavaClassName(refusals::script, mainClass);
+    requireCmdLiteral(refusalTexts::script, ofJdkFolder, jdkDir + binSubdir, CmdPlace::Quoted);
+    requireCmdLiteral(refusalTexts::script, ofFileName, currentFileName, CmdPlace::Bare);
+    requireCmdLiteral(refusalTexts::script, ofPackage, packageName, CmdPlace::Bare);
+    requireNoOptionLook(refusalTexts::script, currentFileName);
+    requireJavaClassName(refusalTexts::script, mainClass);
 }
 
 } // namespace

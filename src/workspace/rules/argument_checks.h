@@ -49,11 +49,11 @@ void requireNoOptionLook(const QString &refused, const QString &argument);
 // refuses what would look like an option or an argument file.
 void requireJavaClassName(const QString &refused, const QString &className);
 
-namespace refusals {
+namespace refusalTexts {
 inline const QString script = QStringLiteral("Скрипт не записан");
 inline const QString command = QStringLiteral("Команда не выполнена");
 inline const QString registry = QStringLiteral("Файл реестра не записан");
 inline const QString jar = QStringLiteral("Jar-файл не собран");
-} // namespace refusals
+} // namespace refusalTexts
 
 } // namespace kelda
