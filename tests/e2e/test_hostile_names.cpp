@@ -58,8 +58,8 @@ private slots:
         QTest::newRow("argument file") << "@x.java" << "«@»";
         QTest::newRow("option") << "-version.java" << "«-»";
         QTest::newRow("commands for cmd") << "a&mkdir PWNED&b.java" << "символ «&»";
-        QTest::newRow("commands for a shell") << "$(mkdir PWNED);x.java" << "символ «$»";
-        QTest::newRow("markup") << "<h1>Big</h1>.java" << "символ «<»";
+        QTest::newRow("commands for a shell") << "$(mkdir PWNED);x.java" << "символ «(»";
+        QTest::newRow("markup") << "<img src=x>.java" << "символ «<»";
         QTest::newRow("tab") << "a\tb.java" << "U+0009";
     }
     void compiledButNotRun()
