@@ -32,6 +32,7 @@
 #include "workspace/editor.h"
 #include "workspace/recovery_keeper.h"
 #include "workspace/rules/paths.h"
+#include "workspace/list_file.h"
 #include "workspace/text_file.h"
 
 #include <QAction>
@@ -121,7 +122,7 @@ void MainWindow::FormCreate(const QStringList &arguments)
     const QString keywords = keywordFilePath(ws.ProgramDir);
     if (fileExists(keywords)) {
         try {
-            m_editor->setCompletionItems(readTextLines(keywords));
+            m_editor->setCompletionItems(readListFile(ws, keywords));
         } catch (const KeldaError &) {
             // An unreadable keyword file leaves the list empty, like a missing one.
         }
@@ -220,6 +221,7 @@ void MainWindow::buildToolbar()
     }
     row->addStretch(1);
     m_versionLabel = new QLabel(m_toolbarPanel);
+    m_versionLabel->setTextFormat(Qt::PlainText);
     m_versionLabel->setObjectName(QStringLiteral("Label1"));
     m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_versionLabel);

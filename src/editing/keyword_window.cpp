@@ -3,6 +3,7 @@
 #include "editing/rules/keyword_list.h"
 #include "workspace/rules/list_entries.h"
 #include "workspace/editor.h"
+#include "workspace/list_file.h"
 #include "workspace/text_file.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
@@ -167,7 +168,7 @@ void KeywordWindow::FormActivate()
         return;
     m_loading = true;
     m_ws.run([this] {
-        setEntries(readTextLines(keywordFile()));
+        setEntries(readListFile(m_ws, keywordFile()));
         m_keywordList->clearSelection();
         m_keywordList->setCurrentItem(nullptr);
     });
@@ -229,7 +230,7 @@ void KeywordWindow::Button2Click()
 void KeywordWindow::Button5Click()
 {
     const bool loaded = m_ws.run([this] {
-        m_ws.editor->setCompletionItems(readTextLines(keywordFile()));
+        m_ws.editor->setCompletionItems(readListFile(m_ws, keywordFile()));
     });
     if (loaded)
         close();

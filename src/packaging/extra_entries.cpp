@@ -2,6 +2,7 @@
 
 #include "workspace/rules/list_entries.h"
 #include "workspace/rules/lines.h"
+#include "workspace/list_file.h"
 #include "workspace/text_file.h"
 
 namespace kelda {
@@ -47,15 +48,16 @@ void ExtraEntries::replaceAll(QList<QByteArray> entries)
     endResetModel();
 }
 
-void ExtraEntries::load(const QString &path)
+bool ExtraEntries::load(const QString &path)
 {
-    replaceAll(parseExtraEntries(readFileBytes(path)));
+    BoundedLines list = readListFile(path);
+    replaceAll(std::move(list.lines));
+    return list.cut;
 }
 
-void ExtraEntries::loadIfExists(const QString &path)
+bool ExtraEntries::loadIfExists(const QString &path)
 {
-    if (fileExists(path))
-        load(path);
+    return fileExists(path) && load(path);
 }
 
 void ExtraEntries::save(const QString &path) const

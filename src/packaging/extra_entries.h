@@ -37,11 +37,12 @@ public:
     // Replaces the entries by these texts.
     void setStringList(const QStringList &entries);
 
-    // Replaces the entries by the file's lines; throws KeldaError when the
-    // file cannot be read.
-    void load(const QString &path);
+    // Replaces the entries by the file's lines, read within the bounds of a
+    // kept list; throws KeldaError when the file cannot be read. True when
+    // something of the file was left out.
+    bool load(const QString &path);
     // Loads the file when it exists; a missing file keeps the entries.
-    void loadIfExists(const QString &path);
+    bool loadIfExists(const QString &path);
     // Writes every entry as one line ended by CR LF (an empty list gives an
     // empty file); throws KeldaError and leaves the old file when it fails.
     void save(const QString &path) const;

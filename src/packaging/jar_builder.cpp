@@ -1,5 +1,6 @@
 #include "packaging/jar_builder.h"
 
+#include "workspace/list_file.h"
 #include "workspace/process_runner.h"
 #include "java/rules/source_inspection.h"
 #include "packaging/extra_entries.h"
@@ -49,7 +50,7 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
 
-    extras.loadIfExists(ExtraEntries::fileName());
+    const bool listCut = extras.loadIfExists(ExtraEntries::fileName());
 
     ws.editor->saveToFile(ws.CurrentFile);
     const QString baseName = classBaseName(ws.CurrentFileName);
@@ -66,6 +67,8 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     for (const QString &argument : jarArguments(jarFile, ws.PackageName, entries, classFiles))
         jar.addParameter(argument);
     ws.showInOutput(jarEcho(tool, jarFile, ws.PackageName, entries));
+    if (listCut)
+        noteCutList(ws, ExtraEntries::fileName());
     jar.start();
 }
 

@@ -1,6 +1,7 @@
 #include "packaging/jar_extras_window.h"
 
 #include "packaging/extra_entries.h"
+#include "workspace/list_file.h"
 #include "workspace/rules/paths.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
@@ -108,7 +109,10 @@ void JarExtrasWindow::modalWork(const std::function<void()> &work)
 
 void JarExtrasWindow::FormActivate()
 {
-    modalWork([this] { m_entries.loadIfExists(ExtraEntries::fileName()); });
+    modalWork([this] {
+        if (m_entries.loadIfExists(ExtraEntries::fileName()))
+            noteCutList(m_ws, ExtraEntries::fileName());
+    });
 }
 
 void JarExtrasWindow::addLastComponent(FileDialog &d)

@@ -62,6 +62,8 @@ void SystemDialogs::showError(QWidget *parent, const QString &text, const QStrin
     if (detail.isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                         parent);
+        // Paths and the system's reasons are shown as they are, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return;
     }
@@ -83,6 +85,7 @@ bool SystemDialogs::askYesNo(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     QAbstractButton *yes = box.button(QMessageBox::Yes);
     yes->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));

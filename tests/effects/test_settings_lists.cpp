@@ -4,6 +4,8 @@
 #include "editing/completion.h"
 #include "editing/keyword_window.h"
 #include "packaging/extra_entries.h"
+#include "workspace/rules/errors.h"
+#include "workspace/rules/list_entries.h"
 #include "workspace/workspace.h"
 
 #include "doubles.h"
@@ -12,6 +14,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace kelda;
 using namespace kelda::test;
@@ -124,6 +130,37 @@ private slots:
         QCOMPARE(list.entries(), (QStringList{"Привет.txt", "картинка.png"}));
         list.save(extras);
         QCOMPARE(readBytes(extras), cp1251Hello + ".txt\r\nкартинка.png\r\n");
+    }
+
+    // file_dir.ini past its bounds: the entries within them, and the caller
+    // is told that the rest was left out; a FIFO in its place is refused
+    // at once instead of waiting for a writer.
+    void extraEntriesWithinBounds()
+    {
+        QTemporaryDir dir;
+        const QString extras = dir.filePath("file_dir.ini");
+        QByteArray file = "lib\r\n" + QByteArray(kListLineLimit + 1, 'x') + "\r\nreadme.txt\r\n";
+        ExtraEntries list;
+        writeBytes(extras, file);
+        QVERIFY(list.load(extras));
+        QCOMPARE(list.entries(), (QStringList{"lib", "readme.txt"}));
+
+        while (file.size() <= kListFileLimit)
+            file += "data\r\n";
+        writeBytes(extras, file + "beyond\r\n");
+        QVERIFY(list.loadIfExists(extras));
+        QVERIFY(!list.entries().contains("beyond"));
+        QCOMPARE(list.entries().constLast(), QString("data"));
+
+        writeBytes(extras, "lib\r\n");
+        QVERIFY(!list.load(extras));
+        QCOMPARE(list.entries(), QStringList{"lib"});
+#ifdef Q_OS_UNIX
+        QFile::remove(extras);
+        QCOMPARE(::mkfifo(QFile::encodeName(extras).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(KeldaError, list.load(extras));
+        QCOMPARE(list.entries(), QStringList{"lib"});
+#endif
     }
 };
 

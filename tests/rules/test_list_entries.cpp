@@ -33,6 +33,33 @@ private slots:
         QTEST(kelda::entryText(bytes), "shown");
         QCOMPARE(entryTextKeepsBytes(bytes), kelda::entryText(bytes).toUtf8() == bytes);
     }
+
+    // A kept list is read only so far: what lies beyond is left out whole.
+    void boundedLines_data()
+    {
+        using Lines = QList<QByteArray>;
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<bool>("cut");
+        const QByteArray longest(kListLineLimit, 'x');
+        QTest::newRow("the whole file") << QByteArray("int\r\n\r\nclass") << false << Lines{"int", "", "class"} << false;
+        QTest::newRow("the longest entry") << longest + "\nint\n" << false << Lines{longest, "int"} << false;
+        QTest::newRow("one byte too long") << "int\n" + longest + "y\nclass\n" << false << Lines{"int", "class"} << true;
+        QTest::newRow("broken off inside a line") << QByteArray("int\nclass\nvo") << true << Lines{"int", "class"}
+                                                  << true;
+        QTest::newRow("broken off after a break") << QByteArray("int\r\nclass\r") << true << Lines{"int", "class"}
+                                                  << true;
+        QTest::newRow("one endless line") << QByteArray(100, 'x') << true << Lines{} << true;
+    }
+    void boundedLines()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, goesOn);
+        const BoundedLines read = boundedListLines(head, goesOn);
+        QTEST(read.lines, "lines");
+        QTEST(read.cut, "cut");
+    }
 };
 
 QTEST_GUILESS_MAIN(ListEntries)

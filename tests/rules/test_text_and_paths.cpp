@@ -88,8 +88,8 @@ private slots:
         QTest::newRow("blanks quoted") << "C:\\Program Files\\jdk\\bin\\java"
                                        << QStringList{"-cp", "D:\\my work", "A"}
                                        << "\"C:\\Program Files\\jdk\\bin\\java\" -cp \"D:\\my work\" A";
-        QTest::newRow("a quote stops quoting") << "x" << QStringList{"say \"hi\""} << "x say \"hi\"";
-        QTest::newRow("empty arguments stay") << "java" << QStringList{"-cp", "", ""} << "java -cp  ";
+        QTest::newRow("a quote is escaped") << "x" << QStringList{"say \"hi\""} << "x \"say \\\"hi\\\"\"";
+        QTest::newRow("empty arguments stay") << "java" << QStringList{"-cp", "", ""} << "java -cp \"\" \"\"";
     }
     void windowsCommandLine()
     {

@@ -5,6 +5,8 @@
 #include "workspace/editor.h"
 #include "workspace/system_error.h"
 
+#include "workspace/rules/list_entries.h"
+
 #include "doubles.h"
 
 #include <QDir>
@@ -271,6 +273,35 @@ private slots:
             QVERIFY(!w.isVisible());
         });
         QCOMPARE(h.editor().completionItems(), (Lines{"class", "public"}));
+        QVERIFY(h.dialogs.errors.isEmpty());
+    }
+
+    // A keyword file past its bounds: the start, the window and "Выход" take
+    // what lies within them and say once, each time, that the rest was left out.
+    void hugeFileIsReadWithinBounds()
+    {
+        QByteArray file = "class\n" + QByteArray(kListLineLimit + 1, 'x') + "\nint\n";
+        const QByteArray filler("keyword.entry\n");
+        while (file.size() <= kListFileLimit)
+            file += filler;
+        file += "beyond.the.bound\n";
+        Harness h("linux", {}, [&file](const QString &dir) { writeKeywords(dir, file); });
+
+        const Lines items = h.editor().completionItems();
+        QCOMPARE(items.mid(0, 3), (Lines{"class", "int", "keyword.entry"}));
+        QVERIFY(!items.contains("beyond.the.bound"));
+        QVERIFY(items.size() < kListFileLimit / filler.size() + 3);
+        const QString notice = cutListNotice(h.programDir() + "key_java.ini");
+        QCOMPARE(h.ws().outputText().count(notice), 1);
+
+        h.ws().showInOutput(QString());
+        withWindow(h, [&](KeywordWindow &w) {
+            QCOMPARE(w.entries().size(), items.size());
+            QCOMPARE(h.ws().outputText(), notice);
+            click(w, "Button5");
+        });
+        QCOMPARE(h.ws().outputText().count(notice), 2);
+        QCOMPARE(h.editor().completionItems(), items);
         QVERIFY(h.dialogs.errors.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "compile_run/rules/java_commands.h"
 
 #include "toolchain/rules/jdk_choice.h"
+#include "workspace/rules/argument_checks.h"
 #include "workspace/rules/paths.h"
 
 namespace kelda {
@@ -8,6 +9,7 @@ namespace kelda {
 JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
                          const QString &sourceFile, const QString &packageName)
 {
+    requireNoOptionLook(refusalTexts::command, sourceFile);
     JavaCommand c;
     c.executable = toolPath(jdkDir, profile.BinSubdir, javacName);
     if (!packageName.isEmpty())
@@ -25,6 +27,8 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
 {
     const QString folder = folderPart(sourceFile, profile);
     const QString className = qualifiedClassName(packageName, classBaseName(fileNamePart(sourceFile, profile)));
+    requireNoOptionLook(refusalTexts::command, folder);
+    requireJavaClassName(refusalTexts::command, className);
     JavaCommand c;
     c.executable = toolPath(jdkDir, profile.BinSubdir, launcherName);
     c.arguments << QStringLiteral("-cp") << folder << className;
@@ -38,6 +42,7 @@ JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const Q
 {
     const QString baseName = classBaseName(fileNamePart(sourceFile, profile));
     const QString jar = folderPart(sourceFile, profile) + profile.PathSep + baseName + QStringLiteral(".jar");
+    requireNoOptionLook(refusalTexts::command, jar);
     QString launcher = profile.JarLauncher;
     if (launcher.endsWith(QLatin1Char(' ')))
         launcher.chop(1);

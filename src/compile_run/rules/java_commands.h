@@ -19,6 +19,10 @@ struct JavaCommand {
     friend bool operator==(const JavaCommand &, const JavaCommand &) = default;
 };
 
+// Each command is refused (KeldaError) when an argument made of outside text
+// would be read as an option or an argument file ("-...", "@..."), and a run
+// when the class name is no Java class name.
+
 // javac on the source: with a package the classes go below the current
 // directory ("-d ./"), without one beside the source. The caption is the source.
 JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,

@@ -1,5 +1,7 @@
 #include "integration/rules/jar_association_text.h"
 
+#include "workspace/rules/argument_checks.h"
+
 namespace kelda {
 
 QString DoubleBackslashes(const QString &text)
@@ -11,6 +13,9 @@ QString DoubleBackslashes(const QString &text)
 
 QStringList jarAssociationLines(const QString &jdkDir)
 {
+    // The folder stands in quotes twice over, the file's and the command's;
+    // a quote would end both, and the shell replaces % forms in the command.
+    requireNoneOf(refusalTexts::registry, QStringLiteral("папке JDK"), jdkDir, u"\"%");
     return {
         QStringLiteral("Windows Registry Editor Version 5.00"),
         QString(),

@@ -1,5 +1,6 @@
 #include "packaging/rules/jar_texts.h"
 
+#include "workspace/rules/argument_checks.h"
 #include "workspace/rules/paths.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ QString jarFileName(const QString &currentFileName)
 
 QStringList manifestLines(const QString &mainClass)
 {
+    requirePlainLine(refusalTexts::jar, QStringLiteral("имени класса"), mainClass);
     return {QStringLiteral("main-class: ") + mainClass, QString()};
 }
 
@@ -38,6 +40,8 @@ QStringList jarArguments(const QString &jarFile, const QString &packageName, con
     }
     arguments << extraEntries;
     arguments.removeAll(QString());
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        requireNoOptionLook(refusalTexts::jar, arguments[i]);
     return arguments;
 }
 

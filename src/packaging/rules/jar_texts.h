@@ -21,6 +21,7 @@ QString TopPackageName(QString packageName);
 QString jarFileName(const QString &currentFileName);
 
 // The two manifest lines: "main-class: " and the main class, then an empty line.
+// A main class holding a line break or another control character is refused.
 QStringList manifestLines(const QString &mainClass);
 
 // The jar tool's arguments: "-cvfm", the jar, the manifest, the top package
@@ -29,6 +30,8 @@ QStringList manifestLines(const QString &mainClass);
 // class pattern itself: the class files of the document folder, passed sorted
 // in its place (the pattern stays when there is none, so the tool reports it
 // as it would). Empty texts add nothing to the command line and are left out.
+// Every argument after "-cvfm" that the tool would read as an option or an
+// argument file ("-...", "@...") is refused.
 QStringList jarArguments(const QString &jarFile, const QString &packageName, const QStringList &extraEntries,
                          const std::optional<QStringList> &classFiles = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "packaging/rules/script_texts.h"
 
+#include "workspace/rules/argument_checks.h"
 #include "workspace/rules/paths.h"
 
 namespace kelda {
@@ -18,6 +19,23 @@ const QString runTitle = QStringLiteral("echo ------------------------Запус
 const QString endTitle = QStringLiteral("echo ------------------------Завершение java программы--------------");
 const QString pause = QStringLiteral("pause");
 
+const QString ofFileName = QStringLiteral("имени файла");
+const QString ofPackage = QStringLiteral("имени пакета");
+const QString ofJdkFolder = QStringLiteral("папке JDK");
+
+// The JDK folder stands in quotes; the file name and the class name stand
+// bare on their lines, where cmd would also read them as javac's and java's
+// arguments. The package is named in its own words when it is at fault.
+void requireScriptNames(const QString &jdkDir, const QString &binSubdir, const QString &currentFileName,
+                        const QString &packageName, const QString &mainClass)
+{
+    requireCmdLiteral(refusalTexts::script, ofJdkFolder, jdkDir + binSubdir, CmdPlace::Quoted);
+    requireCmdLiteral(refusalTexts::script, ofFileName, currentFileName, CmdPlace::Bare);
+    requireCmdLiteral(refusalTexts::script, ofPackage, packageName, CmdPlace::Bare);
+    requireNoOptionLook(refusalTexts::script, currentFileName);
+    requireJavaClassName(refusalTexts::script, mainClass);
+}
+
 } // namespace
 
 QString scriptPathLine(const QString &jdkDir, const QString &binSubdir)
@@ -30,6 +48,7 @@ QStringList compileRunScriptLines(const QString &jdkDir, const QString &binSubdi
 {
     const QString outputOption = packageName.isEmpty() ? QString() : QStringLiteral("-d ./");
     const QString mainClass = qualifiedClassName(packageName, classBaseName(currentFileName));
+    requireScriptNames(jdkDir, binSubdir, currentFileName, packageName, mainClass);
     return {
         echoOff,
         utf8CodePage,
@@ -67,6 +86,7 @@ QStringList runScriptLines(const QString &jdkDir, const QString &binSubdir, cons
                            const QString &currentFileName, const QString &packageName)
 {
     const QString mainClass = qualifiedClassName(packageName, classBaseName(currentFileName));
+    requireScriptNames(jdkDir, binSubdir, currentFileName, packageName, mainClass);
     return {
         echoOff,
         utf8CodePage,

@@ -38,6 +38,27 @@ void noTerminal(const QString &commandLine, const QStringList &tried)
                          .arg(commandLine, tried.join(QStringLiteral(", "))));
 }
 
+void cmdActiveCharacter(const QString &refused, const QString &what, const QString &text, const QString &character)
+{
+    throw KeldaError(QStringLiteral("%1: в %2 «%3» стоит %4. Такой символ изменил бы команду; "
+                                    "переименуйте файл или папку.")
+                         .arg(refused, what, text, character));
+}
+
+void optionLookingArgument(const QString &refused, const QString &argument, const QString &first)
+{
+    throw KeldaError(QStringLiteral("%1: имя «%2» начинается с «%3», и инструмент JDK принял бы его "
+                                    "за ключ или файл аргументов. Переименуйте файл.")
+                         .arg(refused, argument, first));
+}
+
+void notJavaClassName(const QString &refused, const QString &name, const QString &character)
+{
+    throw KeldaError(QStringLiteral("%1: «%2» не может быть именем класса Java, в нём стоит %3. "
+                                    "Переименуйте файл или исправьте строку package.")
+                         .arg(refused, name, character));
+}
+
 } // namespace errors
 
 } // namespace kelda

@@ -28,6 +28,12 @@ namespace errors {
 [[noreturn]] void cannotChangeDir(const QString &path, const QString &reason);
 [[noreturn]] void cannotStart(const QString &commandLine, int code, const QString &reason);
 [[noreturn]] void noTerminal(const QString &commandLine, const QStringList &tried);
+// Outside text that would change what a script line, a file line or a tool's
+// argument list does. `refused` says what was not done.
+[[noreturn]] void cmdActiveCharacter(const QString &refused, const QString &what, const QString &text,
+                                     const QString &character);
+[[noreturn]] void optionLookingArgument(const QString &refused, const QString &argument, const QString &first);
+[[noreturn]] void notJavaClassName(const QString &refused, const QString &name, const QString &character);
 } // namespace errors
 
 } // namespace kelda

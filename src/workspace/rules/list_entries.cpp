@@ -1,6 +1,7 @@
 #include "workspace/rules/list_entries.h"
 
 #include "workspace/rules/cp1251.h"
+#include "workspace/rules/lines.h"
 
 namespace kelda {
 
@@ -24,6 +25,34 @@ QStringList entryTexts(const QList<QByteArray> &entries)
     for (const QByteArray &entry : entries)
         out.append(entryText(entry));
     return out;
+}
+
+BoundedLines boundedListLines(QByteArrayView head, bool fileGoesOn)
+{
+    BoundedLines result;
+    result.cut = fileGoesOn;
+    if (fileGoesOn) {
+        qsizetype end = head.size();
+        while (end > 0 && head[end - 1] != '\n' && head[end - 1] != '\r')
+            --end;
+        head = head.first(end);
+    }
+    for (QByteArray &line : splitLines(head)) {
+        if (line.size() > kListLineLimit)
+            result.cut = true;
+        else
+            result.lines << std::move(line);
+    }
+    return result;
+}
+
+QString cutListNotice(const QString &path)
+{
+    return QStringLiteral("Файл %1 прочитан не весь: из него берутся только первые %2 КБ и строки "
+                          "не длиннее %3 байт, остальное пропущено.")
+        .arg(path)
+        .arg(kListFileLimit / 1024)
+        .arg(kListLineLimit);
 }
 
 } // namespace kelda

@@ -22,4 +22,22 @@ QStringList entryTexts(const QList<QByteArray> &entries);
 // entry for which this is false must keep its bytes beside its text.
 bool entryTextKeepsBytes(QByteArrayView bytes);
 
+// How much of a kept list is read: a list of keywords or jar entries never
+// needs more, and a larger file would stall the start, the keyword window
+// and the completion.
+inline constexpr qsizetype kListFileLimit = 1024 * 1024; // bytes read at most
+inline constexpr qsizetype kListLineLimit = 4 * 1024;    // bytes of one entry at most
+
+struct BoundedLines {
+    QList<QByteArray> lines;
+    bool cut = false; // something of the file was left out
+};
+// The entries of a list file's first bytes. When the file goes on after
+// `head`, the line it breaks off in is left out; an entry longer than
+// kListLineLimit is left out whole.
+BoundedLines boundedListLines(QByteArrayView head, bool fileGoesOn);
+
+// What the output pane says once when a list was cut.
+QString cutListNotice(const QString &path);
+
 } // namespace kelda

@@ -1,0 +1,43 @@
+#include "workspace/list_file.h"
+
+#include "workspace/rules/errors.h"
+#include "workspace/text_file.h"
+#include "workspace/workspace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelda {
+
+BoundedLines readListFile(const QString &path)
+{
+    // Anything but a plain file (a folder, a pipe, no file at all) is
+    // reported as every read reports it.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return boundedListLines(readFileBytes(path), false);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        errors::cannotRead(path, file.errorString());
+    const QByteArray head = file.read(kListFileLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        errors::cannotRead(path, file.errorString());
+    const bool goesOn = head.size() > kListFileLimit;
+    return boundedListLines(QByteArrayView(head).first(qMin(head.size(), kListFileLimit)), goesOn);
+}
+
+void noteCutList(const Workspace &ws, const QString &path)
+{
+    const QString shown = ws.outputText();
+    const QString notice = cutListNotice(QFileInfo(path).absoluteFilePath());
+    ws.appendToOutput(shown.isEmpty() || shown.endsWith(QLatin1Char('\n')) ? notice : QLatin1Char('\n') + notice);
+}
+
+QList<QByteArray> readListFile(const Workspace &ws, const QString &path)
+{
+    BoundedLines list = readListFile(path);
+    if (list.cut)
+        noteCutList(ws, path);
+    return std::move(list.lines);
+}
+
+} // namespace kelda
