@@ -24,6 +24,8 @@ public:
     // The folder dialog of "...", which keeps its own state.
     FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
 
+    void setVisible(bool visible) override;
+
 public slots:
     void FormActivate(); // shows the stored choice
     void Button1Click(); // "Сохранить"
@@ -40,6 +42,7 @@ private:
     QRadioButton *m_radioButton2 = nullptr; // built-in
     QRadioButton *m_radioButton3 = nullptr; // external
     QLineEdit *m_edit1 = nullptr;
+    bool m_sized = false;
     FileDialog m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 
