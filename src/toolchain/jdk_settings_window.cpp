@@ -80,19 +80,8 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
     connect(button2, &QPushButton::clicked, this, &JdkSettingsWindow::Button2Click);
     connect(button3, &QPushButton::clicked, this, &JdkSettingsWindow::Button3Click);
 
-    // Only a close box in the title bar. The height its contents need is
-    // measured when the window first shows: measuring polishes every control,
-    // which the program's start need not wait for.
-    setWindowFlags(kCloseBoxOnly);
-}
-
-void JdkSettingsWindow::setVisible(bool visible)
-{
-    if (visible && !m_sized) {
-        m_sized = true;
-        setFixedSize(520, sizeHint().height());
-    }
-    QDialog::setVisible(visible);
+    // Only a close box in the title bar, at the height its contents need.
+    setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
 }
 
 void JdkSettingsWindow::showEvent(QShowEvent *event)

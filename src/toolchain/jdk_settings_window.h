@@ -24,8 +24,6 @@ public:
     // The folder dialog of "...", which keeps its own state.
     FileDialog &folderDialog() { return m_folderDialog; }
 
-    void setVisible(bool visible) override;
-
 public slots:
     void FormActivate(); // shows the stored choice
     void Button1Click(); // "Сохранить"
@@ -42,7 +40,6 @@ private:
     QRadioButton *m_builtInChoice = nullptr; // built-in
     QRadioButton *m_externalChoice = nullptr; // external
     QLineEdit *m_jdkFolderField = nullptr;
-    bool m_sized = false; // the fixed size is set when the window first shows
     FileDialog m_folderDialog{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 
