@@ -227,6 +227,7 @@ void Editor::loadFromFile(const QString &path)
     SendScintilla(SCI_SETSAVEPOINT);
     caretToStart();
     resetMarks();
+    emit textLoaded();
 }
 
 void Editor::saveToFile(const QString &path)
@@ -235,6 +236,7 @@ void Editor::saveToFile(const QString &path)
     SendScintilla(SCI_SETSAVEPOINT);
     flushChanges();
     m_marks->markSaved();
+    emit textSaved();
 }
 
 // The caret at the start and the view at the top, without laying out the
