@@ -65,8 +65,64 @@ void BM_LoadKelda(benchmark::State &state)
     }
 }
 
+// A file of one 20 MB line, loaded, coloured and painted once.
+QString oneLineFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath("OneLine.java");
+        const QByteArray piece = "int score = total + 42; String name = \"Привет\"; ";
+        QByteArray text;
+        while (text.size() < 20 * 1024 * 1024)
+            text += piece;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return p;
+    }();
+    return path;
+}
+
+void showAndPaint(QsciScintilla &e)
+{
+    e.resize(1274, 696);
+    e.show();
+    e.viewport()->repaint();
+}
+
+void BM_OpenOneLineBareQScintilla(benchmark::State &state)
+{
+    const QString path = oneLineFile();
+    for (auto _ : state) {
+        QsciScintilla editor;
+        editor.setUtf8(true);
+        editor.setLexer(new QsciLexerJava(&editor));
+        editor.setMarginLineNumbers(0, true);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        editor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+        editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        colourise(editor);
+        showAndPaint(editor);
+    }
+}
+
+void BM_OpenOneLineKelda(benchmark::State &state)
+{
+    const QString path = oneLineFile();
+    for (auto _ : state) {
+        kelda::Editor editor(kelda::Profile::byName("linux"));
+        editor.loadFromFile(path);
+        colourise(editor);
+        showAndPaint(editor);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenOneLineBareQScintilla)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenOneLineKelda)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LoadBareQScintilla)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LoadKelda)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -193,11 +193,13 @@ void ErrorMarks::onModified(int position, int type, int length)
         return int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
     };
     // Text going out: every line it touches is edited. Text coming in: the
-    // line it lands on (a line break splits that line; both halves are new).
+    // line it lands on, taken before it comes (the editor has Scintilla
+    // announce insertions only then); a line break splits that line, and
+    // the lines it makes are new.
     if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
         forgetLines(lineAt(position), lineAt(position + length));
-    else if (type & QsciScintillaBase::SC_MOD_INSERTTEXT)
-        forgetLines(lineAt(position), lineAt(position + length));
+    else if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+        forgetLines(lineAt(position), lineAt(position));
 }
 
 void ErrorMarks::onDwellStart(int position, int x, int y)

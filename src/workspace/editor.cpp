@@ -1,6 +1,10 @@
 #include "workspace/editor.h"
 
+#include "workspace/blank_trimming.h"
+#include "workspace/change_marks.h"
+#include "workspace/editor_accessibility.h"
 #include "workspace/java_lexer.h"
+#include "workspace/text_changes.h"
 #include "workspace/text_file.h"
 
 #include <Qsci/qscicommandset.h>
@@ -46,17 +50,7 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
     setMarginMarkerMask(0, 0);
-    setMarginType(1, SymbolMargin);
-    setMarginWidth(1, 5);
-    setMarginMarkerMask(1, (1 << ChangedMarker) | (1 << SavedMarker));
     setMarginWidth(2, 0);
-    markerDefine(FullRectangle, ChangedMarker);
-    setMarkerBackgroundColor(QColor(0xF5, 0xC2, 0x11), ChangedMarker);
-    setMarkerForegroundColor(QColor(0xF5, 0xC2, 0x11), ChangedMarker);
-    markerDefine(FullRectangle, SavedMarker);
-    setMarkerBackgroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
-    setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
-    markerDefine(Invisible, TrimMarker);
 
     m_lexer = new JavaLexer(this);
     setLexer(m_lexer);
@@ -64,16 +58,13 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     m_pointSize = kDefaultPointSize;
     applyFont();
 
-    // Styling and the lexer's line states change on every line of a file
-    // being coloured; nobody here listens for that, so Scintilla need not
-    // announce it.
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGELINESTATE)));
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int token,
-                   int) { onModified(position, type, linesAdded, token); });
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &Editor::onCharAdded);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &Editor::onUpdateUi);
+    m_changes = new TextChanges(*this);
+    m_marks = new ChangeMarks(*this);
+    m_trimming = new BlankTrimming(*this);
+    m_accessibility = new EditorAccessibility(*this, *m_changes);
+    connect(m_changes, &TextChanges::changed, this, &Editor::onTextChanged);
+    connect(m_changes, &TextChanges::changed, m_marks, &ChangeMarks::onTextChanged);
+    connect(m_changes, &TextChanges::containerActionReplayed, this, &Editor::onContainerAction);
 }
 
 // --- raw access --------------------------------------------------------------
@@ -94,11 +85,10 @@ QByteArray Editor::rawText() const
 
 void Editor::setRawText(const QByteArray &bytes)
 {
-    ++m_quiet;
     SendScintilla(SCI_CLEARALL);
     if (!bytes.isEmpty())
         SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    --m_quiet;
+    m_changes->flush();
 }
 
 int Editor::lineStart(int index) const
@@ -113,10 +103,8 @@ int Editor::lineEnd(int index) const
 
 void Editor::insertAt(int position, const QByteArray &bytes)
 {
-    ++m_quiet;
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(position), long(position));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    --m_quiet;
 }
 
 // --- line model --------------------------------------------------------------
@@ -168,10 +156,8 @@ void Editor::replaceLine(int index, const QByteArray &text)
         return;
     }
     const int start = lineStart(index);
-    ++m_quiet;
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), long(lineEnd(index)));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
-    --m_quiet;
     m_noLines = false;
 }
 
@@ -222,7 +208,7 @@ void Editor::setWholeText(const QByteArray &text)
 void Editor::loadFromFile(const QString &path)
 {
     const QByteArray bytes = readFileBytes(path); // fails before the text is touched
-    ++m_loading;
+    m_marks->setRecording(false);
 
     // Fast path: a file that uses the document's own line break throughout
     // goes in as it is, without its final break.
@@ -236,10 +222,10 @@ void Editor::loadFromFile(const QString &path)
     } else {
         setLines(splitLines(bytes));
     }
-    --m_loading;
+    m_marks->setRecording(true);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    caretToStart();
     resetMarks();
     emit textLoaded();
 }
@@ -248,14 +234,24 @@ void Editor::saveToFile(const QString &path)
 {
     writeTextLines(path, lines(), m_profile.lineBreak());
     SendScintilla(SCI_SETSAVEPOINT);
-    // Changed lines are now saved lines.
-    const unsigned long changedMask = 1UL << ChangedMarker;
-    for (int l = int(SendScintilla(SCI_MARKERNEXT, 0UL, long(changedMask))); l >= 0;
-         l = int(SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(l + 1), long(changedMask)))) {
-        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), long(SavedMarker));
-    }
-    SendScintilla(SCI_MARKERDELETEALL, long(ChangedMarker));
+    flushChanges();
+    m_marks->markSaved();
     emit textSaved();
+}
+
+// The caret at the start and the view at the top, without laying out the
+// first line: laid out before it is coloured, a line of megabytes in one
+// style takes seconds to measure, and it is measured again once coloured.
+void Editor::caretToStart()
+{
+    SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+    SendScintilla(SCI_SETXOFFSET, 0UL);
+    // Up and Down keep to the column chosen last, measured here on an
+    // ordinary first line; a first line of megabytes is not measured for it.
+    constexpr int kMeasuredLineLength = 10000;
+    if (lineEnd(0) < kMeasuredLineLength)
+        SendScintilla(SCI_CHOOSECARETX);
 }
 
 int Editor::caretLine() const
@@ -298,12 +294,12 @@ void Editor::replaceInLine(int line, int start, int end, const QByteArray &text)
 void Editor::showReadOnly(const QList<QByteArray> &lines)
 {
     setReadOnly(false);
-    ++m_loading;
+    m_marks->setRecording(false);
     setLines(lines);
-    --m_loading;
+    m_marks->setRecording(true);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     resetMarks();
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    caretToStart();
     setReadOnly(true);
 }
 
@@ -318,13 +314,11 @@ Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)
     // Undoing the group must bring "no lines" back, not one empty line.
     if (editor.lineCount() == 0)
         editor.SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(kNoLinesToken), 0L);
-    ++editor.m_quiet;
 }
 
 Editor::EditGroup::~EditGroup()
 {
     Editor &e = m_editor;
-    --e.m_quiet;
     e.SendScintilla(SCI_ENDUNDOACTION);
     const int lines = std::max(1, int(e.SendScintilla(SCI_GETLINECOUNT)));
     const int line = std::min(m_line, lines - 1);
@@ -338,7 +332,7 @@ Editor::EditGroup::~EditGroup()
         e.SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, long(m_column - real));
     }
     e.SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstVisible));
-    e.SendScintilla(SCI_MARKERDELETEALL, long(TrimMarker));
+    e.m_trimming->forget();
 }
 
 // --- font --------------------------------------------------------------------
@@ -417,6 +411,7 @@ void Editor::keyPressEvent(QKeyEvent *event)
                            && !(mods & (Qt::AltModifier | Qt::GroupSwitchModifier));
     if (!ctrlChord || event->text().isEmpty()) {
         QsciScintilla::keyPressEvent(event);
+        flushChanges();
         return;
     }
     QKeyEvent withoutText(event->type(), event->key(), mods, event->nativeScanCode(),
@@ -425,6 +420,18 @@ void Editor::keyPressEvent(QKeyEvent *event)
     withoutText.setAccepted(false);
     QsciScintilla::keyPressEvent(&withoutText);
     event->setAccepted(withoutText.isAccepted());
+    flushChanges();
+}
+
+void Editor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QsciScintilla::inputMethodEvent(event);
+    flushChanges();
+}
+
+void Editor::flushChanges()
+{
+    m_changes->flush();
 }
 
 // --- completion --------------------------------------------------------------
@@ -439,75 +446,28 @@ void Editor::setCompletionItems(const QList<QByteArray> &items)
 
 void Editor::resetMarks()
 {
+    flushChanges();
+    m_trimming->forget();
     SendScintilla(SCI_MARKERDELETEALL, -1L);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
 }
 
-void Editor::onModified(int position, int type, int linesAdded, int token)
+void Editor::onContainerAction(int token, bool undone)
 {
-    if ((type & SC_MOD_CONTAINER) && (type & SC_PERFORMED_UNDO) && token == kNoLinesToken) {
+    if (undone && token == kNoLinesToken)
         m_noLines = docLength() == 0;
-        return;
-    }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
-        return;
-    if (type & SC_MOD_INSERTTEXT)
+}
+
+void Editor::onTextChanged(const TextChange &change)
+{
+    if (change.inserted)
         m_noLines = false;
-    if (linesAdded != 0)
+    if (change.linesAdded != 0) {
         updateLineNumberWidth();
-    if (m_loading)
-        return;
-    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-    const int last = first + std::max(0, linesAdded);
-    for (int l = first; l <= last; ++l) {
-        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), long(SavedMarker));
-        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), long(ChangedMarker));
+        emit linesChanged();
     }
-}
-
-void Editor::onCharAdded(int ch)
-{
-    if (m_quiet)
-        return;
-    const int line = caretLine() - 1;
-    SendScintilla(SCI_MARKERDELETEALL, long(TrimMarker));
-    if (ch == '\n' || ch == '\r') {
-        // The caret has left the line where Enter was pressed.
-        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line - 1), long(TrimMarker));
-        trimPendingLine();
-    } else {
-        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), long(TrimMarker));
-    }
-}
-
-void Editor::onUpdateUi(int updated)
-{
-    if (!(updated & SC_UPDATE_SELECTION))
-        return;
-    const int pending = int(SendScintilla(SCI_MARKERNEXT, 0UL, long(1 << TrimMarker)));
-    if (pending >= 0 && pending != caretLine() - 1)
-        trimPendingLine();
-}
-
-// Blanks typed at the end of a line are dropped once the caret leaves it.
-void Editor::trimPendingLine()
-{
-    const int line = int(SendScintilla(SCI_MARKERNEXT, 0UL, long(1 << TrimMarker)));
-    SendScintilla(SCI_MARKERDELETEALL, long(TrimMarker));
-    if (line < 0)
-        return;
-    const QByteArray text = this->line(line);
-    int keep = int(text.size());
-    while (keep > 0 && (text[keep - 1] == ' ' || text[keep - 1] == '\t'))
-        --keep;
-    if (keep == text.size())
-        return;
-    const int start = lineStart(line);
-    ++m_quiet;
-    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start + keep), long(lineEnd(line)));
-    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
-    --m_quiet;
+    emit textChanged();
 }
 
 } // namespace kelda

@@ -11,7 +11,12 @@
 
 namespace kelda {
 
+class BlankTrimming;
+class ChangeMarks;
+class EditorAccessibility;
 class JavaLexer;
+class TextChanges;
+struct TextChange;
 
 
 // The Java source editor. It holds bytes: text moves in and out unchanged,
@@ -112,6 +117,12 @@ public:
     // Raw document bytes as Scintilla holds them.
     QByteArray rawText() const;
 
+    // Every finished change of the text. Changes are reported just after
+    // they happen, at the latest before the next paint; flushChanges()
+    // reports the one in progress now.
+    TextChanges &textChanges() const { return *m_changes; }
+    void flushChanges();
+
 signals:
     void completionItemsChanged();
     // The text now is what a file holds: just loaded from it, or saved to it.
@@ -120,29 +131,29 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    enum Marker { ChangedMarker = 0, SavedMarker = 1, TrimMarker = 2 };
-
     void setRawText(const QByteArray &bytes);
     int docLength() const;
     int lineStart(int index) const;
     int lineEnd(int index) const;
     void insertAt(int position, const QByteArray &bytes);
+    void caretToStart();
     void applyFont();
     void updateLineNumberWidth();
     void resetMarks();
-    void onModified(int position, int type, int linesAdded, int token);
-    void onCharAdded(int ch);
-    void onUpdateUi(int updated);
-    void trimPendingLine();
+    void onTextChanged(const TextChange &change);
+    void onContainerAction(int token, bool undone);
 
     Profile m_profile;
     QByteArray m_eol;            // the document's own line break
     JavaLexer *m_lexer = nullptr;
     bool m_noLines = true;       // an empty document holds no lines
-    int m_quiet = 0;             // programmatic edits in progress
-    int m_loading = 0;           // a file is going in: no change marks
+    TextChanges *m_changes = nullptr;
+    ChangeMarks *m_marks = nullptr;
+    BlankTrimming *m_trimming = nullptr;
+    EditorAccessibility *m_accessibility = nullptr;
     int m_lineNumberDigits = 0;
     qreal m_pointSize = 0;
     QList<QByteArray> m_completionItems;

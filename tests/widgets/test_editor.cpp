@@ -182,6 +182,61 @@ private slots:
         QCOMPARE(e.line(0), QByteArray("kept  ")); // never typed on: left alone
     }
 
+    void changeMarksFollowTypingAndSaving()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Marks.java");
+        test::writeBytes(path, "a\nb\nc\nd\n");
+        Editor e(Profile::byName("linux"));
+        e.loadFromFile(path);
+        e.show();
+        auto marks = [&e] {
+            QList<long> result;
+            for (int l = 0; l < e.lineCount(); ++l)
+                result.append(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(l)) & 3);
+            return result;
+        };
+        const long changed = 1;
+        const long saved = 2;
+        QCOMPARE(marks(), (QList<long>{0, 0, 0, 0}));
+
+        e.setCursorPosition(1, 1);
+        QTest::keyClicks(&e, "xy");
+        QCOMPARE(marks(), (QList<long>{0, changed, 0, 0}));
+        QTest::keyClick(&e, Qt::Key_Return); // "bxy" and a new line after it
+        QCOMPARE(marks(), (QList<long>{0, changed, changed, 0, 0}));
+
+        e.saveToFile(path);
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, 0, 0}));
+        e.setCursorPosition(3, 0);
+        QTest::keyClicks(&e, "z");
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, changed, 0}));
+
+        // A command's change is marked by the time the event loop has run.
+        e.replaceLine(0, "A");
+        QApplication::processEvents();
+        QCOMPARE(marks(), (QList<long>{changed, saved, saved, changed, 0}));
+
+        e.loadFromFile(path);
+        QCOMPARE(marks(), (QList<long>{0, 0, 0, 0, 0}));
+    }
+
+    void trailingBlanksGoWhenEnterLeavesTheLine()
+    {
+        Editor e(Profile::byName("linux"));
+        e.setLines({"", "x"});
+        e.show();
+        e.setCursorPosition(0, 0);
+        QTest::keyClicks(&e, "int a;  ");
+        QTest::keyClick(&e, Qt::Key_Return);
+        QTest::keyClicks(&e, "b ");
+        QCOMPARE(e.lines(), (Lines{"int a;", "b ", "x"}));
+        // Typing elsewhere trims the line left behind, not the one above it.
+        QTest::keyClick(&e, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(e.lines(), (Lines{"int a;", "b", "x"}));
+    }
+
     void fontSizeHasNoBound()
     {
         Editor e(Profile::byName("linux"));
