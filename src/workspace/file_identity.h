@@ -18,7 +18,7 @@ struct OldFile {
     bool plain = true;
     int writeRefusal = 0; // why the file may not be written, 0 when it may
     // Only an in-place write keeps it the same file: it has other names (hard
-    // links), belongs to another user, or carries rights of its own.
+    // links) or belongs to another user.
     bool sharedIdentity = false;
     qint64 group = -1; // the owning group, where the system has one
 };

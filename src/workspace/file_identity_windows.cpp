@@ -32,9 +32,8 @@ QByteArray currentUser()
 }
 
 // Only writing the file itself keeps it the same file: it has more than one
-// name (hard links), belongs to another user, or carries rights of its own
-// (rights given to it alone, not taken from its folder), which a new file
-// beside it would not have.
+// name (hard links), or belongs to another user, while a new file beside it
+// would be this user's.
 bool hasSharedIdentity(const QString &target)
 {
     HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(target.utf16()), READ_CONTROL | FILE_READ_ATTRIBUTES,
@@ -48,24 +47,14 @@ bool hasSharedIdentity(const QString &target)
         shared = true;
 
     PSID owner = nullptr;
-    PACL rights = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!shared
-        && GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                           nullptr, &rights, nullptr, &descriptor)
+        && GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                           &descriptor)
                == ERROR_SUCCESS) {
         const QByteArray user = currentUser();
         if (owner && !user.isEmpty() && !EqualSid(owner, const_cast<char *>(user.constData())))
             shared = true;
-        SECURITY_DESCRIPTOR_CONTROL control = 0;
-        DWORD revision = 0;
-        if (GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED))
-            shared = true;
-        for (DWORD i = 0; rights && !shared && i < rights->AceCount; ++i) {
-            void *entry = nullptr;
-            if (GetAce(rights, i, &entry) && !(static_cast<ACE_HEADER *>(entry)->AceFlags & INHERITED_ACE))
-                shared = true;
-        }
     }
     if (descriptor)
         LocalFree(descriptor);
