@@ -1,9 +1,20 @@
 #pragma once
 
+#include "app/tool_icons.h"
+
 #include <QList>
 #include <QString>
 
 namespace kelda {
+
+class MainWindow;
+
+// A command of the main window: the slot it runs, checked by the compiler,
+// and the slot's name, which the action carries as its "handler" property.
+struct Handler {
+    void (MainWindow::*slot)() = nullptr;
+    const char *name = "";
+};
 
 // One entry of a menu: its caption, its keys and the handler it runs. Where two
 // entries carry the same keys, only one binds them (bindsKeys); the other
@@ -12,7 +23,7 @@ struct MenuEntry {
     QString objectName;
     QString caption;           // empty: a separator line
     QString keys;              // QKeySequence portable text
-    QString handler;           // the handler's name, e.g. "SpeedButton2Click"
+    Handler handler;
     bool bindsKeys = true;
     QList<MenuEntry> submenu;
     bool isSeparator() const { return caption.isEmpty() && submenu.isEmpty(); }
@@ -27,7 +38,8 @@ struct MenuDef {
 struct ToolButtonDef {
     QString objectName;
     QString hint;              // empty: no hint
-    QString handler;
+    Handler handler;
+    ToolIcon icon = ToolIcon::None; // None: the text stands instead
     QString text;              // shown instead of an icon when set
     QString accessibleName;
 };

@@ -22,6 +22,7 @@
 #include "packaging/jar_extras_window.h"
 #include "packaging/script_commands.h"
 #include "templates/new_file_templates.h"
+#include "templates/rules/template_texts.h"
 #include "templates/template_browser.h"
 #include "toolchain/jdk_setting_file.h"
 #include "toolchain/jdk_settings_window.h"
@@ -69,9 +70,9 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
     m_extraEntries = new ExtraEntries(this);
-    m_openDialog1 = openDocumentDialog();
-    m_saveDialog1 = saveDocumentDialog();
-    m_saveDialogHtml = htmlExportDialog();
+    m_openDialog = openDocumentDialog();
+    m_saveDialog = saveDocumentDialog();
+    m_htmlDialog = htmlExportDialog();
 
     m_processes[0] = std::make_unique<ProcessComponent>("ProcessUTF8_1", ProcessMode::PipedConsole, *backend);
     m_processes[1] = std::make_unique<ProcessComponent>("ProcessUTF8_2", ProcessMode::OwnConsole, *backend);
@@ -113,7 +114,7 @@ void MainWindow::FormCreate(const QStringList &arguments)
     }
 
     ws.JdkSetting = readJdkSetting(ws.ProgramDir + jdkTexts::iniName);
-    ws.JdkDir = JdkDirFromSetting(ws.JdkSetting, ws.ProgramPath, p);
+    ws.JdkDir = jdkDirFromSetting(ws.JdkSetting, ws.ProgramPath, p);
 
     const QString keywords = keywordFilePath(ws.ProgramDir);
     if (fileExists(keywords)) {
@@ -125,8 +126,8 @@ void MainWindow::FormCreate(const QStringList &arguments)
     }
 
     ws.VersionText = texts::versionText;
-    m_label1->setText(ws.VersionText);
-    m_label1->setAccessibleName(ws.VersionText);
+    m_versionLabel->setText(ws.VersionText);
+    m_versionLabel->setAccessibleName(ws.VersionText);
 
     m_editor->setTabWidth(4);
     setWindowTitle(ws.ProgramDir);
@@ -140,11 +141,11 @@ void MainWindow::buildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_panel1 = new QFrame(central);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_panel1->setFrameShape(QFrame::Box);
-    m_panel1->setFixedHeight(32);
-    column->addWidget(m_panel1);
+    m_toolbarPanel = new QFrame(central);
+    m_toolbarPanel->setObjectName(QStringLiteral("Panel1"));
+    m_toolbarPanel->setFrameShape(QFrame::Box);
+    m_toolbarPanel->setFixedHeight(32);
+    column->addWidget(m_toolbarPanel);
 
     auto *panel3 = new QFrame(central);
     panel3->setObjectName(QStringLiteral("Panel3"));
@@ -159,13 +160,13 @@ void MainWindow::buildLayout()
     m_ws.editor = m_editor;
     attachCompletion(*m_editor);
 
-    m_panel2 = new QFrame(central);
-    m_panel2->setObjectName(QStringLiteral("Panel2"));
-    m_panel2->setFrameShape(QFrame::Box);
-    m_panel2->setFixedHeight(40);
-    auto *outputBox = new QVBoxLayout(m_panel2);
+    m_outputArea = new QFrame(central);
+    m_outputArea->setObjectName(QStringLiteral("Panel2"));
+    m_outputArea->setFrameShape(QFrame::Box);
+    m_outputArea->setFixedHeight(40);
+    auto *outputBox = new QVBoxLayout(m_outputArea);
     outputBox->setContentsMargins(0, 0, 0, 0);
-    m_output = new QPlainTextEdit(m_panel2);
+    m_output = new QPlainTextEdit(m_outputArea);
     m_output->setObjectName(QStringLiteral("Memo1"));
     m_output->setAccessibleName(texts::outputPaneCaption);
     m_output->setReadOnly(true);
@@ -173,13 +174,13 @@ void MainWindow::buildLayout()
     outputBox->addWidget(m_output);
     m_ws.output = m_output;
 
-    auto *splitter1 = new SplitterBar(m_panel2, central);
+    auto *splitter1 = new SplitterBar(m_outputArea, central);
     splitter1->setObjectName(QStringLiteral("Splitter1"));
-    auto *splitter2 = new SplitterBar(m_panel2, central);
+    auto *splitter2 = new SplitterBar(m_outputArea, central);
     splitter2->setObjectName(QStringLiteral("Splitter2"));
     column->addWidget(splitter1);
     column->addWidget(splitter2);
-    column->addWidget(m_panel2);
+    column->addWidget(m_outputArea);
 
     setCentralWidget(central);
     buildToolbar();
@@ -187,11 +188,11 @@ void MainWindow::buildLayout()
 
 void MainWindow::buildToolbar()
 {
-    auto *row = new QHBoxLayout(m_panel1);
+    auto *row = new QHBoxLayout(m_toolbarPanel);
     row->setContentsMargins(2, 1, 4, 1);
     row->setSpacing(1);
     for (const ToolButtonDef &def : toolbar()) {
-        auto *button = new QToolButton(m_panel1);
+        auto *button = new QToolButton(m_toolbarPanel);
         button->setObjectName(def.objectName);
         button->setAutoRaise(true);
         button->setFixedSize(28, 28);
@@ -203,32 +204,29 @@ void MainWindow::buildToolbar()
             bold.setBold(true);
             button->setFont(bold);
         } else {
-            button->setIcon(toolIcon(def.objectName));
+            button->setIcon(toolIcon(def.icon));
         }
         if (!def.hint.isEmpty())
             button->setToolTip(def.hint);
         button->setAccessibleName(def.hint.isEmpty() ? def.accessibleName : def.hint);
-        button->setProperty("handler", def.handler);
-        const QByteArray handler = def.handler.toLatin1();
+        button->setProperty("handler", QString::fromLatin1(def.handler.name));
         // The buttons take no focus; typing after a click goes to the editor.
-        connect(button, &QToolButton::clicked, this, [this, handler]() {
-            QMetaObject::invokeMethod(this, handler.constData());
-            focusEditor();
-        });
+        connect(button, &QToolButton::clicked, this, def.handler.slot);
+        connect(button, &QToolButton::clicked, this, &MainWindow::focusEditor);
         row->addWidget(button);
     }
     row->addStretch(1);
-    m_label1 = new QLabel(m_panel1);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_label1);
+    m_versionLabel = new QLabel(m_toolbarPanel);
+    m_versionLabel->setObjectName(QStringLiteral("Label1"));
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_versionLabel);
 }
 
 QAction *MainWindow::makeAction(const MenuEntry &entry)
 {
     auto *action = new QAction(this);
     action->setObjectName(entry.objectName);
-    action->setProperty("handler", entry.handler);
+    action->setProperty("handler", QString::fromLatin1(entry.handler.name));
     const QKeySequence keys(entry.keys, QKeySequence::PortableText);
     if (entry.bindsKeys) {
         action->setText(entry.caption);
@@ -242,9 +240,9 @@ QAction *MainWindow::makeAction(const MenuEntry &entry)
     } else {
         action->setText(entry.caption);
     }
-    const QByteArray handler = entry.handler.toLatin1();
-    connect(action, &QAction::triggered, this,
-            [this, handler]() { QMetaObject::invokeMethod(this, handler.constData()); });
+    connect(action, &QAction::triggered, this, entry.handler.slot);
+    if (entry.handler.slot == &MainWindow::MenuItem43Click)
+        m_outputToggle = action; // the output pane's switch shows its state
     return action;
 }
 
@@ -279,7 +277,6 @@ void MainWindow::buildMenus()
         });
     }
 
-    m_outputToggle = findChild<QAction *>(QStringLiteral("MenuItem43"));
     m_outputToggle->setCheckable(true);
     m_outputToggle->setChecked(true);
     QFont bold = m_outputToggle->font();
@@ -359,71 +356,71 @@ void MainWindow::PrintStrings(const QList<QByteArray> &lines)
 
 // --- commands ----------------------------------------------------------------
 
-void MainWindow::SpeedButton18Click() { command([this] { QuickStartCommand(m_ws); }); }
-void MainWindow::SpeedButton4Click() { command([this] { OpenCommand(m_ws, m_openDialog1); }); }
-void MainWindow::SpeedButton7Click() { command([this] { SaveCommand(m_ws, m_saveDialog1); }); }
-void MainWindow::BitBtn5Click() { command([this] { SaveAsCommand(m_ws, m_saveDialog1); }); }
+void MainWindow::SpeedButton18Click() { command([this] { quickStartCommand(m_ws, templateTexts::quickStartLines()); }); }
+void MainWindow::SpeedButton4Click() { command([this] { openCommand(m_ws, m_openDialog); }); }
+void MainWindow::SpeedButton7Click() { command([this] { saveCommand(m_ws, m_saveDialog); }); }
+void MainWindow::BitBtn5Click() { command([this] { saveAsCommand(m_ws, m_saveDialog); }); }
 void MainWindow::MenuItem9Click() { close(); }
 
-void MainWindow::MenuItem10Click() { command([this] { ConsoleTemplateCommand(m_ws); }); }
-void MainWindow::MenuItem11Click() { command([this] { WindowTemplateCommand(m_ws); }); }
-void MainWindow::MenuItem45Click() { command([this] { FxTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem10Click() { command([this] { consoleTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem11Click() { command([this] { windowTemplateCommand(m_ws); }); }
+void MainWindow::MenuItem45Click() { command([this] { fxTemplateCommand(m_ws); }); }
 void MainWindow::MenuItem63Click() { showModal(m_windows.templateBrowser); }
 
-void MainWindow::MenuItem44Click() { command([this] { PrintCommand(m_ws); }); }
-void MainWindow::MenuItem69Click() { command([this] { HtmlExportCommand(m_ws, m_saveDialogHtml); }); }
+void MainWindow::MenuItem44Click() { command([this] { printCommand(m_ws); }); }
+void MainWindow::MenuItem69Click() { command([this] { htmlExportCommand(m_ws, m_htmlDialog); }); }
 
-void MainWindow::MenuItem51Click() { command([this] { UndoCommand(m_ws); }); }
-void MainWindow::MenuItem52Click() { command([this] { RedoCommand(m_ws); }); }
-void MainWindow::MenuItem1Click() { command([this] { CutCommand(m_ws); }); }
-void MainWindow::MenuItem2Click() { command([this] { CopyCommand(m_ws); }); }
-void MainWindow::MenuItem3Click() { command([this] { PasteCommand(m_ws); }); }
-void MainWindow::MenuItem61Click() { command([this] { DeleteSelectionCommand(m_ws); }); }
-void MainWindow::MenuItem62Click() { command([this] { SelectAllCommand(m_ws); }); }
+void MainWindow::MenuItem51Click() { command([this] { undoCommand(m_ws); }); }
+void MainWindow::MenuItem52Click() { command([this] { redoCommand(m_ws); }); }
+void MainWindow::MenuItem1Click() { command([this] { cutCommand(m_ws); }); }
+void MainWindow::MenuItem2Click() { command([this] { copyCommand(m_ws); }); }
+void MainWindow::MenuItem3Click() { command([this] { pasteCommand(m_ws); }); }
+void MainWindow::MenuItem61Click() { command([this] { deleteSelectionCommand(m_ws); }); }
+void MainWindow::MenuItem62Click() { command([this] { selectAllCommand(m_ws); }); }
 
-void MainWindow::MenuItem74Click() { command([this] { InsertSnippet(m_ws, Snippet::Class); }); }
-void MainWindow::MenuItem75Click() { command([this] { InsertSnippet(m_ws, Snippet::Interface); }); }
-void MainWindow::MenuItem76Click() { command([this] { InsertSnippet(m_ws, Snippet::Main); }); }
-void MainWindow::MenuItem77Click() { command([this] { InsertSnippet(m_ws, Snippet::If); }); }
-void MainWindow::MenuItem78Click() { command([this] { InsertSnippet(m_ws, Snippet::IfElse); }); }
-void MainWindow::MenuItem79Click() { command([this] { InsertSnippet(m_ws, Snippet::Switch); }); }
-void MainWindow::MenuItem21Click() { command([this] { InsertSnippet(m_ws, Snippet::For); }); }
-void MainWindow::MenuItem32Click() { command([this] { InsertSnippet(m_ws, Snippet::While); }); }
-void MainWindow::MenuItem35Click() { command([this] { InsertSnippet(m_ws, Snippet::DoWhile); }); }
-void MainWindow::MenuItem48Click() { command([this] { InsertSnippet(m_ws, Snippet::ForEach); }); }
-void MainWindow::MenuItem49Click() { command([this] { InsertSnippet(m_ws, Snippet::TryCatch); }); }
-void MainWindow::MenuItem83Click() { command([this] { InsertSnippet(m_ws, Snippet::Println); }); }
-void MainWindow::MenuItem82Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Round); }); }
-void MainWindow::MenuItem80Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Curly); }); }
-void MainWindow::MenuItem81Click() { command([this] { AppendBracketPair(m_ws, BracketPair::Square); }); }
+void MainWindow::MenuItem74Click() { command([this] { insertSnippet(m_ws, Snippet::Class); }); }
+void MainWindow::MenuItem75Click() { command([this] { insertSnippet(m_ws, Snippet::Interface); }); }
+void MainWindow::MenuItem76Click() { command([this] { insertSnippet(m_ws, Snippet::Main); }); }
+void MainWindow::MenuItem77Click() { command([this] { insertSnippet(m_ws, Snippet::If); }); }
+void MainWindow::MenuItem78Click() { command([this] { insertSnippet(m_ws, Snippet::IfElse); }); }
+void MainWindow::MenuItem79Click() { command([this] { insertSnippet(m_ws, Snippet::Switch); }); }
+void MainWindow::MenuItem21Click() { command([this] { insertSnippet(m_ws, Snippet::For); }); }
+void MainWindow::MenuItem32Click() { command([this] { insertSnippet(m_ws, Snippet::While); }); }
+void MainWindow::MenuItem35Click() { command([this] { insertSnippet(m_ws, Snippet::DoWhile); }); }
+void MainWindow::MenuItem48Click() { command([this] { insertSnippet(m_ws, Snippet::ForEach); }); }
+void MainWindow::MenuItem49Click() { command([this] { insertSnippet(m_ws, Snippet::TryCatch); }); }
+void MainWindow::MenuItem83Click() { command([this] { insertSnippet(m_ws, Snippet::Println); }); }
+void MainWindow::MenuItem82Click() { command([this] { appendBracketPair(m_ws, BracketPair::Round); }); }
+void MainWindow::MenuItem80Click() { command([this] { appendBracketPair(m_ws, BracketPair::Curly); }); }
+void MainWindow::MenuItem81Click() { command([this] { appendBracketPair(m_ws, BracketPair::Square); }); }
 
 void MainWindow::MenuItem43Click()
 {
     // The splitters stay; the area keeps its height and text while hidden.
-    m_panel2->setVisible(m_outputToggle->isChecked());
+    m_outputArea->setVisible(m_outputToggle->isChecked());
 }
 
 void MainWindow::Button2Click() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
 void MainWindow::Button3Click() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
 
-void MainWindow::SpeedButton2Click() { command([this] { CompileCommand(m_ws); }); }
-void MainWindow::SpeedButton6Click() { command([this] { CompileAndRunCommand(m_ws); }); }
-void MainWindow::SpeedButton1Click() { command([this] { RunCommand(m_ws); }); }
-void MainWindow::SpeedButton5Click() { command([this] { JarRunCommand(m_ws); }); }
-void MainWindow::BitBtn6Click() { command([this] { WindowedRunCommand(m_ws); }); }
-void MainWindow::MenuItem29Click() { command([this] { InsertConsolePause(m_ws); }); }
-void MainWindow::MenuItem31Click() { command([this] { InsertConsolePause(m_ws); }); }
+void MainWindow::SpeedButton2Click() { command([this] { compileCommand(m_ws); }); }
+void MainWindow::SpeedButton6Click() { command([this] { compileAndRunCommand(m_ws); }); }
+void MainWindow::SpeedButton1Click() { command([this] { runCommand(m_ws); }); }
+void MainWindow::SpeedButton5Click() { command([this] { jarRunCommand(m_ws); }); }
+void MainWindow::BitBtn6Click() { command([this] { windowedRunCommand(m_ws); }); }
+void MainWindow::MenuItem29Click() { command([this] { insertConsolePause(m_ws); }); }
+void MainWindow::MenuItem31Click() { command([this] { insertConsolePause(m_ws); }); }
 
-void MainWindow::BitBtn2Click() { command([this] { CompileRunScriptCommand(m_ws); }); }
-void MainWindow::SpeedButton15Click() { command([this] { RunScriptCommand(m_ws); }); }
-void MainWindow::SpeedButton3Click() { command([this] { BuildJarCommand(m_ws, *m_extraEntries); }); }
+void MainWindow::BitBtn2Click() { command([this] { compileRunScriptCommand(m_ws); }); }
+void MainWindow::SpeedButton15Click() { command([this] { runScriptCommand(m_ws); }); }
+void MainWindow::SpeedButton3Click() { command([this] { buildJarCommand(m_ws, *m_extraEntries); }); }
 void MainWindow::BitBtn1Click() { showModal(m_windows.jarExtras); }
-void MainWindow::MenuItem65Click() { command([this] { JarAssociationCommand(m_ws); }); }
+void MainWindow::MenuItem65Click() { command([this] { jarAssociationCommand(m_ws); }); }
 
 void MainWindow::MenuItem19Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
 void MainWindow::MenuItem30Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void MainWindow::MenuItem50Click() { command([this] { JshellCommand(m_ws); }); }
-void MainWindow::MenuItem68Click() { command([this] { SceneBuilderCommand(m_ws); }); }
+void MainWindow::MenuItem50Click() { command([this] { jshellCommand(m_ws); }); }
+void MainWindow::MenuItem68Click() { command([this] { sceneBuilderCommand(m_ws); }); }
 
 void MainWindow::SpeedButton8Click() { showModal(m_windows.jdkSettings); }
 void MainWindow::MenuItem41Click() { showModal(m_windows.keywords); }

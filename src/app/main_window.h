@@ -63,7 +63,7 @@ public:
     Workspace &workspace() { return m_ws; }
     Editor *editor() const { return m_editor; }
     QPlainTextEdit *outputPane() const { return m_output; }
-    QWidget *outputArea() const { return m_panel2; }
+    QWidget *outputArea() const { return m_outputArea; }
     QMenu *contextMenu() const { return m_contextMenu; }
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
@@ -74,9 +74,9 @@ public:
     // build packs them.
     ExtraEntries &extraEntries() { return *m_extraEntries; }
     // The window's own file dialogs, each keeping its state between uses.
-    FileDialog &openDialog() { return m_openDialog1; }
-    FileDialog &saveDialog() { return m_saveDialog1; }
-    FileDialog &htmlDialog() { return m_saveDialogHtml; }
+    FileDialog &openDialog() { return m_openDialog; }
+    FileDialog &saveDialog() { return m_saveDialog; }
+    FileDialog &htmlDialog() { return m_htmlDialog; }
 
     void PrintStrings(const QList<QByteArray> &lines);
 
@@ -172,18 +172,18 @@ private:
 
     Editor *m_editor = nullptr;
     QPlainTextEdit *m_output = nullptr;
-    QFrame *m_panel1 = nullptr;
-    QFrame *m_panel2 = nullptr;
-    QLabel *m_label1 = nullptr;
+    QFrame *m_toolbarPanel = nullptr;
+    QFrame *m_outputArea = nullptr;
+    QLabel *m_versionLabel = nullptr;
     QMenu *m_contextMenu = nullptr;
     QAction *m_outputToggle = nullptr;
     QString m_startupError;
     int m_busy = 0;
     SecondaryWindows m_windows;
     ExtraEntries *m_extraEntries = nullptr;
-    FileDialog m_openDialog1;
-    FileDialog m_saveDialog1;
-    FileDialog m_saveDialogHtml;
+    FileDialog m_openDialog;
+    FileDialog m_saveDialog;
+    FileDialog m_htmlDialog;
 };
 
 } // namespace kelda

@@ -63,12 +63,12 @@ void textLines(QPainter &p, const QColor &colour)
         p.drawLine(QPointF(7, y), QPointF(14, y));
 }
 
-void draw(QPainter &p, const QString &name)
+void draw(QPainter &p, ToolIcon icon)
 {
-    if (name == QLatin1String("SpeedButton18")) {          // first.java
+    if (icon == ToolIcon::FirstJava) {          // first.java
         page(p);
         textLines(p, kBlue);
-    } else if (name == QLatin1String("SpeedButton4")) {    // open
+    } else if (icon == ToolIcon::Open) {    // open
         p.setPen(QPen(kInk, 1));
         p.setBrush(kAmber);
         p.drawRect(QRectF(1.5, 5.5, 16, 12));
@@ -80,13 +80,13 @@ void draw(QPainter &p, const QString &name)
         lid.lineTo(15.5, 17.5);
         lid.closeSubpath();
         p.drawPath(lid);
-    } else if (name == QLatin1String("SpeedButton7")) {    // save
+    } else if (icon == ToolIcon::Save) {    // save
         floppy(p, kBlue);
-    } else if (name == QLatin1String("BitBtn5")) {         // save as
+    } else if (icon == ToolIcon::SaveAs) {         // save as
         floppy(p, QColor(0x7A, 0x8B, 0xA6));
         p.setPen(QPen(kAmber, 2.5));
         p.drawLine(QPointF(9, 17), QPointF(18, 8));
-    } else if (name == QLatin1String("SpeedButton8")) {    // settings
+    } else if (icon == ToolIcon::Settings) {    // settings
         p.setPen(QPen(kInk, 2.5));
         p.save();
         for (int i = 0; i < 4; ++i) {
@@ -101,34 +101,34 @@ void draw(QPainter &p, const QString &name)
         p.drawEllipse(QPointF(10, 10), 5, 5);
         p.setBrush(kPaper);
         p.drawEllipse(QPointF(10, 10), 2, 2);
-    } else if (name == QLatin1String("BitBtn2")) {         // compile with the script
+    } else if (icon == ToolIcon::ScriptCompile) {         // compile with the script
         page(p);
         textLines(p, kInk);
         play(p, QRectF(11, 11, 7, 8), kGreen);
-    } else if (name == QLatin1String("SpeedButton15")) {   // run with the script
+    } else if (icon == ToolIcon::ScriptRun) {   // run with the script
         page(p, QColor(0xEE, 0xF6, 0xEE));
         play(p, QRectF(7, 7, 8, 9), kGreen);
-    } else if (name == QLatin1String("SpeedButton16")) {   // run
+    } else if (icon == ToolIcon::Run) {   // run
         play(p, QRectF(4, 3, 13, 14), kGreen);
-    } else if (name == QLatin1String("SpeedButton19")) {   // run a window program
+    } else if (icon == ToolIcon::RunWindowed) {   // run a window program
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
         p.drawRect(QRectF(1.5, 3.5, 17, 13));
         p.setBrush(kBlue);
         p.drawRect(QRectF(1.5, 3.5, 17, 3));
         play(p, QRectF(7, 8, 7, 7), kGreen);
-    } else if (name == QLatin1String("SpeedButton20")) {   // run the jar
+    } else if (icon == ToolIcon::RunJar) {   // run the jar
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(0xB5, 0x83, 0x4D));
         p.drawRect(QRectF(2.5, 4.5, 11, 13));
         play(p, QRectF(11, 7, 8, 9), kGreen);
-    } else if (name == QLatin1String("SpeedButton3")) {    // build the jar
+    } else if (icon == ToolIcon::BuildJar) {    // build the jar
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(0xB5, 0x83, 0x4D));
         p.drawRect(QRectF(4.5, 4.5, 11, 14));
         p.setBrush(QColor(0x8C, 0x5E, 0x2E));
         p.drawRect(QRectF(3.5, 1.5, 13, 4));
-    } else if (name == QLatin1String("SpeedButton17")) {   // layout designer
+    } else if (icon == ToolIcon::LayoutDesigner) {   // layout designer
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
         p.drawRect(QRectF(1.5, 1.5, 17, 17));
@@ -143,7 +143,7 @@ void draw(QPainter &p, const QString &name)
 // high-density screen as at 20 by 20 pixels.
 class ToolIconEngine : public QIconEngine {
 public:
-    explicit ToolIconEngine(const QString &name) : m_name(name) {}
+    explicit ToolIconEngine(ToolIcon icon) : m_icon(icon) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -165,7 +165,7 @@ public:
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.scale(qreal(size.width()) / kSize, qreal(size.height()) / kSize);
-            draw(painter, m_name);
+            draw(painter, m_icon);
         }
         if (mode == QIcon::Disabled) {
             QStyleOption option;
@@ -175,18 +175,18 @@ public:
         return pixmap;
     }
 
-    QIconEngine *clone() const override { return new ToolIconEngine(m_name); }
+    QIconEngine *clone() const override { return new ToolIconEngine(m_icon); }
     QString key() const override { return QStringLiteral("kelda-tool"); }
 
 private:
-    QString m_name;
+    ToolIcon m_icon;
 };
 
 } // namespace
 
-QIcon toolIcon(const QString &buttonName)
+QIcon toolIcon(ToolIcon icon)
 {
-    return QIcon(new ToolIconEngine(buttonName));
+    return QIcon(new ToolIconEngine(icon));
 }
 
 } // namespace kelda

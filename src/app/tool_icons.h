@@ -1,12 +1,28 @@
 #pragma once
 
 #include <QIcon>
-#include <QString>
 
 namespace kelda {
 
+// What a toolbar button's icon shows.
+enum class ToolIcon {
+    None,
+    FirstJava,
+    Open,
+    Save,
+    SaveAs,
+    Settings,
+    ScriptCompile,
+    ScriptRun,
+    Run,
+    RunWindowed,
+    RunJar,
+    BuildJar,
+    LayoutDesigner,
+};
+
 // The toolbar's icons, drawn in code: small, sharp at any scale, and cheap
 // to make at start-up.
-QIcon toolIcon(const QString &buttonName);
+QIcon toolIcon(ToolIcon icon);
 
 } // namespace kelda

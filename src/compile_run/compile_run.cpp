@@ -60,7 +60,7 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
 
 } // namespace
 
-bool CompileCommand(Workspace &ws)
+bool compileCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return false;
@@ -79,21 +79,21 @@ bool CompileCommand(Workspace &ws)
     return false;
 }
 
-void RunCommand(Workspace &ws)
+void runCommand(Workspace &ws)
 {
     runClass(ws, ws.JavaName, false);
 }
 
-void CompileAndRunCommand(Workspace &ws)
+void compileAndRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
     // Only what compiled runs: after a failed compile the class file is old.
-    if (CompileCommand(ws))
-        RunCommand(ws);
+    if (compileCommand(ws))
+        runCommand(ws);
 }
 
-void JarRunCommand(Workspace &ws)
+void jarRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
@@ -104,7 +104,7 @@ void JarRunCommand(Workspace &ws)
     echoAndStart(ws, process, jarRunCommand(ws.profile, ws.JdkDir, ws.CurrentFile));
 }
 
-void WindowedRunCommand(Workspace &ws)
+void windowedRunCommand(Workspace &ws)
 {
     runClass(ws, windowedLauncherName(ws.profile, ws.JavawName, ws.JavaName), true);
 }

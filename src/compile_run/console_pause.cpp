@@ -5,7 +5,7 @@
 
 namespace kelda {
 
-void InsertConsolePause(Workspace &ws)
+void insertConsolePause(Workspace &ws)
 {
     Editor &editor = *ws.editor;
     // The caret's line from before the import goes in: the pause lines follow

@@ -17,6 +17,6 @@ inline const QByteArray waitLine = QByteArrayLiteral("    s.nextLine();");
 // Appends an empty line, puts the import first and the three pause lines
 // directly below the line that held the caret, in one undo step. The caret
 // keeps its line number and column.
-void InsertConsolePause(Workspace &ws);
+void insertConsolePause(Workspace &ws);
 
 } // namespace kelda

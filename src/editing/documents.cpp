@@ -40,7 +40,7 @@ FileDialog saveDocumentDialog()
     return {FileDialog::Kind::Save, documentTexts::saveDialogName, documentTexts::saveFilter, documentTexts::saveDefaultExt};
 }
 
-void QuickStartCommand(Workspace &ws)
+void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
 {
     ws.output->clear();
     const QString path =
@@ -54,7 +54,7 @@ void QuickStartCommand(Workspace &ws)
         ws.FileDir = folderWithSeparator(path, ws.profile);
     } else {
         setCurrentDir(ws.ProgramDir);
-        ws.WorkList = documentTexts::quickStartLines();
+        ws.WorkList = firstLines;
         const QString created = ws.ProgramDir + documentTexts::quickStartFileName;
         writeTextLines(created, ws.WorkList, ws.profile.lineBreak());
         ws.editor->loadFromFile(created);
@@ -65,7 +65,7 @@ void QuickStartCommand(Workspace &ws)
     ws.showInOutput(ws.CurrentFile);
 }
 
-void OpenCommand(Workspace &ws, FileDialog &d)
+void openCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         const QString path = d.fileName;
@@ -77,7 +77,7 @@ void OpenCommand(Workspace &ws, FileDialog &d)
     ws.FileDir = folderWithSeparator(ws.CurrentFile, ws.profile);
 }
 
-void SaveCommand(Workspace &ws, FileDialog &d)
+void saveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.CurrentFile.isEmpty()) {
         proposeClassName(ws, d);
@@ -90,7 +90,7 @@ void SaveCommand(Workspace &ws, FileDialog &d)
     ws.jarPlusCaption = ws.CurrentFile;
 }
 
-void SaveAsCommand(Workspace &ws, FileDialog &d)
+void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {

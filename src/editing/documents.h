@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+
 namespace kelda {
 
 struct FileDialog;
@@ -9,9 +12,9 @@ struct Workspace;
 FileDialog openDocumentDialog();
 FileDialog saveDocumentDialog();
 
-void QuickStartCommand(Workspace &ws);
-void OpenCommand(Workspace &ws, FileDialog &openDialog);
-void SaveCommand(Workspace &ws, FileDialog &saveDialog);
-void SaveAsCommand(Workspace &ws, FileDialog &saveDialog);
+void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines);
+void openCommand(Workspace &ws, FileDialog &openDialog);
+void saveCommand(Workspace &ws, FileDialog &saveDialog);
+void saveAsCommand(Workspace &ws, FileDialog &saveDialog);
 
 } // namespace kelda

@@ -8,7 +8,7 @@ namespace kelda {
 
 // The snippet goes directly below the caret line. An empty line is appended
 // first, so it ends up as the text's last line; the caret stays where it was.
-void InsertSnippet(Workspace &ws, Snippet snippet)
+void insertSnippet(Workspace &ws, Snippet snippet)
 {
     Editor &e = *ws.editor;
     Editor::EditGroup group(e);
@@ -20,7 +20,7 @@ void InsertSnippet(Workspace &ws, Snippet snippet)
 }
 
 // The pair goes to the end of the caret line, wherever the caret stands in it.
-void AppendBracketPair(Workspace &ws, BracketPair pair)
+void appendBracketPair(Workspace &ws, BracketPair pair)
 {
     Editor &e = *ws.editor;
     Editor::EditGroup group(e);
@@ -28,29 +28,29 @@ void AppendBracketPair(Workspace &ws, BracketPair pair)
     e.replaceLine(index, e.line(index) + bracketPairText(pair));
 }
 
-void UndoCommand(Workspace &ws) { ws.editor->undo(); }
-void RedoCommand(Workspace &ws) { ws.editor->redo(); }
+void undoCommand(Workspace &ws) { ws.editor->undo(); }
+void redoCommand(Workspace &ws) { ws.editor->redo(); }
 
-void CutCommand(Workspace &ws)
+void cutCommand(Workspace &ws)
 {
     if (ws.editor->hasSelectedText())
         ws.editor->cut();
 }
 
-void CopyCommand(Workspace &ws)
+void copyCommand(Workspace &ws)
 {
     if (ws.editor->hasSelectedText())
         ws.editor->copy();
 }
 
-void PasteCommand(Workspace &ws) { ws.editor->paste(); }
+void pasteCommand(Workspace &ws) { ws.editor->paste(); }
 
-void DeleteSelectionCommand(Workspace &ws)
+void deleteSelectionCommand(Workspace &ws)
 {
     if (ws.editor->hasSelectedText())
         ws.editor->removeSelectedText();
 }
 
-void SelectAllCommand(Workspace &ws) { ws.editor->selectAll(); }
+void selectAllCommand(Workspace &ws) { ws.editor->selectAll(); }
 
 } // namespace kelda

@@ -6,15 +6,15 @@ namespace kelda {
 
 struct Workspace;
 
-void InsertSnippet(Workspace &ws, Snippet snippet);
-void AppendBracketPair(Workspace &ws, BracketPair pair);
+void insertSnippet(Workspace &ws, Snippet snippet);
+void appendBracketPair(Workspace &ws, BracketPair pair);
 
-void UndoCommand(Workspace &ws);
-void RedoCommand(Workspace &ws);
-void CutCommand(Workspace &ws);
-void CopyCommand(Workspace &ws);
-void PasteCommand(Workspace &ws);
-void DeleteSelectionCommand(Workspace &ws);
-void SelectAllCommand(Workspace &ws);
+void undoCommand(Workspace &ws);
+void redoCommand(Workspace &ws);
+void cutCommand(Workspace &ws);
+void copyCommand(Workspace &ws);
+void pasteCommand(Workspace &ws);
+void deleteSelectionCommand(Workspace &ws);
+void selectAllCommand(Workspace &ws);
 
 } // namespace kelda

@@ -15,26 +15,26 @@ namespace kelda {
 
 FileDialog htmlExportDialog()
 {
-    return {FileDialog::Kind::Save, html_texts::dialogName, html_texts::filter, html_texts::defaultExt};
+    return {FileDialog::Kind::Save, htmlTexts::dialogName, htmlTexts::filter, htmlTexts::defaultExt};
 }
 
-void HtmlExportCommand(Workspace &ws, FileDialog &dialog)
+void htmlExportCommand(Workspace &ws, FileDialog &dialog)
 {
     try {
         // The system's window colour is the background of text windows (on
         // Windows COLOR_WINDOW), which Qt's palette calls Base.
         const std::uint32_t background = QGuiApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFFu;
-        const QList<QByteArray> page = javaHtmlPage(ws.editor->lines(), background, html_texts::pageTitle);
+        const QList<QByteArray> page = javaHtmlPage(ws.editor->lines(), background, htmlTexts::pageTitle);
 
         if (dialog.fileName.isEmpty())
-            dialog.fileName = html_texts::pageTitle;
+            dialog.fileName = htmlTexts::pageTitle;
         dialog.initialDir = ws.FileDir;
         if (!ws.dialogs->execute(ws.mainWindow, dialog))
             return;
         writeTextLines(dialog.fileName, page, ws.profile.lineBreak());
     } catch (const std::exception &) {
         // The export has a message of its own for every failure.
-        ws.dialogs->showError(ws.mainWindow, html_texts::saveFailed);
+        ws.dialogs->showError(ws.mainWindow, htmlTexts::saveFailed);
     }
 }
 

@@ -20,7 +20,7 @@ namespace kelda {
 KeywordWindow::KeywordWindow(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(keyword_texts::caption);
+    setWindowTitle(keywordTexts::caption);
     setCloseBoxOnlyFrame(*this, QSize(681, 564));
 
     // Coming back from another application counts as a new activation; the
@@ -38,27 +38,27 @@ KeywordWindow::KeywordWindow(Workspace &ws, QWidget *parent) : QDialog(parent), 
 // The controls are made on first use, keeping the program's start light.
 void KeywordWindow::build()
 {
-    if (m_listBox1)
+    if (m_keywordList)
         return;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_splitter1 = new QSplitter(Qt::Horizontal, this);
-    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter1->setChildrenCollapsible(false);
-    outer->addWidget(m_splitter1);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    outer->addWidget(m_splitter);
 
-    m_listBox1 = new QListWidget(m_splitter1);
-    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
-    m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listBox1->setUniformItemSizes(true);
-    m_listBox1->setSortingEnabled(false); // the sorted mode places entries itself
+    m_keywordList = new QListWidget(m_splitter);
+    m_keywordList->setObjectName(QStringLiteral("ListBox1"));
+    m_keywordList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_keywordList->setUniformItemSizes(true);
+    m_keywordList->setSortingEnabled(false); // the sorted mode places entries itself
 
-    auto *panel = new QWidget(m_splitter1);
+    auto *panel = new QWidget(m_splitter);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *column = new QVBoxLayout(panel);
-    m_edit1 = new QLineEdit(panel);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    column->addWidget(m_edit1);
+    m_entryField = new QLineEdit(panel);
+    m_entryField->setObjectName(QStringLiteral("Edit1"));
+    column->addWidget(m_entryField);
     auto button = [&](const char *name, const QString &caption, void (KeywordWindow::*handler)()) {
         auto *b = new QPushButton(caption, panel);
         b->setObjectName(QLatin1String(name));
@@ -66,30 +66,30 @@ void KeywordWindow::build()
         column->addWidget(b);
         connect(b, &QPushButton::clicked, this, handler);
     };
-    button("Button3", keyword_texts::add, &KeywordWindow::Button3Click);
-    button("Button6", keyword_texts::search, &KeywordWindow::Button6Click);
-    button("Button4", keyword_texts::remove, &KeywordWindow::Button4Click);
-    button("Button1", keyword_texts::sort, &KeywordWindow::Button1Click);
-    button("Button2", keyword_texts::save, &KeywordWindow::Button2Click);
-    button("Button5", keyword_texts::exit, &KeywordWindow::Button5Click);
+    button("Button3", keywordTexts::add, &KeywordWindow::Button3Click);
+    button("Button6", keywordTexts::search, &KeywordWindow::Button6Click);
+    button("Button4", keywordTexts::remove, &KeywordWindow::Button4Click);
+    button("Button1", keywordTexts::sort, &KeywordWindow::Button1Click);
+    button("Button2", keywordTexts::save, &KeywordWindow::Button2Click);
+    button("Button5", keywordTexts::exit, &KeywordWindow::Button5Click);
     column->addStretch(1);
 
-    m_splitter1->setStretchFactor(0, 1);
-    m_splitter1->setSizes({460, 221});
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setSizes({460, 221});
 
-    connect(m_edit1, &QLineEdit::textChanged, this, &KeywordWindow::Edit1Change);
+    connect(m_entryField, &QLineEdit::textChanged, this, &KeywordWindow::Edit1Change);
 }
 
 QListWidget *KeywordWindow::list()
 {
     build();
-    return m_listBox1;
+    return m_keywordList;
 }
 
 QLineEdit *KeywordWindow::entryField()
 {
     build();
-    return m_edit1;
+    return m_entryField;
 }
 
 QString KeywordWindow::keywordFile() const
@@ -100,11 +100,11 @@ QString KeywordWindow::keywordFile() const
 QStringList KeywordWindow::entries() const
 {
     QStringList out;
-    if (!m_listBox1)
+    if (!m_keywordList)
         return out;
-    out.reserve(m_listBox1->count());
-    for (int i = 0; i < m_listBox1->count(); ++i)
-        out << m_listBox1->item(i)->text();
+    out.reserve(m_keywordList->count());
+    for (int i = 0; i < m_keywordList->count(); ++i)
+        out << m_keywordList->item(i)->text();
     return out;
 }
 
@@ -112,11 +112,11 @@ QStringList KeywordWindow::entries() const
 QList<QByteArray> KeywordWindow::entryBytes() const
 {
     QList<QByteArray> out;
-    if (!m_listBox1)
+    if (!m_keywordList)
         return out;
-    out.reserve(m_listBox1->count());
-    for (int i = 0; i < m_listBox1->count(); ++i) {
-        const QListWidgetItem *item = m_listBox1->item(i);
+    out.reserve(m_keywordList->count());
+    for (int i = 0; i < m_keywordList->count(); ++i) {
+        const QListWidgetItem *item = m_keywordList->item(i);
         const QVariant bytes = item->data(Qt::UserRole);
         out << (bytes.isValid() ? bytes.toByteArray() : item->text().toUtf8());
     }
@@ -135,12 +135,12 @@ void KeywordWindow::setEntries(const QList<QByteArray> &entries)
             sortedTexts << texts[i];
         texts = std::move(sortedTexts);
     }
-    m_listBox1->clear();
-    m_listBox1->addItems(texts); // in one go: a long list stays quick
+    m_keywordList->clear();
+    m_keywordList->addItems(texts); // in one go: a long list stays quick
     for (int row = 0; row < texts.size(); ++row) {
         const QByteArray &bytes = entries[m_sorted ? order[row] : row];
         if (!entryTextKeepsBytes(bytes))
-            m_listBox1->item(row)->setData(Qt::UserRole, bytes);
+            m_keywordList->item(row)->setData(Qt::UserRole, bytes);
     }
 }
 
@@ -168,8 +168,8 @@ void KeywordWindow::FormActivate()
     m_loading = true;
     m_ws.run([this] {
         setEntries(readTextLines(keywordFile()));
-        m_listBox1->clearSelection();
-        m_listBox1->setCurrentItem(nullptr);
+        m_keywordList->clearSelection();
+        m_keywordList->setCurrentItem(nullptr);
     });
     m_loading = false;
 }
@@ -182,33 +182,33 @@ void KeywordWindow::Edit1Change()
 void KeywordWindow::Button6Click()
 {
     build();
-    const int row = findKeyword(entries(), m_edit1->text());
+    const int row = findKeyword(entries(), m_entryField->text());
     if (row < 0) {
-        m_listBox1->clearSelection();
-        m_listBox1->setCurrentItem(nullptr);
+        m_keywordList->clearSelection();
+        m_keywordList->setCurrentItem(nullptr);
         return;
     }
-    m_listBox1->setCurrentRow(row);
-    m_listBox1->scrollToItem(m_listBox1->item(row));
+    m_keywordList->setCurrentRow(row);
+    m_keywordList->scrollToItem(m_keywordList->item(row));
 }
 
 void KeywordWindow::Button3Click()
 {
     build();
-    const QString entry = m_edit1->text();
-    const int row = m_sorted ? sortedInsertPosition(entries(), entry) : m_listBox1->count();
-    m_listBox1->insertItem(row, entry);
+    const QString entry = m_entryField->text();
+    const int row = m_sorted ? sortedInsertPosition(entries(), entry) : m_keywordList->count();
+    m_keywordList->insertItem(row, entry);
 }
 
 void KeywordWindow::Button4Click()
 {
     build();
-    const QList<QListWidgetItem *> selected = m_listBox1->selectedItems();
+    const QList<QListWidgetItem *> selected = m_keywordList->selectedItems();
     if (selected.isEmpty())
         return;
-    delete m_listBox1->takeItem(m_listBox1->row(selected.constFirst()));
-    m_listBox1->clearSelection();
-    m_listBox1->setCurrentItem(nullptr);
+    delete m_keywordList->takeItem(m_keywordList->row(selected.constFirst()));
+    m_keywordList->clearSelection();
+    m_keywordList->setCurrentItem(nullptr);
 }
 
 // Sorted mode stays on until the program ends.

@@ -14,7 +14,7 @@ namespace kelda {
 
 struct Workspace;
 
-namespace keyword_texts {
+namespace keywordTexts {
 inline const QString caption = QStringLiteral("Список ключевых слов");
 inline const QString add = QStringLiteral("Добавить");
 inline const QString search = QStringLiteral("Поиск");
@@ -22,7 +22,7 @@ inline const QString remove = QStringLiteral("Удалить");
 inline const QString sort = QStringLiteral("Сортировка");
 inline const QString save = QStringLiteral("Сохранить");
 inline const QString exit = QStringLiteral("Выход");
-} // namespace keyword_texts
+} // namespace keywordTexts
 
 // The keyword window: edits the list of key_java.ini that feeds the
 // completion pop-up. It is created once and only hidden between uses, so the
@@ -62,9 +62,9 @@ private:
     QString keywordFile() const;
 
     Workspace &m_ws;
-    QListWidget *m_listBox1 = nullptr;
-    QLineEdit *m_edit1 = nullptr;
-    QSplitter *m_splitter1 = nullptr;
+    QListWidget *m_keywordList = nullptr;
+    QLineEdit *m_entryField = nullptr;
+    QSplitter *m_splitter = nullptr;
     bool m_sorted = false;
     bool m_loading = false;
     bool m_leftApplication = false;

@@ -55,7 +55,7 @@ void PrintStrings(Workspace &ws, const QList<QByteArray> &lines)
     painter.end();
 }
 
-void PrintCommand(Workspace &ws)
+void printCommand(Workspace &ws)
 {
     PrintStrings(ws, ws.editor->lines());
 }

@@ -9,6 +9,6 @@ struct Workspace;
 
 // Prints the lines in the editor's current font, page by page.
 void PrintStrings(Workspace &ws, const QList<QByteArray> &lines);
-void PrintCommand(Workspace &ws);
+void printCommand(Workspace &ws);
 
 } // namespace kelda

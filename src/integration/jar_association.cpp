@@ -8,7 +8,7 @@
 
 namespace kelda {
 
-void JarAssociationCommand(Workspace &ws)
+void jarAssociationCommand(Workspace &ws)
 {
     enterFolder(folderPart(ws.CurrentFile, ws.profile));
     writeWindowsTextFile(QString::fromUtf16(kJarAssociationFileName), jarAssociationLines(ws.JdkDir));

@@ -11,7 +11,7 @@ namespace kelda {
 // JShell in a console window of its own, in whatever folder is current. The
 // parameter list is left as it is: its only other users clear it and add
 // nothing.
-void JshellCommand(Workspace &ws)
+void jshellCommand(Workspace &ws)
 {
     const QString path = jshellPath(ws.profile, ws.JdkDir);
     ws.showInOutput(path);
@@ -22,7 +22,7 @@ void JshellCommand(Workspace &ws)
 // The JavaFX designer from the program folder, which it gets as its working
 // directory; nothing at all when it is not there. The file found there is the
 // one started: a bare name would be looked up on the search path on Linux.
-void SceneBuilderCommand(Workspace &ws)
+void sceneBuilderCommand(Workspace &ws)
 {
     setCurrentDir(ws.ProgramDir);
     ws.ProcessUTF8_1->clearParameters();

@@ -4,7 +4,7 @@ namespace kelda {
 
 struct Workspace;
 
-void JshellCommand(Workspace &ws);
-void SceneBuilderCommand(Workspace &ws);
+void jshellCommand(Workspace &ws);
+void sceneBuilderCommand(Workspace &ws);
 
 } // namespace kelda

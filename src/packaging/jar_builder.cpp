@@ -34,7 +34,7 @@ std::optional<QStringList> classFilesForPattern()
 
 } // namespace
 
-void BuildJarCommand(Workspace &ws, ExtraEntries &extras)
+void buildJarCommand(Workspace &ws, ExtraEntries &extras)
 {
     if (!ws.editor->hasText())
         return;

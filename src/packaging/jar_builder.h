@@ -9,7 +9,7 @@ struct Workspace;
 // with a manifest and the extra entries into a runnable jar beside the source.
 // The extra entries are reloaded from file_dir.ini in the document folder
 // when it is there.
-void BuildJarCommand(Workspace &ws, ExtraEntries &extras);
+void buildJarCommand(Workspace &ws, ExtraEntries &extras);
 void BuildJar(Workspace &ws, ExtraEntries &extras);
 
 } // namespace kelda

@@ -24,8 +24,8 @@ JarExtrasWindow::JarExtrasWindow(Workspace &ws, ExtraEntries &entries, QWidget *
     : QDialog(parent),
       m_ws(ws),
       m_entries(entries),
-      m_openDialog1{FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), openDialogFilter},
-      m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")}
+      m_openDialog{FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), openDialogFilter},
+      m_folderDialog{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")}
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Jar+"));
@@ -122,12 +122,12 @@ void JarExtrasWindow::addLastComponent(FileDialog &d)
 
 void JarExtrasWindow::BitBtn1Click()
 {
-    addLastComponent(m_openDialog1);
+    addLastComponent(m_openDialog);
 }
 
 void JarExtrasWindow::BitBtn2Click()
 {
-    addLastComponent(m_selectDirectoryDialog1);
+    addLastComponent(m_folderDialog);
 }
 
 void JarExtrasWindow::Button1Click()

@@ -25,8 +25,8 @@ public:
     ExtraEntries &extraEntries() { return m_entries; }
     QListView *listBox() const { return m_listBox; }
     // The window's own dialogs: "+ Файл" and "+ Папка".
-    FileDialog &openDialog() { return m_openDialog1; }
-    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
+    FileDialog &openDialog() { return m_openDialog; }
+    FileDialog &folderDialog() { return m_folderDialog; }
 
 public slots:
     // Each activation: the list is reloaded from file_dir.ini when it exists.
@@ -48,8 +48,8 @@ private:
 
     Workspace &m_ws;
     ExtraEntries &m_entries;
-    FileDialog m_openDialog1;
-    FileDialog m_selectDirectoryDialog1;
+    FileDialog m_openDialog;
+    FileDialog m_folderDialog;
     QListView *m_listBox;
     int m_ownModal = 0;
     bool m_reloadOnReturn = false;

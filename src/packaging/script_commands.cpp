@@ -57,12 +57,12 @@ void WriteRunScript(Workspace &ws)
                          runScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.JavaName, ws.CurrentFileName, packageName));
 }
 
-void CompileRunScriptCommand(Workspace &ws)
+void compileRunScriptCommand(Workspace &ws)
 {
     writeAndStart(ws, WriteCompileRunScript, ws.profile.CompileRunScript);
 }
 
-void RunScriptCommand(Workspace &ws)
+void runScriptCommand(Workspace &ws)
 {
     writeAndStart(ws, WriteRunScript, ws.profile.RunScript);
 }

@@ -7,8 +7,8 @@ struct Workspace;
 // "Компилировать с помощью скриптового файла" and "Запуск с помощью
 // скриптового файла": under the Windows profile, write the script beside the
 // source and start it in a console of its own, not waiting for it.
-void CompileRunScriptCommand(Workspace &ws);
-void RunScriptCommand(Workspace &ws);
+void compileRunScriptCommand(Workspace &ws);
+void runScriptCommand(Workspace &ws);
 
 // The script writers: save the source, make its folder current and write the
 // script there. The compile-and-run writer also stores the package.

@@ -21,17 +21,17 @@ void putTemplate(Workspace &ws, const QList<QByteArray> &lines)
 
 } // namespace
 
-void ConsoleTemplateCommand(Workspace &ws)
+void consoleTemplateCommand(Workspace &ws)
 {
     putTemplate(ws, templateTexts::consoleTemplateLines());
 }
 
-void WindowTemplateCommand(Workspace &ws)
+void windowTemplateCommand(Workspace &ws)
 {
     putTemplate(ws, templateTexts::windowTemplateLines());
 }
 
-void FxTemplateCommand(Workspace &ws)
+void fxTemplateCommand(Workspace &ws)
 {
     putTemplate(ws, templateTexts::fxTemplateLines());
 }

@@ -4,8 +4,8 @@ namespace kelda {
 
 struct Workspace;
 
-void ConsoleTemplateCommand(Workspace &ws);
-void WindowTemplateCommand(Workspace &ws);
-void FxTemplateCommand(Workspace &ws);
+void consoleTemplateCommand(Workspace &ws);
+void windowTemplateCommand(Workspace &ws);
+void fxTemplateCommand(Workspace &ws);
 
 } // namespace kelda

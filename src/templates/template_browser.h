@@ -41,11 +41,11 @@ private:
     void FormCreate();
 
     Workspace &m_ws;
-    QLineEdit *m_edit1 = nullptr;
-    QPushButton *m_button1 = nullptr;
-    QListWidget *m_listBox1 = nullptr;
+    QLineEdit *m_filterField = nullptr;
+    QPushButton *m_useButton = nullptr;
+    QListWidget *m_templateList = nullptr;
     QSplitter *m_splitter = nullptr;
-    Editor *m_synEdit1 = nullptr;
+    Editor *m_preview = nullptr;
     QStringList m_fullList;
     QStringList m_filteredList;
 };

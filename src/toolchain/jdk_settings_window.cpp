@@ -33,24 +33,24 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
 
     auto *column = new QVBoxLayout(this);
 
-    m_groupBox1 = named(new QGroupBox(jdkTexts::jdkGroup, this), "GroupBox1");
-    auto *jdkBox = new QVBoxLayout(m_groupBox1);
-    m_radioButton1 = named(new QRadioButton(jdkTexts::defaultChoice, m_groupBox1), "RadioButton1");
-    m_radioButton2 = named(new QRadioButton(jdkTexts::builtInChoice, m_groupBox1), "RadioButton2");
-    m_radioButton3 = named(new QRadioButton(jdkTexts::externalChoice, m_groupBox1), "RadioButton3");
-    m_edit1 = named(new QLineEdit(m_groupBox1), "Edit1");
-    m_edit1->setAccessibleName(jdkTexts::externalChoice.trimmed());
-    auto *button3 = named(new QPushButton(jdkTexts::pickFolder, m_groupBox1), "Button3");
+    m_choiceGroup = named(new QGroupBox(jdkTexts::jdkGroup, this), "GroupBox1");
+    auto *jdkBox = new QVBoxLayout(m_choiceGroup);
+    m_defaultChoice = named(new QRadioButton(jdkTexts::defaultChoice, m_choiceGroup), "RadioButton1");
+    m_builtInChoice = named(new QRadioButton(jdkTexts::builtInChoice, m_choiceGroup), "RadioButton2");
+    m_externalChoice = named(new QRadioButton(jdkTexts::externalChoice, m_choiceGroup), "RadioButton3");
+    m_jdkFolderField = named(new QLineEdit(m_choiceGroup), "Edit1");
+    m_jdkFolderField->setAccessibleName(jdkTexts::externalChoice.trimmed());
+    auto *button3 = named(new QPushButton(jdkTexts::pickFolder, m_choiceGroup), "Button3");
     button3->setAutoDefault(false);
     button3->setMaximumWidth(40);
-    jdkBox->addWidget(m_radioButton1);
-    jdkBox->addWidget(m_radioButton2);
+    jdkBox->addWidget(m_defaultChoice);
+    jdkBox->addWidget(m_builtInChoice);
     auto *externalRow = new QHBoxLayout;
-    externalRow->addWidget(m_radioButton3);
-    externalRow->addWidget(m_edit1, 1);
+    externalRow->addWidget(m_externalChoice);
+    externalRow->addWidget(m_jdkFolderField, 1);
     externalRow->addWidget(button3);
     jdkBox->addLayout(externalRow);
-    column->addWidget(m_groupBox1);
+    column->addWidget(m_choiceGroup);
 
     // Shown only: the compiler is always told UTF-8.
     auto *groupBox2 = named(new QGroupBox(jdkTexts::encodingGroup, this), "GroupBox2");
@@ -96,15 +96,15 @@ void JdkSettingsWindow::FormActivate()
     // The path field keeps its text unless the external choice is shown.
     switch (choiceOfSetting(m_ws.JdkSetting)) {
     case JdkChoice::Default:
-        m_radioButton1->setChecked(true);
+        m_defaultChoice->setChecked(true);
         break;
     case JdkChoice::BuiltIn:
-        m_radioButton2->setChecked(true);
-        m_radioButton2->setText(builtInCaption(m_ws.JdkDir));
+        m_builtInChoice->setChecked(true);
+        m_builtInChoice->setText(builtInCaption(m_ws.JdkDir));
         break;
     case JdkChoice::External:
-        m_radioButton3->setChecked(true);
-        m_edit1->setText(m_ws.JdkDir);
+        m_externalChoice->setChecked(true);
+        m_jdkFolderField->setText(m_ws.JdkDir);
         break;
     }
 }
@@ -112,16 +112,16 @@ void JdkSettingsWindow::FormActivate()
 void JdkSettingsWindow::Button1Click()
 {
     JdkChoice choice = JdkChoice::Default;
-    if (m_radioButton2->isChecked())
+    if (m_builtInChoice->isChecked())
         choice = JdkChoice::BuiltIn;
-    else if (m_radioButton3->isChecked())
+    else if (m_externalChoice->isChecked())
         choice = JdkChoice::External;
 
     // The choice is in force at once, even if it cannot be stored.
-    m_ws.JdkSetting = settingOfChoice(choice, m_edit1->text());
-    m_ws.JdkDir = JdkDirFromSetting(m_ws.JdkSetting, m_ws.ProgramPath, m_ws.profile);
+    m_ws.JdkSetting = settingOfChoice(choice, m_jdkFolderField->text());
+    m_ws.JdkDir = jdkDirFromSetting(m_ws.JdkSetting, m_ws.ProgramPath, m_ws.profile);
     if (choice == JdkChoice::BuiltIn)
-        m_radioButton2->setText(builtInCaption(m_ws.JdkDir));
+        m_builtInChoice->setText(builtInCaption(m_ws.JdkDir));
 
     const bool stored = m_ws.run([this] {
         writeTextLines(m_ws.ProgramDir + jdkTexts::iniName, jdkIniLines(m_ws.JdkSetting), m_ws.profile.lineBreak());
@@ -137,12 +137,12 @@ void JdkSettingsWindow::Button2Click()
 
 void JdkSettingsWindow::Button3Click()
 {
-    FileDialog &dialog = m_selectDirectoryDialog1;
+    FileDialog &dialog = m_folderDialog;
     if (m_ws.dialogs->execute(this, dialog)) {
-        m_edit1->setText(m_ws.profile.isWin() ? QDir::toNativeSeparators(dialog.fileName) : dialog.fileName);
-        m_radioButton3->setChecked(true);
+        m_jdkFolderField->setText(m_ws.profile.isWin() ? QDir::toNativeSeparators(dialog.fileName) : dialog.fileName);
+        m_externalChoice->setChecked(true);
     } else {
-        m_edit1->clear();
+        m_jdkFolderField->clear();
     }
 }
 

@@ -22,7 +22,7 @@ public:
     explicit JdkSettingsWindow(Workspace &ws, QWidget *parent = nullptr);
 
     // The folder dialog of "...", which keeps its own state.
-    FileDialog &folderDialog() { return m_selectDirectoryDialog1; }
+    FileDialog &folderDialog() { return m_folderDialog; }
 
 public slots:
     void FormActivate(); // shows the stored choice
@@ -35,12 +35,12 @@ protected:
 
 private:
     Workspace &m_ws;
-    QGroupBox *m_groupBox1 = nullptr;
-    QRadioButton *m_radioButton1 = nullptr; // default
-    QRadioButton *m_radioButton2 = nullptr; // built-in
-    QRadioButton *m_radioButton3 = nullptr; // external
-    QLineEdit *m_edit1 = nullptr;
-    FileDialog m_selectDirectoryDialog1{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
+    QGroupBox *m_choiceGroup = nullptr;
+    QRadioButton *m_defaultChoice = nullptr; // default
+    QRadioButton *m_builtInChoice = nullptr; // built-in
+    QRadioButton *m_externalChoice = nullptr; // external
+    QLineEdit *m_jdkFolderField = nullptr;
+    FileDialog m_folderDialog{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 
 } // namespace kelda

@@ -96,7 +96,7 @@ class CompileWaitTest : public QObject {
         h.ws().JdkDir = jdk();
         h.ws().CurrentFile = src();
         h.editor().setLines(source);
-        h.form().show();
+        h.window().show();
         h.editor().setFocus();
     }
 
@@ -168,7 +168,7 @@ private slots:
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q"));
                 QTest::keyClick(&h.editor(), Qt::Key_W);
                 QTest::keyClick(&h.editor(), Qt::Key_Z, Qt::ControlModifier);
-                h.form().close();
+                h.window().close();
                 step = 1;
             } else if (step == 1 && h.dialogs.questions.size() == 1) {
                 if (answers.size() > 1)
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(cursorDuringWait, int(Qt::WaitCursor));
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(h.editor().lines(), source);
-        QVERIFY(h.form().isVisible());
+        QVERIFY(h.window().isVisible());
         if (answers.size() > 1) {
             QCOMPARE(h.dialogs.errors, QStringList{compileTexts::stoppedHeading(src())});
             QVERIFY(!running(file("javac.pid")));

@@ -61,7 +61,7 @@ bool javacKnowsJavaFx()
 // Puts the program behind a title into the editor through the template window.
 void useProjectTemplate(Harness &h, int slot)
 {
-    auto *templateBrowser = h.form().windows().templateBrowser;
+    auto *templateBrowser = h.window().windows().templateBrowser;
     templateBrowser->findChild<QLineEdit *>("Edit1")->setText(str_item[slot]);
     auto *list = templateBrowser->findChild<QListWidget *>("ListBox1");
     QCOMPARE(list->count(), 1);

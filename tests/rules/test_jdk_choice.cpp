@@ -26,7 +26,7 @@ private slots:
     {
         QFETCH(QString, setting);
         QTEST(choiceOfSetting(setting), "choice");
-        QTEST(JdkDirFromSetting(setting, "C:\\editor\\kelda.exe", Profile::byName("win")), "jdkDir");
+        QTEST(jdkDirFromSetting(setting, "C:\\editor\\kelda.exe", Profile::byName("win")), "jdkDir");
     }
 
     // What each choice writes, byte for byte, in both profiles.

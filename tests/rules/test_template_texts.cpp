@@ -2,7 +2,6 @@
 // search finds the class each one declares (so a first save proposes a file
 // name javac accepts).
 #include "java/rules/source_inspection.h"
-#include "editing/rules/document_texts.h"
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"
 #include "workspace/rules/lines.h"
@@ -30,7 +29,7 @@ private slots:
                                 << QByteArray("HelloWorldGUI");
         QTest::newRow("JavaFX") << fxTemplateLines() << 36 << QByteArray("//Шаблон ") << QByteArray("}")
                                 << QByteArray("HelloWorldApplicationFX");
-        QTest::newRow("quick start") << documentTexts::quickStartLines() << 13 << QByteArray("//Шаблон ")
+        QTest::newRow("quick start") << templateTexts::quickStartLines() << 13 << QByteArray("//Шаблон ")
                                      << QByteArray() << QByteArray("first");
         QTest::newRow("button demo") << projectTemplateBody(1) << 68 << QByteArray("// Демонстрация работы кнопок.")
                                      << QByteArray("}") << QByteArray("ButtonDemo");
@@ -61,7 +60,7 @@ private slots:
     {
         Lines expected = templateTexts::consoleTemplateLines();
         expected[2] = "public class first {";
-        QCOMPARE(documentTexts::quickStartLines(), expected);
+        QCOMPARE(templateTexts::quickStartLines(), expected);
         for (int i : {0, 1, 5, 7, 10})
             QVERIFY2(expected[i].endsWith(' '), qPrintable(QString::number(i + 1)));
     }

@@ -113,7 +113,7 @@ Editor &Harness::editor()
 
 void Harness::trigger(const QString &actionName)
 {
-    auto *action = form().findChild<QAction *>(actionName);
+    auto *action = window().findChild<QAction *>(actionName);
     QVERIFY2(action, qPrintable(QStringLiteral("no action ") + actionName));
     action->trigger();
 }

@@ -68,7 +68,7 @@ struct Harness {
     QString programDir() const;     // ends in "/"
     QString programPath() const;
     Workspace &ws() { return app->workspace(); }
-    MainWindow &form() { return app->mainWindow(); }
+    MainWindow &window() { return app->mainWindow(); }
     Editor &editor();
     // Triggers the action of that object name, as a user's click would.
     void trigger(const QString &actionName);

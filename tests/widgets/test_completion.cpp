@@ -26,7 +26,7 @@ struct Session {
           })
     {
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        QVERIFY(QTest::qWaitForWindowActive(&h.window()));
         h.editor().setFocus();
         popup = h.editor().findChild<CompletionPopup *>("SynCompletion1");
         QVERIFY(popup);

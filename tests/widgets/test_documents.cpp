@@ -20,7 +20,7 @@ namespace {
 QString jarPlusCaption(Harness &h)
 {
     // The window shows the caption it is given whenever it opens.
-    QDialog *jarPlus = h.form().windows().jarExtras;
+    QDialog *jarPlus = h.window().windows().jarExtras;
     jarPlus->show();
     const QString caption = jarPlus->windowTitle();
     jarPlus->hide();
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(shown.fileName, QString("Hello.java"));
         QCOMPARE(shown.filter, QString("Файлы java (*.java)|*.java"));
         QCOMPARE(shown.defaultExt, QString(".java"));
-        QCOMPARE(h.form().windowTitle(), QString("Hello"));
+        QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(ws.DetectedClassName, QString("Hello"));
         QCOMPARE(ws.CurrentFile, path);
         QCOMPARE(readBytes(path), QByteArray("// demo\npublic class Hello {\n}\n"));
@@ -86,7 +86,7 @@ private slots:
     {
         Harness h;
         Workspace &ws = h.ws();
-        h.form().windows().jarExtras->setWindowTitle("old");
+        h.window().windows().jarExtras->setWindowTitle("old");
         ws.showInOutput("old");
         h.editor().setLines({"class Hello {}"});
 
@@ -94,7 +94,7 @@ private slots:
         // pane and the "Jar+" caption are emptied.
         h.dialogs.cancelNext();
         h.trigger("MenuItemSave");
-        QCOMPARE(h.form().windowTitle(), QString("Hello"));
+        QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(ws.CurrentFile, QString());
         QCOMPARE(ws.outputText(), QString());
         QCOMPARE(jarPlusCaption(h), QString());
@@ -102,12 +102,12 @@ private slots:
 
         // Without the word "class" the proposal stays from the last showing
         // and the caption is left alone.
-        h.form().setWindowTitle("caption");
+        h.window().setWindowTitle("caption");
         h.editor().setLines({"int x;"});
         h.dialogs.cancelNext();
         h.trigger("MenuItemSaveAs");
         QCOMPARE(h.dialogs.shownFileDialogs.last().fileName, QString("Hello.java"));
-        QCOMPARE(h.form().windowTitle(), QString("caption"));
+        QCOMPARE(h.window().windowTitle(), QString("caption"));
         QCOMPARE(ws.DetectedClassName, QString());
 
         // Save as cancelled on a named document: only the caption changes.
@@ -119,7 +119,7 @@ private slots:
         h.dialogs.cancelNext();
         h.trigger("MenuItemSaveAs");
         QCOMPARE(h.dialogs.shownFileDialogs.last().fileName, QString("Other.java"));
-        QCOMPARE(h.form().windowTitle(), QString("Other"));
+        QCOMPARE(h.window().windowTitle(), QString("Other"));
         QCOMPARE(ws.CurrentFile, named);
         QCOMPARE(readBytes(named), QByteArray("int x;\n"));
         QCOMPARE(ws.outputText(), QString("pane"));
@@ -208,7 +208,7 @@ private slots:
         Workspace &ws = h.ws();
         const QString path = h.programDir() + "first.java";
         const QString callerDir = QDir::currentPath();
-        h.form().setWindowTitle("caption");
+        h.window().setWindowTitle("caption");
         ws.showInOutput("old");
         h.editor().setLines({"unsaved"});
 
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(QDir::currentPath() + "/", h.programDir());
         QCOMPARE(ws.outputText(), path);
         QCOMPARE(jarPlusCaption(h), path);
-        QCOMPARE(h.form().windowTitle(), QString("caption"));
+        QCOMPARE(h.window().windowTitle(), QString("caption"));
 
         // Typed into, named elsewhere, then the quick start again: the file
         // written the first time comes back unchanged.
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(h.dialogs.shownFileDialogs[0].kind == FileDialog::Kind::Open);
         QCOMPARE(h.dialogs.shownFileDialogs[0].filter, QString("Файлы Java (*.java)|*.java"));
         QCOMPARE(ws.CurrentFile, path);
-        QCOMPARE(h.form().windowTitle(), path);
+        QCOMPARE(h.window().windowTitle(), path);
         QCOMPARE(ws.FileDir, h.dir.filePath("noise") + "/");
         QVERIFY(h.editor().rawText().size() > noise.size() / 2);
         QCOMPARE(h.editor().line(0), noise.left(h.editor().line(0).size()));
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(h.dialogs.errors.size(), 1);
         QCOMPARE(h.editor().lines(), Lines{"kept"});
         QCOMPARE(ws.CurrentFile, path);
-        QCOMPARE(h.form().windowTitle(), path);
+        QCOMPARE(h.window().windowTitle(), path);
     }
 };
 

@@ -184,14 +184,14 @@ private slots:
         writeBytes(path, "// \xcf\xf0\xe8\xe2\xe5\xf2\r\nclass Old {}\r\n\r\n");
         h.dialogs.confirmWith(path);
         h.trigger("MenuItemOpen");
-        const QString caption = h.form().windowTitle();
+        const QString caption = h.window().windowTitle();
         h.editor().setCursorPosition(1, 3);
 
         h.trigger("MenuItem30");
         QCOMPARE(h.editor().lines(), (Lines{"// Привет", "class Old {}", ""}));
         QCOMPARE(caret(h.editor()), qMakePair(2, 3));
         QCOMPARE(ws.CurrentFile, path);
-        QCOMPARE(h.form().windowTitle(), caption);
+        QCOMPARE(h.window().windowTitle(), caption);
         QCOMPARE(readBytes(path), QByteArray("// \xcf\xf0\xe8\xe2\xe5\xf2\r\nclass Old {}\r\n\r\n"));
 
         h.trigger("MenuItemSave");
@@ -231,7 +231,7 @@ private slots:
         Harness h;
         Editor &e = h.editor();
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        QVERIFY(QTest::qWaitForWindowActive(&h.window()));
         if (file.isNull()) {
             e.clearLines();
         } else {

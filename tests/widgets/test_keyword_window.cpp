@@ -23,7 +23,7 @@ namespace {
 
 KeywordWindow &keywords(Harness &h)
 {
-    return *h.form().windows().keywords;
+    return *h.window().windows().keywords;
 }
 
 void click(KeywordWindow &w, const char *button)

@@ -108,7 +108,7 @@ private slots:
     {
         Harness h;
         h.ws().ProgramDir = h.programDir() + "gone/";
-        auto *button = h.form().findChild<QToolButton *>("SpeedButton17");
+        auto *button = h.window().findChild<QToolButton *>("SpeedButton17");
         QVERIFY(button);
         button->click(); // the toolbar button runs the same command
         QCOMPARE(h.dialogs.errors.size(), 1);

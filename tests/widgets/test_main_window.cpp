@@ -31,12 +31,12 @@ private slots:
     {
         Harness h;
         QSet<QString> names;
-        const auto actions = h.form().findChildren<QAction *>();
+        const auto actions = h.window().findChildren<QAction *>();
         for (QAction *a : actions) {
             const QString handler = a->property("handler").toString();
             if (handler.isEmpty())
                 continue; // menu-bar entries of submenus
-            QVERIFY2(hasSlot(&h.form(), handler), qPrintable(a->objectName() + " -> " + handler));
+            QVERIFY2(hasSlot(&h.window(), handler), qPrintable(a->objectName() + " -> " + handler));
             QVERIFY2(!names.contains(a->objectName()), qPrintable(a->objectName()));
             names.insert(a->objectName());
         }
@@ -52,17 +52,17 @@ private slots:
             check(menu.entries);
         check(contextMenu());
         for (const ToolButtonDef &def : toolbar()) {
-            auto *button = h.form().findChild<QToolButton *>(def.objectName);
+            auto *button = h.window().findChild<QToolButton *>(def.objectName);
             QVERIFY2(button, qPrintable(def.objectName));
-            QVERIFY(hasSlot(&h.form(), def.handler));
+            QCOMPARE(button->property("handler").toString(), QString::fromLatin1(def.handler.name));
             QCOMPARE(button->toolTip(), def.hint);
             QVERIFY(!button->accessibleName().isEmpty());
         }
-        QCOMPARE(h.form().findChild<QToolButton *>("BitBtn1")->text(), QString("J+"));
+        QCOMPARE(h.window().findChild<QToolButton *>("BitBtn1")->text(), QString("J+"));
         QCOMPARE(h.editor().objectName(), QString("SynEdit1"));
         QCOMPARE(h.editor().accessibleName(), QString("Редактор"));
-        QCOMPARE(h.form().outputPane()->objectName(), QString("Memo1"));
-        QCOMPARE(h.form().outputPane()->accessibleName(), QString("Окно вывода"));
+        QCOMPARE(h.window().outputPane()->objectName(), QString("Memo1"));
+        QCOMPARE(h.window().outputPane()->accessibleName(), QString("Окно вывода"));
     }
 
     // Two bound actions on one key would make Qt run neither.
@@ -70,7 +70,7 @@ private slots:
     {
         Harness h;
         QHash<QKeySequence, QString> bound;
-        for (QAction *a : h.form().findChildren<QAction *>()) {
+        for (QAction *a : h.window().findChildren<QAction *>()) {
             if (a->shortcut().isEmpty())
                 continue;
             QVERIFY2(!bound.contains(a->shortcut()),
@@ -84,25 +84,25 @@ private slots:
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+K")), QString("MenuItem19"));
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+P")), QString("MenuItem31"));
         // The losing entries still show their keys.
-        QVERIFY(h.form().findChild<QAction *>("MenuItem82")->text().startsWith("()\t"));
-        QVERIFY(h.form().findChild<QAction *>("PopupBuild")->text().startsWith("Собрать\t"));
+        QVERIFY(h.window().findChild<QAction *>("MenuItem82")->text().startsWith("()\t"));
+        QVERIFY(h.window().findChild<QAction *>("PopupBuild")->text().startsWith("Собрать\t"));
     }
 
     void captionsThatAreEasyToGetWrong()
     {
         Harness h;
         QStringList titles;
-        for (QAction *a : h.form().menuBar()->actions())
+        for (QAction *a : h.window().menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, (QStringList{"Файл", "Правка", "Вставить", "Вид", "Компиляция", QString("C") + "крипт",
                                       "Запуск", "Сборка", "Утилиты", "Настройка", "О программе"}));
         QCOMPARE(titles[5].at(0).unicode(), ushort('C')); // Latin C
-        QCOMPARE(h.form().findChild<QAction *>("MenuItemFirstJava")->text(), QString(" first.java"));
-        QCOMPARE(h.form().findChild<QAction *>("MenuItem30")->text(), QString("Преобразовать cp1251  в  utf8 "));
+        QCOMPARE(h.window().findChild<QAction *>("MenuItemFirstJava")->text(), QString(" first.java"));
+        QCOMPARE(h.window().findChild<QAction *>("MenuItem30")->text(), QString("Преобразовать cp1251  в  utf8 "));
         // "Вставить" the menu (snippets) and "Вставить" the paste entry are different commands.
-        QCOMPARE(h.form().findChild<QAction *>("MenuItem3")->text(), QString("Вставить"));
-        QCOMPARE(h.form().findChild<QAction *>("MenuItem3")->property("handler").toString(), QString("MenuItem3Click"));
-        QMenu *popup = h.form().contextMenu();
+        QCOMPARE(h.window().findChild<QAction *>("MenuItem3")->text(), QString("Вставить"));
+        QCOMPARE(h.window().findChild<QAction *>("MenuItem3")->property("handler").toString(), QString("MenuItem3Click"));
+        QMenu *popup = h.window().contextMenu();
         QStringList popupTexts;
         for (QAction *a : popup->actions())
             if (!a->isSeparator())
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(popupTexts.first(), QString("Вырезать"));
         QCOMPARE(popupTexts.last(), QString("Сохранить"));
         QCOMPARE(popupTexts.size(), 17);
-        QAction *toggle = h.form().findChild<QAction *>("MenuItem43");
+        QAction *toggle = h.window().findChild<QAction *>("MenuItem43");
         QVERIFY(toggle->isCheckable() && toggle->isChecked() && toggle->font().bold());
     }
 
@@ -118,29 +118,29 @@ private slots:
     {
         Harness h;
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&h.form()));
-        QVERIFY(h.form().windowState() & Qt::WindowMaximized);
-        QCOMPARE(h.form().findChild<QWidget *>("Panel1")->height(), 32);
-        QCOMPARE(h.form().outputArea()->height(), 40);
-        QCOMPARE(h.form().findChild<QWidget *>("Splitter1")->height(), 5);
-        QVERIFY(h.form().findChild<QWidget *>("Splitter1")->y() < h.form().findChild<QWidget *>("Splitter2")->y());
-        QVERIFY(h.form().findChild<QWidget *>("Splitter2")->y() < h.form().outputArea()->y());
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        QVERIFY(h.window().windowState() & Qt::WindowMaximized);
+        QCOMPARE(h.window().findChild<QWidget *>("Panel1")->height(), 32);
+        QCOMPARE(h.window().outputArea()->height(), 40);
+        QCOMPARE(h.window().findChild<QWidget *>("Splitter1")->height(), 5);
+        QVERIFY(h.window().findChild<QWidget *>("Splitter1")->y() < h.window().findChild<QWidget *>("Splitter2")->y());
+        QVERIFY(h.window().findChild<QWidget *>("Splitter2")->y() < h.window().outputArea()->y());
     }
 
     void outputToggleKeepsHeightAndText()
     {
         Harness h;
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&h.form()));
-        h.form().outputArea()->setFixedHeight(90);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        h.window().outputArea()->setFixedHeight(90);
         h.ws().showInOutput("javac -encoding utf8 /w/A.java");
         h.trigger("MenuItem43");
-        QVERIFY(!h.form().outputArea()->isVisible());
-        QVERIFY(h.form().findChild<QWidget *>("Splitter1")->isVisible());
+        QVERIFY(!h.window().outputArea()->isVisible());
+        QVERIFY(h.window().findChild<QWidget *>("Splitter1")->isVisible());
         QCOMPARE(h.ws().outputText(), QString("javac -encoding utf8 /w/A.java"));
         h.trigger("MenuItem43");
-        QVERIFY(h.form().outputArea()->isVisible());
-        QCOMPARE(h.form().outputArea()->height(), 90);
+        QVERIFY(h.window().outputArea()->isVisible());
+        QCOMPARE(h.window().outputArea()->height(), 90);
         QCOMPARE(h.ws().outputText(), QString("javac -encoding utf8 /w/A.java"));
     }
 
@@ -148,7 +148,7 @@ private slots:
     {
         Harness h;
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        QVERIFY(QTest::qWaitForWindowActive(&h.window()));
         h.editor().setFocus();
         const qreal start = h.editor().fontPointSize();
         for (int i = 0; i < 3; ++i)
@@ -164,7 +164,7 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = h.form().windows().about;
+        auto *about = h.window().windows().about;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QString("О проекте Kelda"));
         QCOMPARE(about->size(), QSize(467, 315));
@@ -180,7 +180,7 @@ private slots:
             h.trigger("MenuItem26");
             QCOMPARE(tab, round == 0 ? 1 : 0); // first showing opens on "О проекте"; later ones keep the tab
             QCOMPARE(version, QStringList{h.ws().VersionText});
-            QCOMPARE(h.form().focusWidget(), &h.editor());
+            QCOMPARE(h.window().focusWidget(), &h.editor());
         }
         QCOMPARE(about->tabs()->tabText(2), QString("Участники"));
         QVERIFY(!about->versionBox()->isEnabled());
@@ -190,8 +190,8 @@ private slots:
     {
         Harness h;
         h.app->show();
-        auto *about = h.form().windows().about;
-        auto *authors = h.form().windows().participants;
+        auto *about = h.window().windows().about;
+        auto *authors = h.window().windows().participants;
         QCOMPARE(authors->windowTitle(), QString("Автор"));
         QStringList seen;
         for (int round = 0; round < 2; ++round) {
@@ -211,8 +211,8 @@ private slots:
     void aboutTextsReadInTheNormalColour()
     {
         Harness h;
-        AboutWindow *about = h.form().windows().about;
-        ParticipantsWindow *authors = h.form().windows().participants;
+        AboutWindow *about = h.window().windows().about;
+        ParticipantsWindow *authors = h.window().windows().participants;
         const QList<QPlainTextEdit *> boxes{about->versionBox(), about->findChild<QPlainTextEdit *>("Memo2"),
                                             about->participantsBox(), authors->box()};
         for (QPlainTextEdit *box : boxes) {
@@ -241,7 +241,7 @@ private slots:
         for (const ToolButtonDef &def : toolbar()) {
             if (!def.text.isEmpty())
                 continue;
-            const QIcon icon = h.form().findChild<QToolButton *>(def.objectName)->icon();
+            const QIcon icon = h.window().findChild<QToolButton *>(def.objectName)->icon();
             for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
                 const QPixmap pixmap = icon.pixmap(QSize(20, 20), ratio);
                 QCOMPARE(pixmap.size(), (QSizeF(20, 20) * ratio).toSize());
@@ -261,13 +261,13 @@ private slots:
     {
         Harness h;
         h.app->show();
-        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
-        h.form().outputPane()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window()));
+        h.window().outputPane()->setFocus();
         whenModalShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
         h.trigger("MenuItemOptions");
-        QCOMPARE(h.form().focusWidget(), &h.editor());
-        h.form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&h.form()));
+        QCOMPARE(h.window().focusWidget(), &h.editor());
+        h.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window()));
         QTest::keyClicks(&h.editor(), "x");
         QCOMPARE(h.editor().lines(), QList<QByteArray>{"x"});
     }

@@ -33,7 +33,7 @@ QString canonical(const QString &path)
 
 JarExtrasWindow &jarExtras(Harness &h)
 {
-    return *h.form().windows().jarExtras;
+    return *h.window().windows().jarExtras;
 }
 
 QPushButton *button(Harness &h, const char *name)
@@ -82,7 +82,7 @@ private slots:
         openDocument(h, packagedSource);
         h.ws().JdkDir = "C:\\jdk-17";
         h.ws().showInOutput("before");
-        const QString caption = h.form().windowTitle();
+        const QString caption = h.window().windowTitle();
 
         h.trigger("MenuItemScriptCompile");
         QVERIFY(h.dialogs.errors.isEmpty());
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
         QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
         QCOMPARE(h.ws().PackageName, QString("demo.app"));
-        QCOMPARE(h.form().windowTitle(), caption);
+        QCOMPARE(h.window().windowTitle(), caption);
         QVERIFY(h.ws().WorkList.isEmpty());
 
         h.ws().PackageName = "kept";
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(readBytes(m_doc + "/0_run.bat"),
                  joinLines(toUtf8Lines(runScriptLines("C:\\jdk-17", "\\bin\\", "java", "Hello.java", "demo.app")), "\r\n"));
         QCOMPARE(h.ws().PackageName, QString("kept")); // the run script keeps the package to itself
-        QCOMPARE(h.form().windowTitle(), QString("Hello"));
+        QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(h.ws().outputText(), QString("before"));
 
         QCOMPARE(h.processes.starts.size(), 2);
@@ -144,7 +144,7 @@ private slots:
         openDocument(h, withLines ? packagedSource : QList<QByteArray>{});
         writeBytes(m_doc + "/file_dir.ini", "lib\r\n");
         h.ws().showInOutput("before");
-        const QString caption = h.form().windowTitle();
+        const QString caption = h.window().windowTitle();
         for (const char *action : {"MenuItemScriptCompile", "MenuItemScriptRun", "MenuItemBuildJar"})
             h.trigger(action);
         QCOMPARE(QDir(m_doc).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"file_dir.ini"});
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(h.dialogs.errors.isEmpty());
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
         QCOMPARE(h.ws().outputText(), QString("before"));
-        QCOMPARE(h.form().windowTitle(), caption);
+        QCOMPARE(h.window().windowTitle(), caption);
         QVERIFY(jarExtras(h).extraEntries().entries().isEmpty());
     }
 
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, failure);
         Harness h("win");
         openDocument(h, plainSource);
-        const QString caption = h.form().windowTitle();
+        const QString caption = h.window().windowTitle();
         if (failure == "no document")
             h.ws().CurrentFile.clear();
         if (failure == "folder gone")
@@ -186,11 +186,11 @@ private slots:
             QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("public class Hello {\r\n}\r\n"));
             QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
             QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
-            QCOMPARE(h.form().windowTitle(), QString("Hello"));
+            QCOMPARE(h.window().windowTitle(), QString("Hello"));
         } else {
             QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
             QCOMPARE(h.ws().CurrentFileName, QString());
-            QCOMPARE(h.form().windowTitle(), caption);
+            QCOMPARE(h.window().windowTitle(), caption);
         }
     }
 
@@ -228,7 +228,7 @@ private slots:
         writeBytes(m_doc + "/Other.class", "");
         writeBytes(m_doc + "/Hello$1.class", "");
         writeBytes(m_doc + "/notes.txt", "");
-        h.form().findChild<QToolButton *>("SpeedButton3")->click();
+        h.window().findChild<QToolButton *>("SpeedButton3")->click();
         QVERIFY(h.dialogs.errors.isEmpty());
         QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: Hello\r\n\r\n"));
         QCOMPARE(h.ws().outputText(),

@@ -88,7 +88,7 @@ private slots:
     void controlsAndCaptions()
     {
         Harness h;
-        auto *form = h.form().windows().jdkSettings;
+        auto *form = h.window().windows().jdkSettings;
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QString("Параметры"));
         QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);

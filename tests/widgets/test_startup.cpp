@@ -36,22 +36,22 @@ private slots:
         QCOMPARE(ws.JdkSetting, QString());
         QCOMPARE(ws.JdkDir, QString());
         QCOMPARE(h.editor().lineCount(), 0);
-        QCOMPARE(h.form().windowTitle(), h.programDir());
+        QCOMPARE(h.window().windowTitle(), h.programDir());
         QCOMPARE(ws.VersionText, QString("Версия редактора : 1.9.76-p-win-mini-fx  "));
-        QCOMPARE(h.form().findChild<QLabel *>("Label1")->text(), ws.VersionText);
+        QCOMPARE(h.window().findChild<QLabel *>("Label1")->text(), ws.VersionText);
         QVERIFY(h.editor().completionItems().isEmpty());
         QCOMPARE(h.editor().tabWidth(), 4);
 
         // All seven windows exist from the start; the secondary ones hidden and modal-ready.
-        QCOMPARE(h.form().objectName(), QString("Form1"));
-        const SecondaryWindows &w = h.form().windows();
+        QCOMPARE(h.window().objectName(), QString("Form1"));
+        const SecondaryWindows &w = h.window().windows();
         const QList<QDialog *> secondary{w.jarExtras, w.jdkSettings, w.keywords, w.about, w.participants, w.templateBrowser};
         for (int i = 0; i < secondary.size(); ++i) {
             QDialog *window = secondary[i];
             QVERIFY(window);
             QCOMPARE(window->objectName(), QString("Form%1").arg(i + 2));
             QVERIFY(!window->isVisible());
-            QCOMPARE(window->parentWidget(), &h.form());
+            QCOMPARE(window->parentWidget(), &h.window());
         }
     }
 
@@ -90,8 +90,8 @@ private slots:
         QCOMPARE(h.ws().CurrentFile, absolute);
         QCOMPARE(h.ws().FileDir, QDir::currentPath() + "/src/");
         QCOMPARE(h.editor().lines(), (QList<QByteArray>{"class Hello {", "}"}));
-        QCOMPARE(h.form().windowTitle(), h.programDir());
-        QVERIFY(h.form().startupError().isEmpty());
+        QCOMPARE(h.window().windowTitle(), h.programDir());
+        QVERIFY(h.window().startupError().isEmpty());
 
         QDir::setCurrent(work.filePath("src"));
         h.editor().setLines({"class Hello {", "    // saved", "}"});
@@ -113,7 +113,7 @@ private slots:
         Harness h("linux", {argument}, [](const QString &dir) { writeBytes(dir + "jdk.ini", "/opt/jdk\n"); });
         QCOMPARE(h.ws().CurrentFile, argument);
         QCOMPARE(h.ws().JdkDir, QString("/opt/jdk")); // the later steps ran
-        QCOMPARE(h.form().windowTitle(), h.programDir());
+        QCOMPARE(h.window().windowTitle(), h.programDir());
         QCOMPARE(h.editor().lineCount(), 0);
         QVERIFY(h.dialogs.errors.isEmpty());
         h.app->show();

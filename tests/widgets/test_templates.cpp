@@ -20,7 +20,7 @@ namespace {
 
 TemplateBrowser &templateBrowser(Harness &h)
 {
-    return *h.form().windows().templateBrowser;
+    return *h.window().windows().templateBrowser;
 }
 
 QStringList rows(TemplateBrowser &f)
@@ -74,14 +74,14 @@ private slots:
         Workspace &ws = h.ws();
         const QString path = h.dir.filePath("Open.java");
         ws.CurrentFile = path;
-        h.form().setWindowTitle("caption");
+        h.window().setWindowTitle("caption");
         h.editor().setLines({"old 1", "old 2"});
         h.editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 
         h.trigger(action);
         QCOMPARE(h.editor().lines(), lines);
         QCOMPARE(ws.CurrentFile, path);
-        QCOMPARE(h.form().windowTitle(), QString("caption"));
+        QCOMPARE(h.window().windowTitle(), QString("caption"));
 
         // A save writes the template into the file that was open.
         h.trigger("MenuItemSave");
@@ -155,7 +155,7 @@ private slots:
         Workspace &ws = h.ws();
         TemplateBrowser &f = templateBrowser(h);
         ws.CurrentFile = h.dir.filePath("Mine.java");
-        h.form().setWindowTitle("caption");
+        h.window().setWindowTitle("caption");
         h.editor().setLines({"// mine"});
         const Lines body = projectTemplateBody(4);
 
@@ -192,7 +192,7 @@ private slots:
         h.trigger("MenuItem63");
         QCOMPARE(h.editor().lines(), Lines{"// mine"} + body);
         QCOMPARE(ws.CurrentFile, h.dir.filePath("Mine.java"));
-        QCOMPARE(h.form().windowTitle(), QString("caption"));
+        QCOMPARE(h.window().windowTitle(), QString("caption"));
     }
 
     void useWithAnEmptyPreviewAddsNothing()

@@ -19,8 +19,8 @@ inline const QString saveDefaultExt = QStringLiteral(".java");
 // The extension added to a detected class name to propose a file name.
 inline const QString javaExtension = QStringLiteral(".java");
 
-// The quick start's file beside the program, and the text it starts with.
+// The quick start's file beside the program; the text it starts with is the
+// console program's template, which the caller hands in.
 inline const QString quickStartFileName = QStringLiteral("first.java");
-const QList<QByteArray> &quickStartLines();
 
 } // namespace kelda::documentTexts

@@ -24,10 +24,10 @@ const QList<QByteArray> &projectTemplateBody(int slot);
 // shows every title.
 QStringList titlesMatching(const QStringList &titles, const QString &filter);
 
-namespace form7Texts {
+namespace templateBrowserTexts {
 inline const QString caption = QStringLiteral("Шаблоны проектов");
 inline const QString filterLabel = QStringLiteral("Фильтр:  ");
 inline const QString useButton = QStringLiteral("Использовать");
-} // namespace form7Texts
+} // namespace templateBrowserTexts
 
 } // namespace kelda

@@ -111,4 +111,10 @@ const QList<QByteArray> &fxTemplateLines()
     return lines;
 }
 
+const QList<QByteArray> &quickStartLines()
+{
+    static const QList<QByteArray> lines = consoleProgramLines("first");
+    return lines;
+}
+
 } // namespace kelda::templateTexts

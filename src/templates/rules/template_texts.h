@@ -9,6 +9,8 @@ namespace kelda::templateTexts {
 // line "//Шаблон ".
 // The console program of class `className`: prints a line, then waits for Enter.
 QList<QByteArray> consoleProgramLines(const QByteArray &className);
+// The quick start's first text: the console program, its class named "first".
+const QList<QByteArray> &quickStartLines();
 const QList<QByteArray> &consoleTemplateLines();  // 13 lines, the last one empty
 const QList<QByteArray> &windowTemplateLines();   // 29 lines, the last one empty
 const QList<QByteArray> &fxTemplateLines();       // 36 lines, the last one "}"

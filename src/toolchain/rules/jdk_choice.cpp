@@ -9,7 +9,7 @@ QString builtInJdkDir(const QString &programPath, const Profile &profile)
     return folderPart(programPath, profile) + profile.PathSep + jdkTexts::builtInSetting;
 }
 
-QString JdkDirFromSetting(const QString &setting, const QString &programPath, const Profile &profile)
+QString jdkDirFromSetting(const QString &setting, const QString &programPath, const Profile &profile)
 {
     if (setting.isEmpty())
         return QString();

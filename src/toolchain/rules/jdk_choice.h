@@ -11,7 +11,7 @@ namespace kelda {
 // The JDK folder for a stored choice: empty stays empty (tools from the search
 // path), "runtime" (exactly) is the folder "runtime" beside the program, any
 // other text is the JDK folder as it stands.
-QString JdkDirFromSetting(const QString &setting, const QString &programPath, const Profile &profile);
+QString jdkDirFromSetting(const QString &setting, const QString &programPath, const Profile &profile);
 
 // The built-in JDK: the program's folder, the separator, "runtime".
 QString builtInJdkDir(const QString &programPath, const Profile &profile);
