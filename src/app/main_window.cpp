@@ -5,6 +5,7 @@
 #include "app/splitter_bar.h"
 #include "app/tool_icons.h"
 #include "compile_run/compile_run.h"
+#include "compile_run/error_marks.h"
 #include "compile_run/console_pause.h"
 #include "workspace/process_runner.h"
 #include "editing/completion.h"
@@ -158,6 +159,7 @@ void MainWindow::buildLayout()
     editorBox->addWidget(m_editor);
     column->addWidget(panel3, 1);
     m_ws.editor = m_editor;
+    m_errorMarks = new ErrorMarks(*m_editor);
     attachCompletion(*m_editor);
 
     m_outputArea = new QFrame(central);
@@ -403,8 +405,8 @@ void MainWindow::MenuItem43Click()
 void MainWindow::Button2Click() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
 void MainWindow::Button3Click() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
 
-void MainWindow::SpeedButton2Click() { command([this] { compileCommand(m_ws); }); }
-void MainWindow::SpeedButton6Click() { command([this] { compileAndRunCommand(m_ws); }); }
+void MainWindow::SpeedButton2Click() { command([this] { compileCommand(m_ws, *m_errorMarks); }); }
+void MainWindow::SpeedButton6Click() { command([this] { compileAndRunCommand(m_ws, *m_errorMarks); }); }
 void MainWindow::SpeedButton1Click() { command([this] { runCommand(m_ws); }); }
 void MainWindow::SpeedButton5Click() { command([this] { jarRunCommand(m_ws); }); }
 void MainWindow::BitBtn6Click() { command([this] { windowedRunCommand(m_ws); }); }

@@ -20,6 +20,7 @@ namespace kelda {
 
 class Dialogs;
 class Editor;
+class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
 class ProcessComponent;
@@ -63,6 +64,8 @@ public:
     Workspace &workspace() { return m_ws; }
     Editor *editor() const { return m_editor; }
     QPlainTextEdit *outputPane() const { return m_output; }
+    // Where the last failed compile found fault, marked in the editor.
+    ErrorMarks &errorMarks() const { return *m_errorMarks; }
     QWidget *outputArea() const { return m_outputArea; }
     QMenu *contextMenu() const { return m_contextMenu; }
     // The failure of loading the file named on the command line, if any.
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<ProcessComponent> m_processes[4];
 
     Editor *m_editor = nullptr;
+    ErrorMarks *m_errorMarks = nullptr;
     QPlainTextEdit *m_output = nullptr;
     QFrame *m_toolbarPanel = nullptr;
     QFrame *m_outputArea = nullptr;

@@ -1,5 +1,6 @@
 #include "compile_run/compile_run.h"
 
+#include "compile_run/error_marks.h"
 #include "workspace/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
@@ -8,6 +9,8 @@
 #include "workspace/editor.h"
 #include "workspace/rules/paths.h"
 #include "workspace/workspace.h"
+
+#include <algorithm>
 
 namespace kelda {
 
@@ -29,14 +32,42 @@ void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaComm
         process.start();
 }
 
-// Tells the pupil why the compile failed, with javac's own messages, and
-// puts the caret on the line of the first error once they have read it.
-void reportFailedCompile(const Workspace &ws, const ChildEnd &end)
+// Marks what javac found in the source, each with its explanation.
+void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDiagnostic> &diagnostics)
+{
+    QList<ErrorMarks::Mark> shown;
+    for (const JavacDiagnostic &d : diagnostics) {
+        if (d.line == 0 || !sameSourceFile(ws.profile, d.file, ws.CurrentFile))
+            continue;
+        ErrorMarks::Mark mark;
+        mark.line = d.line - 1;
+        mark.column = d.column;
+        mark.warning = !d.isError();
+        mark.text = markText(d);
+        shown.append(mark);
+    }
+    marks.show(shown);
+}
+
+// Tells the pupil why the compile failed, with javac's own messages
+// explained, and puts the caret where they chose to go, else on the first
+// error in the source.
+void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end)
 {
     const CompileReport report = compileFailureReport(ws.profile, ws.CurrentFile, end);
-    ws.reportError(report.text, report.detail);
-    if (report.errorLine > 0 && report.errorLine <= ws.editor->lineCount())
-        ws.editor->setCursorPosition(report.errorLine - 1, 0);
+    markDiagnostics(ws, marks, report.diagnostics);
+    const ReportDetail detail = reportDetail(ws.profile, ws.CurrentFile, report);
+    const int chosen = ws.reportError(report.text, detail);
+    const int target = chosen >= 0 ? chosen : detail.startEntry;
+    if (target < 0 || target >= report.diagnostics.size())
+        return;
+    const JavacDiagnostic &d = report.diagnostics[target];
+    if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.CurrentFile))
+        return;
+    // javac counts characters; past the line's end the caret would wrap to
+    // the next line.
+    const int length = int(QString::fromUtf8(ws.editor->line(d.line - 1)).size());
+    ws.editor->setCursorPosition(d.line - 1, std::clamp(d.column, 0, length));
 }
 
 // Run and windowed run differ only in the launcher and in whether the folder
@@ -60,7 +91,7 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
 
 } // namespace
 
-bool compileCommand(Workspace &ws)
+bool compileCommand(Workspace &ws, ErrorMarks &marks)
 {
     if (!ws.editor->hasText())
         return false;
@@ -73,9 +104,11 @@ bool compileCommand(Workspace &ws)
                  true);
     const ChildEnd end = javac.waitForEnd(
         [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
-    if (end.succeeded())
+    if (end.succeeded()) {
+        marks.clear();
         return true;
-    reportFailedCompile(ws, end);
+    }
+    reportFailedCompile(ws, marks, end);
     return false;
 }
 
@@ -84,12 +117,12 @@ void runCommand(Workspace &ws)
     runClass(ws, ws.JavaName, false);
 }
 
-void compileAndRunCommand(Workspace &ws)
+void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
 {
     if (!ws.editor->hasText())
         return;
     // Only what compiled runs: after a failed compile the class file is old.
-    if (compileCommand(ws))
+    if (compileCommand(ws, marks))
         runCommand(ws);
 }
 

@@ -1,23 +1,15 @@
 #include "workspace/dialogs.h"
 
+#include "workspace/report_dialog.h"
 #include "workspace/rules/dialog_filters.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-
-#include <algorithm>
+#include <QPrintDialog>
 
 namespace kelda {
 
@@ -73,53 +65,18 @@ void SystemDialogs::showError(QWidget *parent, const QString &text, const QStrin
         box.exec();
         return;
     }
+    ReportDetail plain;
+    plain.text = detail;
+    execReportDialog(parent, text, plain);
+}
 
-    // A message box whose detail is open from the start: the first lines of a
-    // tool's messages are read without a click or a scroll.
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("ErrorReport"));
-    dialog.setWindowTitle(QApplication::applicationDisplayName());
-
-    auto *icon = new QLabel(&dialog);
-    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(iconSize));
-    icon->setAlignment(Qt::AlignTop);
-
-    auto *heading = new QLabel(text, &dialog);
-    heading->setObjectName(QStringLiteral("ErrorText"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    auto *box = new QPlainTextEdit(&dialog);
-    box->setObjectName(QStringLiteral("ErrorDetail"));
-    box->setReadOnly(true);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setPlainText(detail);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-
-    auto *grid = new QGridLayout(&dialog);
-    grid->addWidget(icon, 0, 0);
-    grid->addWidget(heading, 0, 1);
-    grid->addWidget(box, 1, 0, 1, 2);
-    grid->addWidget(buttons, 2, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(1, 1);
-
-    // About a hundred columns by twenty lines, within the screen.
-    const QFontMetrics metrics(box->font());
-    QSize size(metrics.horizontalAdvance(QLatin1Char('x')) * 100, metrics.lineSpacing() * 20);
-    size += QSize(iconSize, heading->sizeHint().height() + buttons->sizeHint().height() + iconSize);
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableSize() * 9 / 10;
-        size = size.boundedTo(room);
+int SystemDialogs::showReport(QWidget *parent, const QString &text, const ReportDetail &detail)
+{
+    if (detail.text.isEmpty()) {
+        showError(parent, text);
+        return -1;
     }
-    dialog.resize(size);
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
-    dialog.exec();
+    return execReportDialog(parent, text, detail);
 }
 
 bool SystemDialogs::askYesNo(QWidget *parent, const QString &text)

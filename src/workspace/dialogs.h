@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/rules/report_detail.h"
+
 #include <QString>
 
 class QPrinter;
@@ -38,6 +40,10 @@ public:
     // shown at once below the text, in a fixed-pitch box the user can select
     // and copy from.
     virtual void showError(QWidget *parent, const QString &text, const QString &detail = QString()) = 0;
+    // The same message box whose detail is made of entries: activating one
+    // (double-click or Enter) closes the box. Returns the entry activated, or
+    // -1 when the box was closed otherwise.
+    virtual int showReport(QWidget *parent, const QString &text, const ReportDetail &detail) = 0;
     // A question with the buttons "Да" and "Нет"; true for "Да".
     virtual bool askYesNo(QWidget *parent, const QString &text) = 0;
 };
@@ -47,6 +53,7 @@ public:
     bool execute(QWidget *parent, FileDialog &d) override;
     bool executePrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &text, const QString &detail = QString()) override;
+    int showReport(QWidget *parent, const QString &text, const ReportDetail &detail) override;
     bool askYesNo(QWidget *parent, const QString &text) override;
 };
 

@@ -29,4 +29,13 @@ void ErrorReport::show(const QString &text, const QString &detail) const noexcep
     }
 }
 
+int ErrorReport::show(const QString &text, const ReportDetail &detail) const noexcept
+{
+    try {
+        return m_dialogs.showReport(m_parent, text, detail);
+    } catch (...) {
+        return -1;
+    }
+}
+
 } // namespace kelda

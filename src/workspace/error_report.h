@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/rules/report_detail.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,6 +20,8 @@ public:
     bool run(const std::function<void()> &command) const noexcept;
     // The detail, when given, holds a tool's own messages below the text.
     void show(const QString &text, const QString &detail = QString()) const noexcept;
+    // A detail made of entries the user can go to; the entry activated, or -1.
+    int show(const QString &text, const ReportDetail &detail) const noexcept;
 
 private:
     Dialogs &m_dialogs;

@@ -43,4 +43,9 @@ void Workspace::reportError(const QString &text, const QString &detail) const
     ErrorReport(*dialogs, mainWindow).show(text, detail);
 }
 
+int Workspace::reportError(const QString &text, const ReportDetail &detail) const
+{
+    return ErrorReport(*dialogs, mainWindow).show(text, detail);
+}
+
 } // namespace kelda

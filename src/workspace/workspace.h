@@ -68,6 +68,8 @@ struct Workspace {
     // message box and ends the command; the program goes on.
     bool run(const std::function<void()> &command) const;
     void reportError(const QString &text, const QString &detail = QString()) const;
+    // A report whose detail has entries to go to; the entry activated, or -1.
+    int reportError(const QString &text, const ReportDetail &detail) const;
 };
 
 } // namespace kelda

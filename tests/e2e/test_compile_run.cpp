@@ -125,16 +125,18 @@ private slots:
         Harness h("linux", {}, {}, Harness::Processes::Real);
         Lines broken = helloSource(false, "new");
         broken[2] = "        int x = 1";
-        const QString diagnostic = source() + ":3: error: ';' expected\n        int x = 1\n";
+        // javac's message, the explanation beneath it, then its source line.
+        const QString diagnostic = source() + ":3: error: ';' expected\n    Пояснение: ";
         auto expectReport = [&]() {
             QCOMPARE(h.dialogs.errors, QStringList{compileTexts::exitedHeading(source(), 1)});
             QVERIFY2(h.dialogs.errorDetails.value(0).startsWith(diagnostic), qPrintable(h.dialogs.errorDetails.value(0)));
+            QVERIFY(h.dialogs.errorDetails.value(0).contains("\n        int x = 1\n"));
             QCOMPARE(h.ws().outputText(), "javac -encoding utf8 " + source());
             QCOMPARE(h.editor().lines(), broken);
             int line = -1, column = -1;
             h.editor().getCursorPosition(&line, &column);
             QCOMPARE(line, 2);
-            QCOMPARE(column, 0);
+            QCOMPARE(column, 17); // where javac's caret points: after the "1"
         };
 
         open(h, broken);

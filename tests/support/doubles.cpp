@@ -61,6 +61,14 @@ void ScriptedDialogs::showError(QWidget *, const QString &text, const QString &d
     errorDetails.append(detail);
 }
 
+int ScriptedDialogs::showReport(QWidget *, const QString &text, const ReportDetail &detail)
+{
+    errors.append(text);
+    errorDetails.append(detail.text);
+    reports.append(detail);
+    return reportAnswers.isEmpty() ? -1 : reportAnswers.takeFirst();
+}
+
 bool ScriptedDialogs::askYesNo(QWidget *, const QString &text)
 {
     questions.append(text);

@@ -40,6 +40,7 @@ public:
     bool execute(QWidget *parent, FileDialog &d) override;
     bool executePrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &text, const QString &detail = QString()) override;
+    int showReport(QWidget *parent, const QString &text, const ReportDetail &detail) override;
     bool askYesNo(QWidget *parent, const QString &text) override;
 
     // Scripted answers: confirm with a path, or cancel.
@@ -51,6 +52,10 @@ public:
     QList<std::function<bool(QPrinter &)>> printAnswers;
     QStringList errors;
     QStringList errorDetails; // beside errors, one each; empty where none was given
+    // Reports with entries are recorded in errors and errorDetails as well.
+    QList<ReportDetail> reports;
+    // The entries activated in reports, first in first out; none (-1) once none is left.
+    QList<int> reportAnswers;
     // Answers to questions, first in first out; "Нет" once none is left.
     QList<bool> answers;
     QStringList questions;

@@ -234,7 +234,12 @@ private slots:
         } else {
             QCOMPARE(h.dialogs.errors, QStringList{heading == "exited" ? compileTexts::exitedHeading(source(), 1)
                                                                      : compileTexts::stoppedHeading(source())});
-            QCOMPARE(h.dialogs.errorDetails, QStringList{QString::fromUtf8(output).trimmed()});
+            // javac's lines as it wrote them, an explanation beneath each
+            // message the report knows.
+            QCOMPARE(h.dialogs.errorDetails.size(), 1);
+            QStringList javacLines = h.dialogs.errorDetails.first().split('\n');
+            javacLines.removeIf([](const QString &l) { return l.startsWith(compileTexts::explanationLine({})); });
+            QCOMPARE(javacLines.join('\n'), QString::fromUtf8(output).trimmed());
         }
         int line = -1, column = -1;
         h.editor().getCursorPosition(&line, &column);

@@ -1,6 +1,7 @@
 #include "compile_run/rules/compile_report.h"
 
-#include <QRegularExpression>
+#include "compile_run/rules/javac_explanations.h"
+
 #include <QStringList>
 
 namespace kelda {
@@ -31,40 +32,57 @@ QString cutNote(qint64 bytesNotShown)
     return QStringLiteral("[… вывод javac длиннее: ещё %1 байт не показано]").arg(bytesNotShown);
 }
 
-} // namespace compileTexts
-
-namespace {
-
-// javac names a file as it was given; on Windows the separators and the case
-// may differ.
-bool sameFile(const Profile &profile, QString a, QString b)
+QString explanationLine(const QString &explanation)
 {
-    if (!profile.isWin())
-        return a == b;
-    a.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    b.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return QStringLiteral("    Пояснение: ") + explanation;
 }
 
-} // namespace
+} // namespace compileTexts
 
 int firstErrorLine(const Profile &profile, const QString &sourceFile, const QString &diagnostics)
 {
-    // "<file>.java:<line>: <kind>: <message>"; the shortest file part, so a
-    // drive letter's colon stays in it.
-    static const QRegularExpression diagnostic(QStringLiteral("^(.+?\\.java):(\\d+): (.*)$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    for (const QString &line : diagnostics.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = diagnostic.match(line);
-        if (!m.hasMatch() || m.captured(3).startsWith(QLatin1String("warning:")))
+    for (const JavacDiagnostic &d : parseJavacDiagnostics(diagnostics)) {
+        if (!d.isError() || d.line == 0)
             continue;
-        if (!sameFile(profile, m.captured(1), sourceFile))
-            return 0;
-        bool ok = false;
-        const int number = m.captured(2).toInt(&ok);
-        return ok ? number : 0;
+        return sameSourceFile(profile, d.file, sourceFile) ? d.line : 0;
     }
     return 0;
+}
+
+ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, const CompileReport &report)
+{
+    ReportDetail shown;
+    QStringList out;
+    const QStringList javacLines = report.detail.split(QLatin1Char('\n'));
+    qsizetype next = 0; // javac's next line not yet shown
+    auto copyUpTo = [&](qsizetype end) {
+        for (; next < end && next < javacLines.size(); ++next)
+            out.append(javacLines[next]);
+    };
+    for (const JavacDiagnostic &d : report.diagnostics) {
+        copyUpTo(d.firstTextLine);
+        ReportEntry entry;
+        entry.firstLine = int(out.size());
+        copyUpTo(d.firstTextLine + 1);
+        const QString explanation = explainDiagnostic(d);
+        if (!explanation.isEmpty()) {
+            shown.asideLines.append(int(out.size()));
+            out.append(compileTexts::explanationLine(explanation));
+        }
+        copyUpTo(d.firstTextLine + d.textLineCount);
+        entry.lineCount = int(out.size()) - entry.firstLine;
+        shown.entries.append(entry);
+    }
+    copyUpTo(javacLines.size());
+    shown.text = out.join(QLatin1Char('\n'));
+    shown.startEntry = firstErrorInFile(profile, sourceFile, report.diagnostics);
+    return shown;
+}
+
+QString markText(const JavacDiagnostic &diagnostic)
+{
+    const QString explanation = explainDiagnostic(diagnostic);
+    return explanation.isEmpty() ? diagnostic.message : diagnostic.message + QLatin1Char('\n') + explanation;
 }
 
 CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end)
@@ -104,6 +122,7 @@ CompileReport compileFailureReport(const Profile &profile, const QString &source
     while (detail.endsWith(QLatin1Char('\n')))
         detail.chop(1);
     report.detail = detail;
+    report.diagnostics = parseJavacDiagnostics(detail);
     report.errorLine = firstErrorLine(profile, sourceFile, detail);
     return report;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace kelda {
+
+class Editor;
+
+// Where javac found fault with the source, shown in the editor after a failed
+// compile: a sign in the gutter at the line, the place underlined, errors and
+// warnings in two colours, and the explanation when the pointer rests on
+// either. Marks are no part of the text: saving, printing and the HTML export
+// never see them. A mark goes when its line is edited.
+class ErrorMarks : public QObject {
+    Q_OBJECT
+
+public:
+    struct Mark {
+        int line = 0;        // counted from 0
+        int column = -1;     // characters into the line; -1: the whole line has no underline
+        bool warning = false;
+        QString text;        // shown when the pointer rests on the mark
+    };
+
+    explicit ErrorMarks(Editor &editor);
+
+    // Replaces every mark; marks past the last line are left out.
+    void show(const QList<Mark> &marks);
+    void clear();
+
+    // The marks still standing, each at the line it has moved to.
+    QList<Mark> standing() const;
+    // The text shown for the pointer resting there: over the underline, or in
+    // the gutter beside a marked line; empty where no mark is.
+    QString textAt(int position, bool inGutter) const;
+
+    // The editor's own numbers of the signs and underlines.
+    static constexpr int errorMarker = 10;
+    static constexpr int warningMarker = 11;
+    static constexpr int errorIndicator = 20;
+    static constexpr int warningIndicator = 21;
+
+private:
+    struct Placed {
+        Mark mark;
+        int handle = -1;    // the gutter sign's handle; it follows its line
+    };
+
+    int lineOf(const Placed &p) const;
+    void setUnderline(const Placed &p, int line, bool on);
+    void forgetLines(int first, int last);
+    void onModified(int position, int type, int length);
+    void onDwellStart(int position, int x, int y);
+    void updateGutter();
+
+    Editor &m_editor;
+    QList<Placed> m_marks;
+};
+
+} // namespace kelda
