@@ -31,6 +31,7 @@
 #include "workspace/current_dir.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
+#include "workspace/recovery_keeper.h"
 #include "workspace/rules/paths.h"
 #include "workspace/text_file.h"
 
@@ -86,7 +87,10 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
 
     buildLayout();
     buildMenus();
+    m_ws.recovery = new RecoveryKeeper(
+        *m_editor, m_ws, RecoveryStore(env.recoveryFolder.isEmpty() ? RecoveryStore::defaultFolder() : env.recoveryFolder));
     FormCreate(env.arguments);
+    m_ws.recovery->reportEarlierCopies();
 }
 
 MainWindow::~MainWindow() = default;
@@ -329,10 +333,13 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // While a command waits for a tool the window stays.
-    if (m_busy)
+    if (m_busy) {
         event->ignore();
-    else
-        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Closing ends the program: what is unsaved stays in the recovery store.
+    m_ws.keepUnsavedText();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::command(const std::function<void()> &body)

@@ -24,6 +24,7 @@ class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
 class ProcessComponent;
+class RecoveryKeeper;
 class SplitterBar;
 class JarExtrasWindow;
 class JdkSettingsWindow;
@@ -39,6 +40,7 @@ struct Environment {
     QStringList arguments;       // [0] the program's path, [1] a file to open
     ProcessBackend *processes = nullptr;
     Dialogs *dialogs = nullptr;
+    QString recoveryFolder;      // empty: the store in the user's data folder
 };
 
 // The secondary windows, made by the program in their fixed order after the

@@ -42,6 +42,7 @@ FileDialog saveDocumentDialog()
 
 void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
 {
+    ws.keepUnsavedText();
     ws.output->clear();
     const QString path =
         folderPart(ws.ProgramPath, ws.profile) + ws.profile.PathSep + documentTexts::quickStartFileName;
@@ -69,6 +70,7 @@ void openCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         const QString path = d.fileName;
+        ws.keepUnsavedText();
         // Read first: a file that cannot be read leaves the document as it was.
         ws.editor->loadFromFile(path);
         ws.CurrentFile = path;
@@ -81,8 +83,10 @@ void saveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.CurrentFile.isEmpty()) {
         proposeClassName(ws, d);
-        if (ws.dialogs->execute(ws.mainWindow, d))
+        if (ws.dialogs->execute(ws.mainWindow, d)) {
+            ws.keepReplacedFile(d.fileName);
             ws.CurrentFile = d.fileName;
+        }
     }
     if (!ws.CurrentFile.isEmpty())
         ws.editor->saveToFile(ws.CurrentFile);
@@ -94,6 +98,7 @@ void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
+        ws.keepReplacedFile(d.fileName);
         ws.CurrentFile = d.fileName;
         ws.editor->saveToFile(ws.CurrentFile);
     }

@@ -12,6 +12,7 @@ namespace {
 // the caption stay, so a following save writes it into the open file.
 void putTemplate(Workspace &ws, const QList<QByteArray> &lines)
 {
+    ws.keepUnsavedText();
     Editor &e = *ws.editor;
     Editor::EditGroup group(e);
     e.clearLines();

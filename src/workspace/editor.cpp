@@ -241,6 +241,7 @@ void Editor::loadFromFile(const QString &path)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
     resetMarks();
+    emit textLoaded();
 }
 
 void Editor::saveToFile(const QString &path)
@@ -254,6 +255,7 @@ void Editor::saveToFile(const QString &path)
         SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), long(SavedMarker));
     }
     SendScintilla(SCI_MARKERDELETEALL, long(ChangedMarker));
+    emit textSaved();
 }
 
 int Editor::caretLine() const

@@ -114,6 +114,9 @@ public:
 
 signals:
     void completionItemsChanged();
+    // The text now is what a file holds: just loaded from it, or saved to it.
+    void textLoaded();
+    void textSaved();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "workspace/dialogs.h"
+#include "workspace/recovery_keeper.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -11,6 +12,18 @@ void Workspace::setCaption(const QString &text) const
 {
     if (mainWindow)
         mainWindow->setWindowTitle(text);
+}
+
+void Workspace::keepUnsavedText() const
+{
+    if (recovery)
+        recovery->keepText();
+}
+
+void Workspace::keepReplacedFile(const QString &path) const
+{
+    if (recovery)
+        recovery->keepReplacedFile(path, CurrentFile);
 }
 
 QString Workspace::caption() const

@@ -19,6 +19,7 @@ namespace kelda {
 
 class Editor;
 class ProcessComponent;
+class RecoveryKeeper;
 
 // The state every command reads and writes: the platform profile, where the
 // program lives, the current document and the JDK in use, plus the surfaces
@@ -51,6 +52,7 @@ struct Workspace {
     ProcessComponent *ProcessUTF8_3 = nullptr;
     ProcessComponent *ProcessUTF8_4 = nullptr;
     Dialogs *dialogs = nullptr;
+    RecoveryKeeper *recovery = nullptr; // copies of text a command would lose
 
     // The "Jar+" window's caption once a command has set it (the document
     // just saved or started); the window shows it whenever it opens.
@@ -63,6 +65,13 @@ struct Workspace {
     void showInOutput(const QString &text) const;
     void appendToOutput(const QString &text) const;
     QString outputText() const;
+
+    // A command is about to replace or drop the editor's text: its unsaved
+    // text is kept in the recovery store first.
+    void keepUnsavedText() const;
+    // A save is about to write over the file at `path`: another existing
+    // file's bytes are kept in the recovery store first.
+    void keepReplacedFile(const QString &path) const;
 
     // Runs a command through the general error report: a failure shows one
     // message box and ends the command; the program goes on.

@@ -59,6 +59,9 @@ public:
     QString program() const { return programFolder() + QStringLiteral("kelda"); }
 
     QString display() const { return m_display; }
+    // The user's data folder (XDG_DATA_HOME) of programs on this display, so
+    // that nothing they keep there reaches the real home.
+    QString dataHome() const { return m_dataHome.path(); }
     // The environment of programs on this display.
     QProcessEnvironment environment() const;
 
@@ -84,6 +87,7 @@ private:
     bool copyProgram();
 
     QTemporaryDir m_programFolder;
+    QTemporaryDir m_dataHome;
     Child m_xvfb;
     Child m_windowManager;
     QString m_display;
@@ -108,6 +112,7 @@ public:
     QString waitForOtherWindow();
     bool waitForMainWindowActive();
     void stop() { m_process.stop(); }
+    qint64 pid() const { return m_process.pid(); }
 
 private:
     Desktop &m_desktop;

@@ -99,6 +99,7 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
     env.processes = processKind == Processes::Real ? static_cast<ProcessBackend *>(&realProcesses)
                                                    : static_cast<ProcessBackend *>(&processes);
     env.dialogs = &dialogs;
+    env.recoveryFolder = recoveryFolder();
     app = std::make_unique<KeldaApp>(env);
 }
 
@@ -112,6 +113,11 @@ QString Harness::programDir() const
 QString Harness::programPath() const
 {
     return programDir() + QStringLiteral("kelda");
+}
+
+QString Harness::recoveryFolder() const
+{
+    return dataDir.filePath(QStringLiteral("recovery"));
 }
 
 Editor &Harness::editor()

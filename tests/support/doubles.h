@@ -72,6 +72,7 @@ struct Harness {
 
     QString programDir() const;     // ends in "/"
     QString programPath() const;
+    QString recoveryFolder() const;
     Workspace &ws() { return app->workspace(); }
     MainWindow &window() { return app->mainWindow(); }
     Editor &editor();
@@ -79,6 +80,7 @@ struct Harness {
     void trigger(const QString &actionName);
 
     QTemporaryDir dir;
+    QTemporaryDir dataDir;               // the user's data: the recovery store
     RecordingProcessBackend processes;   // used unless Processes::Real is asked for
     SystemProcessBackend realProcesses;
     ScriptedDialogs dialogs;
