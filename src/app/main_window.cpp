@@ -28,6 +28,7 @@
 #include "toolchain/jdk_setting_file.h"
 #include "toolchain/jdk_settings_window.h"
 #include "toolchain/rules/jdk_choice.h"
+#include "workspace/current_dir.h"
 #include "workspace/dialogs.h"
 #include "workspace/editor.h"
 #include "workspace/recovery_keeper.h"
@@ -103,7 +104,9 @@ void MainWindow::FormCreate(const QStringList &arguments)
 
     ws.JdkSetting.clear();
     ws.ProgramPath = arguments.value(0);
-    ws.CurrentFile = arguments.value(1);
+    // A relative path is taken against the folder the program starts in,
+    // once: the commands change the current folder, the file stays the same.
+    ws.CurrentFile = absolutePathFrom(currentDir(), arguments.value(1), p);
     ws.ProgramDir = folderWithSeparator(ws.ProgramPath, p);
     ws.FileDir = folderWithSeparator(ws.CurrentFile, p);
 

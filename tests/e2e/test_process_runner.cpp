@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -88,6 +90,40 @@ int childProcesses()
             ++children;
     }
     return children;
+}
+
+// Whether the process runs: there and not a zombie.
+bool running(pid_t pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end > 0 && line.size() > end + 2 && line[end + 2] != 'Z' && line[end + 2] != 'X';
+}
+
+const char kEditorStandIn[] = "KELDA_TEST_EDITOR_STAND_IN";
+
+// An editor in the middle of a compile's wait: it starts a javac that starts
+// a child of its own and sleeps, then waits until the file "end" appears in
+// its folder or it is killed.
+int editorStandIn(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SystemProcessBackend backend;
+    ProcessComponent javac("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
+    javac.setExecutable("/bin/sh");
+    javac.addParameter("-c");
+    javac.addParameter("sleep 300 & echo $! > child; echo $$ > javac; mv javac ready; wait");
+    javac.startAwaited();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
+        if (QFileInfo::exists("end"))
+            app.quit();
+    });
+    poll.start(20);
+    return app.exec();
 }
 
 #endif
@@ -257,6 +293,40 @@ private slots:
         ::kill(pid, SIGTERM);
     }
 
+    // However the editor ends during the wait, javac and what javac started
+    // end with it: nothing is left running that a pupil cannot see.
+    void javacEndsWithTheEditor_data()
+    {
+        QTest::addColumn<int>("signal"); // 0: the editor ends by itself
+        QTest::newRow("closed") << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+    void javacEndsWithTheEditor()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QProcess editor;
+        editor.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kEditorStandIn, "1");
+        editor.setProcessEnvironment(environment);
+        editor.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(editor.waitForStarted(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath("ready")), 20000);
+        const pid_t javac = test::readBytes(dir.filePath("ready")).trimmed().toInt();
+        const pid_t child = test::readBytes(dir.filePath("child")).trimmed().toInt();
+        QVERIFY(javac > 0 && child > 0);
+        QVERIFY(running(javac) && running(child));
+
+        if (signal == 0)
+            test::writeBytes(dir.filePath("end"), "");
+        else
+            ::kill(pid_t(editor.processId()), signal);
+        QVERIFY(editor.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(javac) && !running(child), 20000);
+    }
+
     void ownConsoleRunsInATerminal()
     {
         const QString terminal = m_dir.filePath("fake-terminal");
@@ -295,5 +365,15 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProcessRunnerTest)
+int main(int argc, char **argv)
+{
+#ifndef Q_OS_WIN
+    if (qEnvironmentVariableIsSet(kEditorStandIn))
+        return editorStandIn(argc, argv);
+#endif
+    QCoreApplication app(argc, argv);
+    ProcessRunnerTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_process_runner.moc"

@@ -1,6 +1,7 @@
 // Saves that keep a file what it was, as POSIX systems have it: owners,
-// hard links, symbolic links, folders an ordinary user may not write, a full
-// disk, pipes.
+// hard links, symbolic links, ACLs and extended attributes, folders an
+// ordinary user may not write, a full disk, file systems that reserve no
+// room, pipes.
 #include "workspace/rules/errors.h"
 #include "workspace/text_file.h"
 
@@ -11,13 +12,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <csignal>
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,6 +139,45 @@ QString mountSmallDisk(const QString &mountPoint)
         || ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
         return QStringLiteral("no tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
     return QString();
+}
+
+// From now on this process gets `code` for each of the system calls, as a
+// file system that lacks them answers. "" when it holds, else why not.
+QString refuseSystemCalls(std::initializer_list<long> calls, int code)
+{
+#if defined(__x86_64__)
+    constexpr __u32 arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+#else
+    return QStringLiteral("no filter for this processor");
+#endif
+    std::vector<sock_filter> filter{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(code) & SECCOMP_RET_DATA)));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+        || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
+        return QStringLiteral("no seccomp filter: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// A tool's output; nothing when it is missing or fails.
+std::optional<QString> run(const QString &tool, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -295,6 +347,78 @@ private slots:
         if (report.startsWith("SKIP "))
             QSKIP(qPrintable(report));
         QCOMPARE(report, QString());
+    }
+
+    // A file system that reserves no room (ext2, older NFS, FUSE) still
+    // takes an in-place save, a full one and an empty one.
+    void inPlaceSaveWhereNoRoomIsReserved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Main.java");
+        const QString second = dir.filePath("Copy.java");
+        test::writeBytes(path, "old text that is longer\n");
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+        const QString report = inChild([&]() -> QString {
+            if (const QString why = refuseSystemCalls({__NR_fallocate}, EOPNOTSUPP); !why.isEmpty())
+                return QStringLiteral("SKIP ") + why;
+            QString problems = errorOf([&] { writeTextLines(path, QStringList{"new", "text", "here", "at last"}, "\n"); });
+            if (test::readBytes(second) != "new\ntext\nhere\nat last\n")
+                problems += " longer text: " + QString::fromUtf8(test::readBytes(second));
+            problems += errorOf([&] { writeTextLines(second, QStringList{}, "\n"); });
+            if (!test::readBytes(path).isEmpty())
+                problems += " no text: " + QString::fromUtf8(test::readBytes(path));
+            return problems;
+        });
+        if (report.startsWith("SKIP "))
+            QSKIP(qPrintable(report));
+        QCOMPARE(report, QString());
+        QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+    }
+
+    // A class folder where the teacher granted a pupil write access by an
+    // ACL, and a file with extended attributes: both stay after a save, by
+    // a new file that carries them or, where they cannot be given to a new
+    // file, by a save in place.
+    void saveKeepsAclsAndExtendedAttributes_data()
+    {
+        QTest::addColumn<bool>("attributesRefused");
+        QTest::newRow("new file carries them") << false;
+        QTest::newRow("cannot be carried: saved in place") << true;
+    }
+    void saveKeepsAclsAndExtendedAttributes()
+    {
+        QFETCH(bool, attributesRefused);
+        if (QStandardPaths::findExecutable("setfacl").isEmpty() || QStandardPaths::findExecutable("setfattr").isEmpty())
+            QSKIP("needs setfacl and setfattr (packages acl and attr)");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Main.java");
+        test::writeBytes(path, "old\n");
+        if (!run("setfacl", {"-m", "u:65534:rw,g:65534:r", path}))
+            QSKIP("this file system takes no ACLs");
+        // tmpfs before Linux 6.6 takes no user attributes.
+        const bool userAttributes = run("setfattr", {"-n", "user.kelda.teacher", "-v", "Ivanova", path}).has_value();
+        const QString aclBefore = run("getfacl", {"-c", "-p", "-n", path}).value_or("getfacl failed");
+        QVERIFY2(aclBefore.contains("user:65534:rw-"), qPrintable(aclBefore));
+        const ino_t inodeBefore = statOf(path).st_ino;
+
+        const QString error = inChild([&]() -> QString {
+            if (attributesRefused) {
+                if (const QString why = refuseSystemCalls({__NR_fsetxattr}, EPERM); !why.isEmpty())
+                    return QStringLiteral("SKIP ") + why;
+            }
+            return errorOf([&] { writeTextLines(path, QStringList{"new"}, "\n"); });
+        });
+        if (error.startsWith("SKIP "))
+            QSKIP(qPrintable(error));
+        QCOMPARE(error, QString());
+        QCOMPARE(test::readBytes(path), QByteArray("new\n"));
+        QCOMPARE(run("getfacl", {"-c", "-p", "-n", path}).value_or("getfacl failed"), aclBefore);
+        if (userAttributes)
+            QCOMPARE(run("getfattr", {"--only-values", "-n", "user.kelda.teacher", path}).value_or("getfattr failed"),
+                     QString("Ivanova"));
+        if (attributesRefused)
+            QCOMPARE(statOf(path).st_ino, inodeBefore);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Main.java"});
     }
 
     // A pipe would wait for a writer forever; neither reading nor saving

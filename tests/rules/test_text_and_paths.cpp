@@ -68,6 +68,40 @@ private slots:
         QTEST(folderWithSeparator(path, p), "folderWithSep");
     }
 
+    // A relative path from the command line names the same file after the
+    // current folder changed.
+    void commandLinePathMadeAbsolute_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("absolute");
+        QTest::newRow("linux relative") << "linux" << "/home/p" << "src/Hello.java" << "/home/p/src/Hello.java";
+        QTest::newRow("linux dot") << "linux" << "/home/p" << "./Hello.java" << "/home/p/Hello.java";
+        QTest::newRow("linux dot-dot kept") << "linux" << "/home/p" << "../q/A.java" << "/home/p/../q/A.java";
+        QTest::newRow("linux absolute") << "linux" << "/home/p" << "/tmp/A.java" << "/tmp/A.java";
+        QTest::newRow("linux root start") << "linux" << "/" << "A.java" << "/A.java";
+        QTest::newRow("linux backslash is a name") << "linux" << "/w" << "\\A.java" << "/w/\\A.java";
+        QTest::newRow("linux name only a dot") << "linux" << "/w" << "." << "/w/.";
+        QTest::newRow("empty") << "linux" << "/w" << "" << "";
+        QTest::newRow("win relative") << "win" << "C:/Users/p" << "src\\Hello.java" << "C:\\Users\\p\\src\\Hello.java";
+        QTest::newRow("win dot") << "win" << "C:/Users/p" << ".\\Hello.java" << "C:\\Users\\p\\Hello.java";
+        QTest::newRow("win drive root start") << "win" << "C:/" << "A.java" << "C:\\A.java";
+        QTest::newRow("win absolute") << "win" << "C:/Users/p" << "D:\\w\\A.java" << "D:\\w\\A.java";
+        QTest::newRow("win absolute slash") << "win" << "C:/Users/p" << "D:/w/A.java" << "D:/w/A.java";
+        QTest::newRow("win share") << "win" << "C:/Users/p" << "\\\\srv\\s\\A.java" << "\\\\srv\\s\\A.java";
+        QTest::newRow("win drive root") << "win" << "C:/Users/p" << "\\w\\A.java" << "C:\\w\\A.java";
+        QTest::newRow("win same drive relative") << "win" << "C:/Users/p" << "c:A.java" << "C:\\Users\\p\\A.java";
+        QTest::newRow("win other drive relative") << "win" << "C:/Users/p" << "D:A.java" << "D:A.java";
+    }
+    void commandLinePathMadeAbsolute()
+    {
+        QFETCH(QString, os);
+        QFETCH(QString, start);
+        QFETCH(QString, path);
+        QTEST(absolutePathFrom(start, path, Profile::byName(os)), "absolute");
+    }
+
     void classNames()
     {
         QCOMPARE(classBaseName("Hello.java"), QString("Hello"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace kelda;
@@ -119,7 +120,9 @@ private slots:
             QCOMPARE(h.ws().outputText(), h.programDir() + "first.java");
         } else if (action == "MenuItem10") {
             QVERIFY(e.rawText().contains("public static void main"));
-            QCOMPARE(h.ws().CurrentFile, QString("Doc.java"));
+            // The start's relative argument, taken against the start folder.
+            QVERIFY(QFileInfo(h.ws().CurrentFile).isAbsolute());
+            QCOMPARE(QFileInfo(h.ws().CurrentFile).fileName(), QString("Doc.java"));
             // The template is a text of its own: a pause gives it a second copy.
             QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), 2, 20000);
             QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);

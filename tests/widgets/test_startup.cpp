@@ -74,19 +74,31 @@ private slots:
         QCOMPARE(lin.ws().JavacName + lin.ws().JavaName + lin.ws().JavawName, QString("javacjavajavaw"));
     }
 
+    // A relative path is made absolute against the start folder, once: when
+    // a command has made another folder current (the compile enters the
+    // file's folder), the save still writes the file that was opened, even
+    // where the relative path would name another file from there.
     void fileOnTheCommandLine()
     {
         QTemporaryDir work;
-        writeBytes(work.filePath("Hello.java"), "class Hello {\r\n}\r\n");
+        writeBytes(work.filePath("src/Hello.java"), "class Hello {\r\n}\r\n");
+        QVERIFY(QDir(work.path()).mkpath("src/src"));
         const QString before = QDir::currentPath();
         QDir::setCurrent(work.path());
-        Harness h("linux", {"Hello.java", "ignored.java"});
-        QDir::setCurrent(before);
-        QCOMPARE(h.ws().CurrentFile, QString("Hello.java")); // relative stays relative
-        QCOMPARE(h.ws().FileDir, QString("/"));
+        Harness h("linux", {"./src/Hello.java", "ignored.java"});
+        const QString absolute = QDir::currentPath() + "/src/Hello.java";
+        QCOMPARE(h.ws().CurrentFile, absolute);
+        QCOMPARE(h.ws().FileDir, QDir::currentPath() + "/src/");
         QCOMPARE(h.editor().lines(), (QList<QByteArray>{"class Hello {", "}"}));
         QCOMPARE(h.window().windowTitle(), h.programDir());
         QVERIFY(h.window().startupError().isEmpty());
+
+        QDir::setCurrent(work.filePath("src"));
+        h.editor().setLines({"class Hello {", "    // saved", "}"});
+        h.trigger("MenuItemSave");
+        QDir::setCurrent(before);
+        QCOMPARE(readBytes(absolute), QByteArray("class Hello {\n    // saved\n}\n"));
+        QVERIFY(!QFileInfo::exists(work.filePath("src/src/Hello.java")));
     }
 
     void unreadableFileStillStarts_data()
