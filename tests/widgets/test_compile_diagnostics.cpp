@@ -8,6 +8,8 @@
 
 #include "doubles.h"
 
+#include <cstdint>
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -243,7 +245,7 @@ private slots:
         compile(h, 1, javacSays);
         Editor &e = h.editor();
         e.setCursorPosition(line, column);
-        e.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, typed.constData());
+        e.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, uintptr_t(0), typed.constData());
 
         ErrorMarks &marks = h.window().errorMarks();
         QCOMPARE(markedLines(marks), left);
