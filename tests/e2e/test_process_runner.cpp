@@ -191,7 +191,7 @@ private slots:
         p.start();
         QTRY_COMPARE_WITH_TIMEOUT(standInRecords(log).size(), 1, 20000);
         const StandInRecord r = standInRecords(log).value(0);
-        QCOMPARE(r["cmdline"], "\"" + tool.chopped(4) + "\" -d ./ \"two words\" a\"quote d \"C:\\x y\\Hello.java\"");
+        QCOMPARE(r["cmdline"], "\"" + tool.chopped(4) + "\" -d ./ \"two words\" \"a\\\"quote d\" \"C:\\x y\\Hello.java\"");
         QCOMPARE(r["program"].toLower(), tool.toLower());
         QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(r["cwd"])).toLower(), QDir::cleanPath(work).toLower());
         QTEST(r["console"], "console");

@@ -239,7 +239,7 @@ private slots:
                      + " (копий в хранилище: 2)");
         QVERIFY(!QFile::exists(folder + "/Old 2025-01-01 10-00-00.java"));
         QCOMPARE(app.workspace().editor->lineCount(), 0);
-        QCOMPARE(app.mainWindow().windowTitle(), data.path() + "/");
+        QCOMPARE(app.mainWindow().windowTitle(), data.path() + app.workspace().profile.PathSep);
     }
 };
 
