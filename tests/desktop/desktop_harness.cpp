@@ -103,7 +103,18 @@ QProcessEnvironment Desktop::environment() const
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+    for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     return env;
+}
+
+void Desktop::setVariable(const QString &name, const QString &value)
+{
+    m_variables.insert(name, value);
 }
 
 bool Desktop::run(const QString &program, const QStringList &arguments, QByteArray *output)

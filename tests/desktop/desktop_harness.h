@@ -8,6 +8,7 @@
 // Waits poll a condition until a deadline; none of them is a fixed sleep.
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -64,6 +65,8 @@ public:
     QString dataHome() const { return m_dataHome.path(); }
     // The environment of programs on this display.
     QProcessEnvironment environment() const;
+    // Sets or removes one variable of that environment (empty value: removed).
+    void setVariable(const QString &name, const QString &value);
 
     // Runs a tool (xdotool, xprop, import) on this display; true when it
     // ended well, with what it printed in output.
@@ -92,6 +95,7 @@ private:
     Child m_windowManager;
     QString m_display;
     QString m_error;
+    QHash<QString, QString> m_variables;
 };
 
 // One run of kelda on a desktop.

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Reads an accessible text of a running program over the AT-SPI bus, as a
+screen reader does, and prints what it found as one line of JSON.
+
+    atspi_read.py read PID NAME
+        The text, caret and character count of the accessible called NAME in
+        the program with process id PID:
+        {"text": ..., "caret": N, "characters": N}
+    atspi_read.py watch PID NAME EVENT SECONDS
+        Listens for EVENT (e.g. object:text-changed:insert), prints "ready"
+        once listening, then the first such event of that accessible within
+        SECONDS: {"type": ..., "offset": N, "length": N, "text": ...}
+
+Offsets are in characters, as AT-SPI counts them. The bus is the one of the
+environment (DBUS_SESSION_BUS_ADDRESS, the display's AT_SPI_BUS). Failures
+print one line to stderr and exit with 1.
+"""
+
+import json
+import sys
+
+
+def fail(message):
+    print(message, file=sys.stderr, flush=True)
+    sys.exit(1)
+
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError as error:
+    fail("python3-pyatspi cannot be loaded (see the README's test command): %s" % error)
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid:
+            return app
+    fail("no application with process id %d on the accessibility bus" % pid)
+
+
+def accessible(pid, name):
+    found = pyatspi.utils.findDescendant(application(pid), lambda a: a is not None and a.name == name,
+                                         breadth_first=True)
+    if found is None:
+        fail("no accessible named %r in process %d" % (name, pid))
+    return found
+
+
+def read(pid, name):
+    text = accessible(pid, name).queryText()
+    return {"text": text.getText(0, -1), "caret": text.caretOffset, "characters": text.characterCount}
+
+
+def watch(pid, name, event_type, seconds):
+    accessible(pid, name)  # there before listening, so a missing one fails at once
+    seen = []
+
+    def on_event(event):
+        source = event.source
+        if seen or source is None or source.name != name or source.get_process_id() != pid:
+            return
+        seen.append({"type": event.type, "offset": event.detail1, "length": event.detail2,
+                     "text": event.any_data if isinstance(event.any_data, str) else None})
+        pyatspi.Registry.stop()
+
+    def on_timeout():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, event_type)
+    print("ready", flush=True)
+    GLib.timeout_add(int(seconds * 1000), on_timeout)
+    pyatspi.Registry.start()
+    if not seen:
+        fail("no %s from %r within %g s" % (event_type, name, seconds))
+    return seen[0]
+
+
+def main(arguments):
+    try:
+        if len(arguments) == 3 and arguments[0] == "read":
+            result = read(int(arguments[1]), arguments[2])
+        elif len(arguments) == 5 and arguments[0] == "watch":
+            result = watch(int(arguments[1]), arguments[2], arguments[3], float(arguments[4]))
+        else:
+            fail(__doc__)
+    except GLib.Error as error:
+        fail("AT-SPI: %s" % error)
+    print(json.dumps(result, ensure_ascii=True), flush=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
