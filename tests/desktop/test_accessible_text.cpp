@@ -96,8 +96,8 @@ private slots:
 
         // A typed character: in the text at the caret, the caret one further
         // on, and announced at that character offset.
-        QVERIFY(m_desktop.keys({"x"}));
-        const QString typed = firstLine + "x" + rest;
+        QVERIFY(m_desktop.keys({"Cyrillic_zhe"}));
+        const QString typed = firstLine + "ж" + rest;
         QVERIFY2(waitFor([&] { return read(kelda, &seen, &why) && seen.text == typed && seen.caret == lineEnd + 1; }),
                  qPrintable(describe(seen, why)));
         QCOMPARE(seen.characters, int(typed.size()));
@@ -106,7 +106,7 @@ private slots:
         QVERIFY2(!inserted.isEmpty(), qPrintable(m_bus.error()));
         QCOMPARE(inserted.value("offset").toInt(-1), lineEnd);
         QCOMPARE(inserted.value("length").toInt(-1), 1);
-        QCOMPARE(inserted.value("text").toString(), QString("x"));
+        QCOMPARE(inserted.value("text").toString(), QString("ж"));
     }
 };
 
