@@ -13,7 +13,8 @@ screen reader does, and prints what it found as one line of JSON.
 
 Offsets are in characters, as AT-SPI counts them. The bus is the one of the
 environment (DBUS_SESSION_BUS_ADDRESS, the display's AT_SPI_BUS). Failures
-print one line to stderr and exit with 1.
+print their reason to stderr and exit with 1; a bus that cannot be reached
+makes libatspi itself abort, with its reason on stderr.
 """
 
 import json
