@@ -2,6 +2,7 @@
 
 #include "app/about_windows.h"
 #include "app/command_map.h"
+#include "app/kelda_style.h"
 #include "editing/keyword_window.h"
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
@@ -64,6 +65,7 @@ int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &star
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::applicationTitle);
     installQtTranslation(app);
+    installKeldaStyle();
 
     Environment env;
     env.arguments = QApplication::arguments();

@@ -206,10 +206,9 @@ void MainWindow::buildToolbar()
         button->setIconSize(QSize(20, 20));
         button->setFocusPolicy(Qt::NoFocus);
         if (!def.text.isEmpty()) {
+            // In the window's own font: a bold face would be one more font
+            // to open and shape with at every start.
             button->setText(def.text);
-            QFont bold = button->font();
-            bold.setBold(true);
-            button->setFont(bold);
         } else {
             button->setIcon(toolIcon(def.icon));
         }

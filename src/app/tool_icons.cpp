@@ -136,6 +136,16 @@ void draw(QPainter &p, ToolIcon icon)
         p.drawRect(QRectF(4.5, 4.5, 11, 4));
         p.drawRect(QRectF(4.5, 11.5, 5, 4));
         p.drawRect(QRectF(11.5, 11.5, 4, 4));
+    } else if (icon == ToolIcon::MoreEntries) {   // two chevrons: more to the right
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(Qt::NoBrush);
+        for (double x : {5.0, 11.0}) {
+            QPainterPath chevron;
+            chevron.moveTo(x, 5);
+            chevron.lineTo(x + 5, 10);
+            chevron.lineTo(x, 15);
+            p.drawPath(chevron);
+        }
     }
 }
 

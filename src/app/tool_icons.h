@@ -19,6 +19,7 @@ enum class ToolIcon {
     RunJar,
     BuildJar,
     LayoutDesigner,
+    MoreEntries, // the menu bar's button for the entries that do not fit
 };
 
 // The toolbar's icons, drawn in code: small, sharp at any scale, and cheap
