@@ -2,6 +2,7 @@
 // editor until it is fully coloured, beside the floor: a bare QsciScintilla
 // with QScintilla's stock Java lexer, loading the same bytes.
 #include "java_corpus.h"
+#include "widget_bench_main.h"
 #include "workspace/editor.h"
 
 #include <Qsci/qscilexerjava.h>
@@ -126,13 +127,4 @@ BENCHMARK(BM_OpenOneLineKelda)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_LoadBareQScintilla)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LoadKelda)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return kelda::bench::runWidgetBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 #include "editing/completion.h"
 #include "editing/rules/html_page.h"
 #include "java_corpus.h"
+#include "widget_bench_main.h"
 #include "workspace/editor.h"
 #include "workspace/text_file.h"
 
@@ -79,15 +80,7 @@ BENCHMARK(BM_CompletionOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("corpus", std::to_string(kCorpusLines) + " lines");
-    benchmark::AddCustomContext("keywords", std::to_string(kKeywords) + " entries");
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelda::bench::runWidgetBenchmarks(argc, argv,
+                                             {{"corpus", std::to_string(kCorpusLines) + " lines"},
+                                              {"keywords", std::to_string(kKeywords) + " entries"}});
 }

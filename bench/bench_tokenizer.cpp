@@ -6,6 +6,7 @@
 // same document, as after a keystroke.
 
 #include "java_corpus.h"
+#include "widget_bench_main.h"
 #include "workspace/java_lexer.h"
 #include "java/rules/java_tokenizer.h"
 
@@ -137,16 +138,6 @@ BENCHMARK(BM_VisibleJavaLexer)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    // The editors are never shown; no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // takes its own options out of argv first
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("corpus", std::to_string(kCorpusLines) + " lines, "
-                                              + std::to_string(corpus().size()) + " bytes");
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelda::bench::runWidgetBenchmarks(
+        argc, argv, {{"corpus", std::to_string(kCorpusLines) + " lines, " + std::to_string(corpus().size()) + " bytes"}});
 }

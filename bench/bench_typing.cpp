@@ -5,6 +5,7 @@
 // run. The "accessible" rows type at the end of the big file while an
 // assistive client is taken to be listening (QAccessible active).
 #include "java_corpus.h"
+#include "widget_bench_main.h"
 #include "workspace/editor.h"
 
 #include <Qsci/qscilexerjava.h>
@@ -166,13 +167,4 @@ void places(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_TypeBareQScintilla)->Apply(places);
 BENCHMARK(BM_TypeKelda)->Apply(places);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return kelda::bench::runWidgetBenchmarks(argc, argv); }
