@@ -92,14 +92,8 @@ bool AccessibilityBus::startSessionBus()
     bus.setProcessEnvironment(m_desktop.environment());
     bus.setStandardErrorFile(QProcess::nullDevice());
     bus.start();
-    QByteArray address;
-    const bool announced = waitFor([&] {
-        bus.waitForReadyRead(50);
-        address += bus.readAllStandardOutput();
-        return address.contains('\n') || bus.state() == QProcess::NotRunning;
-    });
-    address = address.trimmed();
-    if (!announced || address.isEmpty()) {
+    const QByteArray address = announcedLine(bus);
+    if (address.isEmpty()) {
         m_error = QStringLiteral("the D-Bus session bus (dbus-daemon --session) did not start");
         return false;
     }

@@ -21,6 +21,19 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     }
 }
 
+QByteArray announcedLine(QProcess &daemon, int timeoutMs)
+{
+    QByteArray line;
+    const bool whole = waitFor(
+        [&] {
+            daemon.waitForReadyRead(50);
+            line += daemon.readAllStandardOutput();
+            return line.contains('\n') || daemon.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    return whole && line.contains('\n') ? line.left(line.indexOf('\n')).trimmed() : QByteArray();
+}
+
 void Child::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
@@ -64,14 +77,8 @@ bool Desktop::start()
                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
     xvfb.setStandardErrorFile(QProcess::nullDevice());
     xvfb.start();
-    QByteArray number;
-    const bool announced = waitFor([&] {
-        xvfb.waitForReadyRead(50);
-        number += xvfb.readAllStandardOutput();
-        return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
-    });
-    number = number.trimmed();
-    if (!announced || number.isEmpty()) {
+    const QByteArray number = announcedLine(xvfb);
+    if (number.isEmpty()) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;
     }
