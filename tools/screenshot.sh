@@ -29,17 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-    limit=$(($1 * 10))
-    shift
-    i=0
-    while ! "$@" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -ge "$limit" ] && return 1
-        sleep 0.1
-    done
-}
+. "$root/tools/wait_for.sh"
 
 # A program folder of its own, and a home that keeps nothing of the user's.
 mkdir -p "$work/Kelda" "$work/home" "$work/My Work"

@@ -40,17 +40,7 @@ same_file() { # expected-bytes-file actual-file
     od -c "$2" | head -20 | sed 's/^/  /'
     return 1
 }
-wait_for() { # seconds, then the condition command
-    limit=$(($1 * 10))
-    shift
-    i=0
-    while ! "$@" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -ge "$limit" ] && return 1
-        sleep 0.1
-    done
-    return 0
-}
+. "$here/../../tools/wait_for.sh"
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 
 rm -rf "$work"
