@@ -1,6 +1,7 @@
-// One typed key until the editor has painted it: at the start, the middle and
-// the end of a 100,000-line Java file, inside the block comment at its top, and
-// in the middle of one 1 MB line. Kelda's editor beside the floor, a bare
+// One typed key until the editor has painted it: in the middle of a small
+// (224-line) Java file; at the start, the middle and the end of a
+// 100,000-line one, inside the block comment at its top; and in the middle of
+// one 1 MB line. Kelda's editor beside the floor, a bare
 // QsciScintilla with the stock Java lexer holding the same bytes, in the same
 // run. The "accessible" rows type at the end of the big file while an
 // assistive client is taken to be listening (QAccessible active).
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum Place { Start, Middle, End, Comment, LongLine, EndAccessible };
+enum Place { Start, Middle, End, Comment, LongLine, EndAccessible, Small };
 
 QByteArray longLine()
 {
@@ -54,6 +55,8 @@ QString fileFor(Place place)
 {
     if (place == LongLine)
         return fileWith(QStringLiteral("Long.java"), longLine());
+    if (place == Small)
+        return fileWith(QStringLiteral("Small.java"), kelda::bench::javaCorpus(224));
     static const QByteArray corpus = kelda::bench::javaCorpus(100000);
     return fileWith(QStringLiteral("Big.java"), corpus);
 }
@@ -66,7 +69,9 @@ long positionFor(QsciScintilla &e, Place place)
     const long lines = send(QsciScintillaBase::SCI_GETLINECOUNT);
     switch (place) {
     case Start: return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, 4); // after the package line
-    case Middle: return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lines / 2));
+    case Middle:
+    case Small:
+        return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lines / 2));
     case End:
     case EndAccessible:
         return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lines - 3));
@@ -156,14 +161,15 @@ void BM_TypeKelda(benchmark::State &state)
 void places(benchmark::internal::Benchmark *b)
 {
     b->ArgName("place");
-    for (int p : {Start, Middle, End, Comment, LongLine, EndAccessible})
+    for (int p : {Small, Start, Middle, End, Comment, LongLine, EndAccessible})
         b->Arg(p);
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 }
 
 } // namespace
 
-// place: 0 start, 1 middle, 2 end, 3 block comment, 4 the 1 MB line, 5 end with an assistive client
+// place: 0 start, 1 middle, 2 end, 3 block comment, 4 the 1 MB line, 5 end with an assistive client,
+// 6 the middle of the small file
 BENCHMARK(BM_TypeBareQScintilla)->Apply(places);
 BENCHMARK(BM_TypeKelda)->Apply(places);
 
