@@ -2,6 +2,7 @@
 #include "app/about_windows.h"
 #include "app/command_map.h"
 #include "app/kelda_app.h"
+#include "app/kelda_style.h"
 #include "workspace/editor.h"
 
 #include "doubles.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace kelda;
@@ -255,6 +257,23 @@ private slots:
             }
             QVERIFY(!icon.pixmap(QSize(20, 20), 2.0, QIcon::Disabled).isNull());
         }
+    }
+
+    // The menu bar's button for menus that do not fit shows a drawn icon;
+    // every other standard icon is still the platform style's own.
+    void menuBarOverflowButtonIsDrawn()
+    {
+        installKeldaStyle();
+        Harness h;
+        auto *overflow = h.window().menuBar()->findChild<QToolButton *>("qt_menubar_ext_button");
+        QVERIFY(overflow);
+        const QImage image = overflow->icon().pixmap(QSize(16, 16)).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128;
+        QVERIFY(inked > 8);
+        QVERIFY(!QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).isNull());
     }
 
     void focusReturnsToTheEditorAfterAModalWindow()
