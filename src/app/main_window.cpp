@@ -91,7 +91,9 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.recovery = new RecoveryKeeper(
         *m_editor, m_ws, RecoveryStore(env.recoveryFolder.isEmpty() ? RecoveryStore::defaultFolder() : env.recoveryFolder));
     FormCreate(env.arguments);
-    m_ws.recovery->reportEarlierCopies();
+    // Said once the window is up: the first frame does not wait for the
+    // line, and the pane lays it out once, at its real width.
+    QTimer::singleShot(0, this, [this]() { m_ws.recovery->reportEarlierCopies(); });
 }
 
 MainWindow::~MainWindow() = default;

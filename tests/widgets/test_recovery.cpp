@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelda;
 using namespace kelda::test;
@@ -219,7 +220,12 @@ private slots:
         env.dialogs = &dialogs;
         env.recoveryFolder = folder;
         {
+            // The start's report comes once the window is up, before what
+            // is queued after it.
             KeldaApp empty(env);
+            bool queuedAfter = false;
+            QTimer::singleShot(0, [&] { queuedAfter = true; });
+            QTRY_VERIFY(queuedAfter);
             QCOMPARE(empty.workspace().outputText(), QString());
         }
 
@@ -234,7 +240,7 @@ private slots:
         age("B 2026-01-01 10-05-00.java", now.addSecs(-60));
         age("Old 2025-01-01 10-00-00.java", now.addDays(-31));
         KeldaApp app(env);
-        QCOMPARE(app.workspace().outputText(),
+        QTRY_COMPARE(app.workspace().outputText(),
                  "Несохранённый текст сохранён в копии: " + QDir::toNativeSeparators(folder + "/B 2026-01-01 10-05-00.java")
                      + " (копий в хранилище: 2)");
         QVERIFY(!QFile::exists(folder + "/Old 2025-01-01 10-00-00.java"));
