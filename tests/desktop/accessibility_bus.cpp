@@ -86,13 +86,11 @@ bool AccessibilityBus::start()
 bool AccessibilityBus::startSessionBus()
 {
     QProcess &bus = m_sessionBus.process();
-    bus.setProgram(QStringLiteral("dbus-daemon"));
-    bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                      QStringLiteral("--address=unix:dir=") + m_runtimeDir.path()});
     bus.setProcessEnvironment(m_desktop.environment());
-    bus.setStandardErrorFile(QProcess::nullDevice());
-    bus.start();
-    const QByteArray address = announcedLine(bus);
+    const QByteArray address =
+        startAnnouncing(bus, QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                         QStringLiteral("--address=unix:dir=") + m_runtimeDir.path()});
     if (address.isEmpty()) {
         m_error = QStringLiteral("the D-Bus session bus (dbus-daemon --session) did not start");
         return false;

@@ -21,8 +21,12 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     }
 }
 
-QByteArray announcedLine(QProcess &daemon, int timeoutMs)
+QByteArray startAnnouncing(QProcess &daemon, const QString &program, const QStringList &arguments, int timeoutMs)
 {
+    daemon.setProgram(program);
+    daemon.setArguments(arguments);
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    daemon.start();
     QByteArray line;
     const bool whole = waitFor(
         [&] {
@@ -71,13 +75,11 @@ bool Desktop::start()
     // Xvfb picks a free display itself and writes its number to the pipe
     // once it accepts clients.
     QProcess &xvfb = m_xvfb.process();
-    xvfb.setProgram(QStringLiteral("Xvfb"));
-    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start();
-    const QByteArray number = announcedLine(xvfb);
+    const QByteArray number =
+        startAnnouncing(xvfb, QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset")});
     if (number.isEmpty()) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;

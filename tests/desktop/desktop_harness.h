@@ -24,9 +24,11 @@ namespace kelda::desktop {
 // Polls the condition until it holds or the time is up; true when it held.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
 
-// The first line a starting daemon prints (its display, its address),
-// trimmed; empty when it ends or the time is up before a whole line.
-QByteArray announcedLine(QProcess &daemon, int timeoutMs = 30000);
+// Starts a daemon (its error output dropped) and returns the first line it
+// prints (its display, its address), trimmed; empty when it ends or the time
+// is up before a whole line.
+QByteArray startAnnouncing(QProcess &daemon, const QString &program, const QStringList &arguments,
+                           int timeoutMs = 30000);
 
 // A child process stopped (SIGKILL, then reaped) when this object goes.
 class Child {
