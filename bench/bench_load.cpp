@@ -3,7 +3,7 @@
 // with QScintilla's stock Java lexer, loading the same bytes.
 #include "java_corpus.h"
 #include "widget_bench_main.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>

@@ -4,8 +4,8 @@
 #include "editing/rules/html_page.h"
 #include "java_corpus.h"
 #include "widget_bench_main.h"
-#include "workspace/editor.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "base/text_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 
 #include "java_corpus.h"
 #include "widget_bench_main.h"
-#include "workspace/java_lexer.h"
+#include "editor/java_lexer.h"
 #include "java/rules/java_tokenizer.h"
 
 #include <Qsci/qscilexerjava.h>

@@ -7,7 +7,7 @@
 // assistive client is taken to be listening (QAccessible active).
 #include "java_corpus.h"
 #include "widget_bench_main.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>

@@ -5,7 +5,7 @@
 
 #ifdef KELDA_PROBE
 #include "app/kelda_app.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #else
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>

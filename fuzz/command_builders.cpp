@@ -12,9 +12,9 @@
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/jar_texts.h"
 #include "packaging/rules/script_texts.h"
-#include "workspace/rules/argument_checks.h"
-#include "workspace/rules/command_line.h"
-#include "workspace/rules/errors.h"
+#include "base/rules/argument_checks.h"
+#include "process/rules/command_line.h"
+#include "base/rules/errors.h"
 
 #include <QByteArray>
 #include <QString>
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const QString &os : {QStringLiteral("win"), QStringLiteral("linux")}) {
         const Profile profile = Profile::byName(os);
-        const QString source = jdkDir + profile.PathSep + fileName;
+        const QString source = jdkDir + profile.pathSep + fileName;
         refusedOr([&] {
             const JavaCommand javac = javacCommand(profile, jdkDir, QStringLiteral("javac"), fileName, package);
             KELDA_FUZZ_CHECK(!looksLikeOption(javac.arguments.constLast()));

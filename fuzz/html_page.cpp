@@ -5,7 +5,7 @@
 #include "fuzz_check.h"
 
 #include "editing/rules/html_page.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QByteArray>
 #include <QString>

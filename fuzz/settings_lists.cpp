@@ -7,9 +7,9 @@
 #include "fuzz_check.h"
 
 #include "editing/rules/keyword_list.h"
-#include "workspace/rules/list_entries.h"
+#include "base/rules/list_entries.h"
 #include "packaging/rules/extra_entries_file.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,7 @@
 // and writes back byte for byte.
 #include "fuzz_check.h"
 
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QByteArray>
 #include <QList>

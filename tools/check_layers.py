@@ -5,8 +5,16 @@
 
 Fails (exit status 1, one line per finding: file:line: what) on
 - an #include of ours that the arrow table below does not allow;
-- a file, folder, process or settings class, or a file or process call, in
-  any <room>/rules/ folder: the rules are pure functions on Qt Core.
+- an #include "..." that climbs out of src/ (`../` past the top);
+- in any <room>/rules/ folder, where the rules are pure functions on Qt Core:
+  a header that is not on the allowlist below (Qt Core's value types and the
+  standard library's pure parts, besides the rules/ folders it may reach);
+  a file, folder, process or settings class; a file, folder, process or
+  environment call (fopen, rename, remove, chdir, getenv, truncate, ...).
+
+Each room is a library of its own as well (CMakeLists.txt), so an upward
+call made through a local declaration, which no include shows, does not
+link.
 
 Comments and string literals are not read, so a rule may name a file class
 in its text or a Java program may call open() inside a template.
@@ -18,16 +26,22 @@ import sys
 # The arrows: which rooms the files of a room may include, besides their own.
 # A name with a slash allows only that folder of the room. Every room under
 # src/ must be listed here; src/main.cpp belongs to app.
+_FLOORS = ["workspace", "recovery", "editor", "process", "java", "base"]
+_COMMANDS = _FLOORS + ["toolchain/rules"]
 ARROWS = {
     "app": ["*"],
-    "toolchain": ["workspace", "java", "toolchain/rules"],
-    "compile_run": ["workspace", "java", "toolchain/rules"],
-    "packaging": ["workspace", "java", "toolchain/rules"],
-    "editing": ["workspace", "java", "toolchain/rules"],
-    "templates": ["workspace", "java", "toolchain/rules"],
-    "integration": ["workspace", "java", "toolchain/rules"],
-    "workspace": ["java"],
-    "java": [],
+    "toolchain": _FLOORS,
+    "compile_run": _COMMANDS,
+    "packaging": _COMMANDS,
+    "editing": _COMMANDS,
+    "templates": _COMMANDS,
+    "integration": _COMMANDS,
+    "workspace": _FLOORS[1:],
+    "recovery": _FLOORS[2:],
+    "editor": _FLOORS[3:],
+    "process": _FLOORS[4:],
+    "java": _FLOORS[5:],
+    "base": [],
 }
 # Besides: nothing includes app, and a rules/ folder includes only rules/
 # folders (of the rooms it may reach).
@@ -39,12 +53,43 @@ FORBIDDEN_CLASSES = re.compile(
     r"\b(Q(?:File\w*|Dir\w*|SaveFile|Process\w*|StandardPaths|Settings|CoreApplication|"
     r"TemporaryFile|TemporaryDir|LockFile)|std\s*::\s*(?:filesystem|[io]?fstream|filebuf)|FILE\s*\*)")
 FORBIDDEN_CALLS = re.compile(
-    r"(?<![\w.>])(?:(?:std)?\s*::\s*)?\b(fopen|freopen|_wfopen|open|openat|creat|stat|lstat|fstat|access|"
-    r"unlink|mkdir|rmdir|opendir|system|_wsystem|popen|_popen|fork|vfork|exec[lv]p?e?|posix_spawnp?|"
-    r"CreateProcess[AW]?|CreateFile[AW]?|ShellExecute(?:Ex)?[AW]?)\s*\(")
-FORBIDDEN_HEADERS = re.compile(
-    r"#\s*include\s*[<\"](filesystem|fstream|unistd\.h|fcntl\.h|dirent\.h|spawn\.h|sys/stat\.h|"
-    r"sys/types\.h|windows\.h|shellapi\.h|io\.h|direct\.h|process\.h)[>\"]", re.IGNORECASE)
+    r"(?<![\w.>])(?:(?:std)?\s*::\s*)?\b(fopen|freopen|_wfopen|_wopen|_open|open|openat|creat|stat|lstat|fstat|"
+    r"access|_waccess|unlink|_wunlink|rename|_wrename|renameat2?|mkdir|_wmkdir|rmdir|opendir|chdir|_wchdir|"
+    r"getcwd|_wgetcwd|truncate|ftruncate|getenv|_wgetenv|secure_getenv|setenv|putenv|_wputenv|unsetenv|"
+    r"qgetenv|qputenv|qunsetenv|qEnvironmentVariable\w*|system|_wsystem|popen|_popen|fork|vfork|"
+    r"exec[lv]p?e?|posix_spawnp?|CreateProcess[AW]?|CreateFile[AW]?|ShellExecute(?:Ex)?[AW]?)\s*\(")
+# remove(path) deletes a file; std::remove(first, last, value) is an algorithm.
+FORBIDDEN_REMOVE = re.compile(r"(?<![\w.>])(?:(?:std)?\s*::\s*)?\b(remove|_wremove)\s*\(")
+
+
+def single_argument(line, open_paren):
+    """Whether the call whose "(" stands at `open_paren` has one argument
+    (no comma at its own depth before its ")")."""
+    depth = 0
+    for c in line[open_paren:]:
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                return True
+        elif c == "," and depth == 1:
+            return False
+    return True
+# What a rule may include besides the rules/ folders it may reach: Qt Core's
+# value types and the standard library's pure parts. Anything else (a file,
+# stream, thread, clock or platform header) is a finding.
+ALLOWED_RULE_HEADERS = {
+    "QByteArray", "QByteArrayList", "QByteArrayView", "QChar", "QDate", "QDateTime", "QFlags",
+    "QHash", "QLatin1String", "QList", "QMap", "QPair", "QRegularExpression", "QSet", "QString",
+    "QStringList", "QStringView", "QStringBuilder", "QStringConverter", "QStringDecoder",
+    "QStringEncoder", "QTime", "QVarLengthArray", "QVector", "QtGlobal",
+    "algorithm", "array", "bit", "cctype", "charconv", "cstddef", "cstdint", "climits", "cmath",
+    "compare", "concepts", "cstring", "cwchar", "cwctype", "exception", "functional",
+    "initializer_list", "iterator", "limits", "map", "memory", "numeric", "optional", "ranges",
+    "set", "span", "stdexcept", "string", "string_view", "tuple", "type_traits", "unordered_map",
+    "unordered_set", "utility", "variant", "vector",
+}
 INCLUDE = re.compile(r"#\s*include\s*([<\"])([^>\"]+)[>\"]")
 
 
@@ -149,9 +194,12 @@ def check_file(src, relative, findings):
     for number, line in enumerate(code.split("\n"), start=1):
         include = INCLUDE.search(line)
         if include:
-            if in_rules and FORBIDDEN_HEADERS.search(line):
-                report(number, f"a rule includes <{include.group(2)}>")
-            target = resolve(src, relative, include.group(1), include.group(2))
+            bracket, name = include.group(1), include.group(2)
+            target = resolve(src, relative, bracket, name)
+            if bracket == '"' and leaves_src(relative, name):
+                report(number, f"an include leaves src/: {name}")
+            elif in_rules and target is None and name not in ALLOWED_RULE_HEADERS:
+                report(number, f"a rule includes <{name}>, which is not on the rules' allowlist")
             if target is not None:
                 target_room, target_in_rules = room_of(target)
                 if target_room == "app" and room != "app":
@@ -166,6 +214,15 @@ def check_file(src, relative, findings):
                 report(number, f"a rule uses {match.group(1)}")
             for match in FORBIDDEN_CALLS.finditer(line):
                 report(number, f"a rule calls {match.group(1)}()")
+            for match in FORBIDDEN_REMOVE.finditer(line):
+                if single_argument(line, match.end() - 1):
+                    report(number, f"a rule calls {match.group(1)}()")
+
+
+def leaves_src(relative, name):
+    """Whether a quoted include climbs above src/."""
+    path = os.path.normpath(os.path.join("src", os.path.dirname(relative), name)).replace(os.sep, "/")
+    return not path.startswith("src/")
 
 
 def resolve(src, relative, bracket, name):

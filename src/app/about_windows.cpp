@@ -119,7 +119,7 @@ QTabWidget *AboutWindow::tabs()
 
 void AboutWindow::FormActivate()
 {
-    setLines(versionBox(), {m_ws.VersionText});
+    setLines(versionBox(), {m_ws.versionText});
 }
 
 bool AboutWindow::event(QEvent *event)

@@ -7,7 +7,7 @@
 #include "compile_run/compile_run.h"
 #include "compile_run/error_marks.h"
 #include "compile_run/console_pause.h"
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "editing/completion.h"
 #include "editing/documents.h"
 #include "editing/edit_commands.h"
@@ -28,13 +28,13 @@
 #include "toolchain/jdk_setting_file.h"
 #include "toolchain/jdk_settings_window.h"
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/current_dir.h"
+#include "base/current_dir.h"
 #include "workspace/dialogs.h"
-#include "workspace/editor.h"
-#include "workspace/recovery_keeper.h"
-#include "workspace/rules/paths.h"
+#include "editor/editor.h"
+#include "recovery/recovery_keeper.h"
+#include "base/rules/paths.h"
 #include "workspace/list_file.h"
-#include "workspace/text_file.h"
+#include "base/text_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,8 +89,9 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     buildLayout();
     buildMenus();
     m_ws.recovery = new RecoveryKeeper(
-        *m_editor, m_ws, RecoveryStore(env.recoveryFolder.isEmpty() ? RecoveryStore::defaultFolder() : env.recoveryFolder));
-    FormCreate(env.arguments);
+        *m_editor, [this]() { return m_ws.currentFile; }, [this](const QString &line) { m_ws.sayLine(line); },
+        RecoveryStore(env.recoveryFolder.isEmpty() ? RecoveryStore::defaultFolder() : env.recoveryFolder));
+    setUpFromArguments(env.arguments);
     // Said once the window is up: the first frame does not wait for the
     // line, and the pane lays it out once, at its real width.
     QTimer::singleShot(0, this, [this]() { m_ws.recovery->reportEarlierCopies(); });
@@ -99,32 +100,32 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
 MainWindow::~MainWindow() = default;
 
 // Fills the workspace when the window is created.
-void MainWindow::FormCreate(const QStringList &arguments)
+void MainWindow::setUpFromArguments(const QStringList &arguments)
 {
     Workspace &ws = m_ws;
     const Profile &p = ws.profile;
 
-    ws.JdkSetting.clear();
-    ws.ProgramPath = arguments.value(0);
+    ws.jdkSetting.clear();
+    ws.programPath = arguments.value(0);
     // A relative path is taken against the folder the program starts in,
     // once: the commands change the current folder, the file stays the same.
-    ws.CurrentFile = absolutePathFrom(currentDir(), arguments.value(1), p);
-    ws.ProgramDir = folderWithSeparator(ws.ProgramPath, p);
-    ws.FileDir = folderWithSeparator(ws.CurrentFile, p);
+    ws.currentFile = absolutePathFrom(currentDir(), arguments.value(1), p);
+    ws.programDir = folderWithSeparator(ws.programPath, p);
+    ws.fileDir = folderWithSeparator(ws.currentFile, p);
 
     m_editor->clearLines();
-    if (!ws.CurrentFile.isEmpty()) {
+    if (!ws.currentFile.isEmpty()) {
         try {
-            m_editor->loadFromFile(ws.CurrentFile);
+            m_editor->loadFromFile(ws.currentFile);
         } catch (const KeldaError &e) {
             m_startupError = e.text(); // shown once the window is up
         }
     }
 
-    ws.JdkSetting = readJdkSetting(ws.ProgramDir + jdkTexts::iniName);
-    ws.JdkDir = jdkDirFromSetting(ws.JdkSetting, ws.ProgramPath, p);
+    ws.jdkSetting = readJdkSetting(ws.programDir + jdkTexts::iniName);
+    ws.jdkDir = jdkDirFromSetting(ws.jdkSetting, ws.programPath, p);
 
-    const QString keywords = keywordFilePath(ws.ProgramDir);
+    const QString keywords = keywordFilePath(ws.programDir);
     if (fileExists(keywords)) {
         try {
             m_editor->setCompletionItems(readListFile(ws, keywords));
@@ -133,12 +134,12 @@ void MainWindow::FormCreate(const QStringList &arguments)
         }
     }
 
-    ws.VersionText = texts::versionText;
-    m_versionLabel->setText(ws.VersionText);
-    m_versionLabel->setAccessibleName(ws.VersionText);
+    ws.versionText = texts::versionText;
+    m_versionLabel->setText(ws.versionText);
+    m_versionLabel->setAccessibleName(ws.versionText);
 
     m_editor->setTabWidth(4);
-    setWindowTitle(ws.ProgramDir);
+    setWindowTitle(ws.programDir);
 }
 
 void MainWindow::buildLayout()
@@ -250,7 +251,7 @@ QAction *MainWindow::makeAction(const MenuEntry &entry)
         action->setText(entry.caption);
     }
     connect(action, &QAction::triggered, this, entry.handler.slot);
-    if (entry.handler.slot == &MainWindow::MenuItem43Click)
+    if (entry.handler.slot == &MainWindow::toggleOutputPane)
         m_outputToggle = action; // the output pane's switch shows its state
     return action;
 }
@@ -301,7 +302,7 @@ void MainWindow::buildMenus()
 
 // --- activation, closing -----------------------------------------------------
 
-void MainWindow::FormActivate()
+void MainWindow::windowActivated()
 {
     m_editor->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -310,7 +311,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        windowActivated();
 }
 
 void MainWindow::focusEditor()
@@ -358,85 +359,83 @@ void MainWindow::showModal(QDialog *window)
 {
     if (window)
         window->exec();
-    FormActivate();
+    windowActivated();
 }
 
-void MainWindow::PrintStrings(const QList<QByteArray> &lines)
+void MainWindow::printLines(const QList<QByteArray> &lines)
 {
     command([&] { kelda::PrintStrings(m_ws, lines); });
 }
 
 // --- commands ----------------------------------------------------------------
 
-void MainWindow::SpeedButton18Click() { command([this] { quickStartCommand(m_ws, templateTexts::quickStartLines()); }); }
-void MainWindow::SpeedButton4Click() { command([this] { openCommand(m_ws, m_openDialog); }); }
-void MainWindow::SpeedButton7Click() { command([this] { saveCommand(m_ws, m_saveDialog); }); }
-void MainWindow::BitBtn5Click() { command([this] { saveAsCommand(m_ws, m_saveDialog); }); }
-void MainWindow::MenuItem9Click() { close(); }
+void MainWindow::quickStart() { command([this] { quickStartCommand(m_ws, templateTexts::quickStartLines()); }); }
+void MainWindow::openFile() { command([this] { openCommand(m_ws, m_openDialog); }); }
+void MainWindow::saveFile() { command([this] { saveCommand(m_ws, m_saveDialog); }); }
+void MainWindow::saveFileAs() { command([this] { saveAsCommand(m_ws, m_saveDialog); }); }
+void MainWindow::closeProgram() { close(); }
 
-void MainWindow::MenuItem10Click() { command([this] { consoleTemplateCommand(m_ws); }); }
-void MainWindow::MenuItem11Click() { command([this] { windowTemplateCommand(m_ws); }); }
-void MainWindow::MenuItem45Click() { command([this] { fxTemplateCommand(m_ws); }); }
-void MainWindow::MenuItem63Click() { showModal(m_windows.templateBrowser); }
+void MainWindow::newConsoleProgram() { command([this] { consoleTemplateCommand(m_ws); }); }
+void MainWindow::newWindowProgram() { command([this] { windowTemplateCommand(m_ws); }); }
+void MainWindow::newFxProgram() { command([this] { fxTemplateCommand(m_ws); }); }
+void MainWindow::openProjectTemplates() { showModal(m_windows.templateBrowser); }
 
-void MainWindow::MenuItem44Click() { command([this] { printCommand(m_ws); }); }
-void MainWindow::MenuItem69Click() { command([this] { htmlExportCommand(m_ws, m_htmlDialog); }); }
+void MainWindow::printDocument() { command([this] { printCommand(m_ws); }); }
+void MainWindow::exportHtml() { command([this] { htmlExportCommand(m_ws, m_htmlDialog); }); }
 
-void MainWindow::MenuItem51Click() { command([this] { undoCommand(m_ws); }); }
-void MainWindow::MenuItem52Click() { command([this] { redoCommand(m_ws); }); }
-void MainWindow::MenuItem1Click() { command([this] { cutCommand(m_ws); }); }
-void MainWindow::MenuItem2Click() { command([this] { copyCommand(m_ws); }); }
-void MainWindow::MenuItem3Click() { command([this] { pasteCommand(m_ws); }); }
-void MainWindow::MenuItem61Click() { command([this] { deleteSelectionCommand(m_ws); }); }
-void MainWindow::MenuItem62Click() { command([this] { selectAllCommand(m_ws); }); }
+void MainWindow::undoEdit() { command([this] { undoCommand(m_ws); }); }
+void MainWindow::redoEdit() { command([this] { redoCommand(m_ws); }); }
+void MainWindow::cutSelection() { command([this] { cutCommand(m_ws); }); }
+void MainWindow::copySelection() { command([this] { copyCommand(m_ws); }); }
+void MainWindow::pasteClipboard() { command([this] { pasteCommand(m_ws); }); }
+void MainWindow::deleteSelection() { command([this] { deleteSelectionCommand(m_ws); }); }
+void MainWindow::selectAllText() { command([this] { selectAllCommand(m_ws); }); }
 
-void MainWindow::MenuItem74Click() { command([this] { insertSnippet(m_ws, Snippet::Class); }); }
-void MainWindow::MenuItem75Click() { command([this] { insertSnippet(m_ws, Snippet::Interface); }); }
-void MainWindow::MenuItem76Click() { command([this] { insertSnippet(m_ws, Snippet::Main); }); }
-void MainWindow::MenuItem77Click() { command([this] { insertSnippet(m_ws, Snippet::If); }); }
-void MainWindow::MenuItem78Click() { command([this] { insertSnippet(m_ws, Snippet::IfElse); }); }
-void MainWindow::MenuItem79Click() { command([this] { insertSnippet(m_ws, Snippet::Switch); }); }
-void MainWindow::MenuItem21Click() { command([this] { insertSnippet(m_ws, Snippet::For); }); }
-void MainWindow::MenuItem32Click() { command([this] { insertSnippet(m_ws, Snippet::While); }); }
-void MainWindow::MenuItem35Click() { command([this] { insertSnippet(m_ws, Snippet::DoWhile); }); }
-void MainWindow::MenuItem48Click() { command([this] { insertSnippet(m_ws, Snippet::ForEach); }); }
-void MainWindow::MenuItem49Click() { command([this] { insertSnippet(m_ws, Snippet::TryCatch); }); }
-void MainWindow::MenuItem83Click() { command([this] { insertSnippet(m_ws, Snippet::Println); }); }
-void MainWindow::MenuItem82Click() { command([this] { appendBracketPair(m_ws, BracketPair::Round); }); }
-void MainWindow::MenuItem80Click() { command([this] { appendBracketPair(m_ws, BracketPair::Curly); }); }
-void MainWindow::MenuItem81Click() { command([this] { appendBracketPair(m_ws, BracketPair::Square); }); }
+void MainWindow::insertClass() { command([this] { insertSnippet(m_ws, Snippet::Class); }); }
+void MainWindow::insertInterface() { command([this] { insertSnippet(m_ws, Snippet::Interface); }); }
+void MainWindow::insertMain() { command([this] { insertSnippet(m_ws, Snippet::Main); }); }
+void MainWindow::insertIf() { command([this] { insertSnippet(m_ws, Snippet::If); }); }
+void MainWindow::insertIfElse() { command([this] { insertSnippet(m_ws, Snippet::IfElse); }); }
+void MainWindow::insertSwitch() { command([this] { insertSnippet(m_ws, Snippet::Switch); }); }
+void MainWindow::insertFor() { command([this] { insertSnippet(m_ws, Snippet::For); }); }
+void MainWindow::insertWhile() { command([this] { insertSnippet(m_ws, Snippet::While); }); }
+void MainWindow::insertDoWhile() { command([this] { insertSnippet(m_ws, Snippet::DoWhile); }); }
+void MainWindow::insertForEach() { command([this] { insertSnippet(m_ws, Snippet::ForEach); }); }
+void MainWindow::insertTryCatch() { command([this] { insertSnippet(m_ws, Snippet::TryCatch); }); }
+void MainWindow::insertPrintln() { command([this] { insertSnippet(m_ws, Snippet::Println); }); }
+void MainWindow::appendRoundBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Round); }); }
+void MainWindow::appendCurlyBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Curly); }); }
+void MainWindow::appendSquareBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Square); }); }
 
-void MainWindow::MenuItem43Click()
+void MainWindow::toggleOutputPane()
 {
     // The splitters stay; the area keeps its height and text while hidden.
     m_outputArea->setVisible(m_outputToggle->isChecked());
 }
 
-void MainWindow::Button2Click() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
-void MainWindow::Button3Click() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
+void MainWindow::enlargeFont() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
+void MainWindow::shrinkFont() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
 
-void MainWindow::SpeedButton2Click() { command([this] { compileCommand(m_ws, *m_errorMarks); }); }
-void MainWindow::SpeedButton6Click() { command([this] { compileAndRunCommand(m_ws, *m_errorMarks); }); }
-void MainWindow::SpeedButton1Click() { command([this] { runCommand(m_ws); }); }
-void MainWindow::SpeedButton5Click() { command([this] { jarRunCommand(m_ws); }); }
-void MainWindow::BitBtn6Click() { command([this] { windowedRunCommand(m_ws); }); }
-void MainWindow::MenuItem29Click() { command([this] { insertConsolePause(m_ws); }); }
-void MainWindow::MenuItem31Click() { command([this] { insertConsolePause(m_ws); }); }
+void MainWindow::compile() { command([this] { compileCommand(m_ws, *m_errorMarks); }); }
+void MainWindow::compileAndRun() { command([this] { compileAndRunCommand(m_ws, *m_errorMarks); }); }
+void MainWindow::run() { command([this] { runCommand(m_ws); }); }
+void MainWindow::runJar() { command([this] { jarRunCommand(m_ws); }); }
+void MainWindow::runWindowed() { command([this] { windowedRunCommand(m_ws); }); }
+void MainWindow::addConsolePause() { command([this] { insertConsolePause(m_ws); }); }
 
-void MainWindow::BitBtn2Click() { command([this] { compileRunScriptCommand(m_ws); }); }
-void MainWindow::SpeedButton15Click() { command([this] { runScriptCommand(m_ws); }); }
-void MainWindow::SpeedButton3Click() { command([this] { buildJarCommand(m_ws, *m_extraEntries); }); }
-void MainWindow::BitBtn1Click() { showModal(m_windows.jarExtras); }
-void MainWindow::MenuItem65Click() { command([this] { jarAssociationCommand(m_ws); }); }
+void MainWindow::compileWithScript() { command([this] { compileRunScriptCommand(m_ws); }); }
+void MainWindow::runWithScript() { command([this] { runScriptCommand(m_ws); }); }
+void MainWindow::buildJar() { command([this] { buildJarCommand(m_ws, *m_extraEntries); }); }
+void MainWindow::openJarExtras() { showModal(m_windows.jarExtras); }
+void MainWindow::associateJarFiles() { command([this] { jarAssociationCommand(m_ws); }); }
 
-void MainWindow::MenuItem19Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void MainWindow::MenuItem30Click() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void MainWindow::MenuItem50Click() { command([this] { jshellCommand(m_ws); }); }
-void MainWindow::MenuItem68Click() { command([this] { sceneBuilderCommand(m_ws); }); }
+void MainWindow::convertCp1251ToUtf8() { command([this] { Convertcp1251toutf8(m_ws); }); }
+void MainWindow::startJShell() { command([this] { jshellCommand(m_ws); }); }
+void MainWindow::startSceneBuilder() { command([this] { sceneBuilderCommand(m_ws); }); }
 
-void MainWindow::SpeedButton8Click() { showModal(m_windows.jdkSettings); }
-void MainWindow::MenuItem41Click() { showModal(m_windows.keywords); }
-void MainWindow::MenuItem26Click() { showModal(m_windows.about); }
-void MainWindow::MenuItem27Click() { showModal(m_windows.participants); }
+void MainWindow::openSettings() { showModal(m_windows.jdkSettings); }
+void MainWindow::openKeywordList() { showModal(m_windows.keywords); }
+void MainWindow::openAbout() { showModal(m_windows.about); }
+void MainWindow::openParticipants() { showModal(m_windows.participants); }
 
 } // namespace kelda

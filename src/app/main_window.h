@@ -55,7 +55,7 @@ struct SecondaryWindows {
 };
 
 // The main window: editor, output pane, toolbar, menus. Every command is a
-// slot named after its handler; each runs through the general error report.
+// slot named for what it does; each runs through the general error report.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -83,77 +83,75 @@ public:
     FileDialog &saveDialog() { return m_saveDialog; }
     FileDialog &htmlDialog() { return m_htmlDialog; }
 
-    void PrintStrings(const QList<QByteArray> &lines);
+    void printLines(const QList<QByteArray> &lines);
 
 public slots:
-    void FormActivate();
+    void windowActivated();
 
     // Documents
-    void SpeedButton18Click();
-    void SpeedButton4Click();
-    void SpeedButton7Click();
-    void BitBtn5Click();
-    void MenuItem9Click();
+    void quickStart();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void closeProgram();
     // Templates
-    void MenuItem10Click();
-    void MenuItem11Click();
-    void MenuItem45Click();
-    void MenuItem63Click();
+    void newConsoleProgram();
+    void newWindowProgram();
+    void newFxProgram();
+    void openProjectTemplates();
     // Printing and export
-    void MenuItem44Click();
-    void MenuItem69Click();
+    void printDocument();
+    void exportHtml();
     // Edit commands
-    void MenuItem51Click();
-    void MenuItem52Click();
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void MenuItem3Click();
-    void MenuItem61Click();
-    void MenuItem62Click();
+    void undoEdit();
+    void redoEdit();
+    void cutSelection();
+    void copySelection();
+    void pasteClipboard();
+    void deleteSelection();
+    void selectAllText();
     // Snippets and bracket pairs
-    void MenuItem74Click();
-    void MenuItem75Click();
-    void MenuItem76Click();
-    void MenuItem77Click();
-    void MenuItem78Click();
-    void MenuItem79Click();
-    void MenuItem21Click();
-    void MenuItem32Click();
-    void MenuItem35Click();
-    void MenuItem48Click();
-    void MenuItem49Click();
-    void MenuItem82Click();
-    void MenuItem80Click();
-    void MenuItem81Click();
-    void MenuItem83Click();
+    void insertClass();
+    void insertInterface();
+    void insertMain();
+    void insertIf();
+    void insertIfElse();
+    void insertSwitch();
+    void insertFor();
+    void insertWhile();
+    void insertDoWhile();
+    void insertForEach();
+    void insertTryCatch();
+    void appendRoundBrackets();
+    void appendCurlyBrackets();
+    void appendSquareBrackets();
+    void insertPrintln();
     // The window's own
-    void MenuItem43Click();
-    void Button2Click();
-    void Button3Click();
+    void toggleOutputPane();
+    void enlargeFont();
+    void shrinkFont();
     // Compile and run
-    void SpeedButton2Click();
-    void SpeedButton6Click();
-    void SpeedButton1Click();
-    void SpeedButton5Click();
-    void BitBtn6Click();
-    void MenuItem29Click();
-    void MenuItem31Click();
+    void compile();
+    void compileAndRun();
+    void run();
+    void runJar();
+    void runWindowed();
+    void addConsolePause();
     // Scripts and jars
-    void BitBtn2Click();
-    void SpeedButton15Click();
-    void SpeedButton3Click();
-    void BitBtn1Click();
-    void MenuItem65Click();
+    void compileWithScript();
+    void runWithScript();
+    void buildJar();
+    void openJarExtras();
+    void associateJarFiles();
     // Utilities
-    void MenuItem19Click();
-    void MenuItem30Click();
-    void MenuItem50Click();
-    void MenuItem68Click();
+    void convertCp1251ToUtf8();
+    void startJShell();
+    void startSceneBuilder();
     // Secondary windows
-    void SpeedButton8Click();
-    void MenuItem41Click();
-    void MenuItem26Click();
-    void MenuItem27Click();
+    void openSettings();
+    void openKeywordList();
+    void openAbout();
+    void openParticipants();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -161,7 +159,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormCreate(const QStringList &arguments);
+    void setUpFromArguments(const QStringList &arguments);
     void buildLayout();
     void buildMenus();
     void buildToolbar();

@@ -1,13 +1,13 @@
 #include "compile_run/compile_run.h"
 
 #include "compile_run/error_marks.h"
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
 #include "java/rules/source_inspection.h"
-#include "workspace/current_dir.h"
-#include "workspace/editor.h"
-#include "workspace/rules/paths.h"
+#include "base/current_dir.h"
+#include "editor/editor.h"
+#include "base/rules/paths.h"
 #include "workspace/workspace.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDi
 {
     QList<ErrorMarks::Mark> shown;
     for (const JavacDiagnostic &d : diagnostics) {
-        if (d.line == 0 || !sameSourceFile(ws.profile, d.file, ws.CurrentFile))
+        if (d.line == 0 || !sameSourceFile(ws.profile, d.file, ws.currentFile))
             continue;
         ErrorMarks::Mark mark;
         mark.line = d.line - 1;
@@ -54,15 +54,15 @@ void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDi
 // error in the source.
 void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end)
 {
-    const CompileReport report = compileFailureReport(ws.profile, ws.CurrentFile, end);
+    const CompileReport report = compileFailureReport(ws.profile, ws.currentFile, end);
     markDiagnostics(ws, marks, report.diagnostics);
-    const ReportDetail detail = reportDetail(ws.profile, ws.CurrentFile, report);
+    const ReportDetail detail = reportDetail(ws.profile, ws.currentFile, report);
     const int chosen = ws.reportError(report.text, detail);
     const int target = chosen >= 0 ? chosen : detail.startEntry;
     if (target < 0 || target >= report.diagnostics.size())
         return;
     const JavacDiagnostic &d = report.diagnostics[target];
-    if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.CurrentFile))
+    if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.currentFile))
         return;
     // javac counts characters; past the line's end the caret would wrap to
     // the next line.
@@ -77,16 +77,16 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
     if (!ws.editor->hasText())
         return;
     ProcessComponent &process = *ws.ProcessUTF8_1;
-    const QString folder = folderPart(ws.CurrentFile, ws.profile);
+    const QString folder = folderPart(ws.currentFile, ws.profile);
     if (enterFolderFirst)
         enterFolder(folder);
     process.clearParameters();
     if (!enterFolderFirst)
         enterFolder(folder);
-    ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
-    ws.PackageName = detectedPackageName(ws.editor->lines());
+    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
+    ws.packageName = detectedPackageName(ws.editor->lines());
     echoAndStart(ws, process,
-                 classRunCommand(ws.profile, ws.JdkDir, launcherName, ws.CurrentFile, ws.PackageName));
+                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName));
 }
 
 } // namespace
@@ -95,12 +95,12 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
 {
     if (!ws.editor->hasText())
         return false;
-    ws.editor->saveToFile(ws.CurrentFile);
-    enterFolder(folderPart(ws.CurrentFile, ws.profile));
+    ws.editor->saveToFile(ws.currentFile);
+    enterFolder(folderPart(ws.currentFile, ws.profile));
     ProcessComponent &javac = *ws.ProcessUTF8_1;
     javac.clearParameters();
-    ws.PackageName = detectedPackageName(ws.editor->lines());
-    echoAndStart(ws, javac, javacCommand(ws.profile, ws.JdkDir, ws.JavacName, ws.CurrentFile, ws.PackageName),
+    ws.packageName = detectedPackageName(ws.editor->lines());
+    echoAndStart(ws, javac, javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName),
                  true);
     const ChildEnd end = javac.waitForEnd(
         [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
@@ -114,7 +114,7 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
 
 void runCommand(Workspace &ws)
 {
-    runClass(ws, ws.JavaName, false);
+    runClass(ws, ws.javaName, false);
 }
 
 void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
@@ -130,16 +130,16 @@ void jarRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
-    enterFolder(folderPart(ws.CurrentFile, ws.profile));
-    ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
+    enterFolder(folderPart(ws.currentFile, ws.profile));
+    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
     ProcessComponent &process = *ws.ProcessUTF8_4;
     process.clearParameters();
-    echoAndStart(ws, process, jarRunCommand(ws.profile, ws.JdkDir, ws.CurrentFile));
+    echoAndStart(ws, process, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile));
 }
 
 void windowedRunCommand(Workspace &ws)
 {
-    runClass(ws, windowedLauncherName(ws.profile, ws.JavawName, ws.JavaName), true);
+    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName), true);
 }
 
 } // namespace kelda

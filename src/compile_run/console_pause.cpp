@@ -1,6 +1,6 @@
 #include "compile_run/console_pause.h"
 
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {

@@ -1,6 +1,6 @@
 #include "compile_run/error_marks.h"
 
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include <QTextDocument>
 #include <QToolTip>

@@ -1,8 +1,8 @@
 #include "editing/completion.h"
 
 #include "editing/rules/completion_rules.h"
-#include "workspace/rules/list_entries.h"
-#include "workspace/editor.h"
+#include "base/rules/list_entries.h"
+#include "editor/editor.h"
 
 #include <QApplication>
 #include <QFocusEvent>

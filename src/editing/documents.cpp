@@ -2,11 +2,11 @@
 
 #include "java/rules/source_inspection.h"
 #include "editing/rules/document_texts.h"
-#include "workspace/current_dir.h"
+#include "base/current_dir.h"
 #include "workspace/dialogs.h"
-#include "workspace/editor.h"
-#include "workspace/rules/paths.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "base/rules/paths.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 #include <QPlainTextEdit>
@@ -19,11 +19,11 @@ namespace {
 // main window's caption shows it even if the dialog is then cancelled.
 void proposeClassName(Workspace &ws, FileDialog &d)
 {
-    ws.DetectedClassName = QString::fromUtf8(FindClassName(ws.editor->wholeText()));
-    if (ws.DetectedClassName.isEmpty())
+    ws.detectedClassName = QString::fromUtf8(FindClassName(ws.editor->wholeText()));
+    if (ws.detectedClassName.isEmpty())
         return;
-    d.fileName = ws.DetectedClassName + documentTexts::javaExtension;
-    ws.setCaption(ws.DetectedClassName);
+    d.fileName = ws.detectedClassName + documentTexts::javaExtension;
+    ws.setCaption(ws.detectedClassName);
 }
 
 } // namespace
@@ -45,25 +45,25 @@ void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
     ws.keepUnsavedText();
     ws.output->clear();
     const QString path =
-        folderPart(ws.ProgramPath, ws.profile) + ws.profile.PathSep + documentTexts::quickStartFileName;
+        folderPart(ws.programPath, ws.profile) + ws.profile.pathSep + documentTexts::quickStartFileName;
     // The editor's text is replaced only once the file is read, so a failure
-    // leaves the text and CurrentFile as they were and a following save cannot
+    // leaves the text and currentFile as they were and a following save cannot
     // write an emptied editor over the document.
     if (fileExists(path)) {
         ws.editor->loadFromFile(path);
-        ws.CurrentFile = path;
-        ws.FileDir = folderWithSeparator(path, ws.profile);
+        ws.currentFile = path;
+        ws.fileDir = folderWithSeparator(path, ws.profile);
     } else {
-        setCurrentDir(ws.ProgramDir);
-        ws.WorkList = firstLines;
-        const QString created = ws.ProgramDir + documentTexts::quickStartFileName;
-        writeTextLines(created, ws.WorkList, ws.profile.lineBreak());
+        setCurrentDir(ws.programDir);
+        ws.workList = firstLines;
+        const QString created = ws.programDir + documentTexts::quickStartFileName;
+        writeTextLines(created, ws.workList, ws.profile.lineBreak());
         ws.editor->loadFromFile(created);
-        ws.CurrentFile = path;
-        ws.FileDir = ws.ProgramDir;
+        ws.currentFile = path;
+        ws.fileDir = ws.programDir;
     }
-    ws.jarPlusCaption = ws.CurrentFile;
-    ws.showInOutput(ws.CurrentFile);
+    ws.jarPlusCaption = ws.currentFile;
+    ws.showInOutput(ws.currentFile);
 }
 
 void openCommand(Workspace &ws, FileDialog &d)
@@ -73,25 +73,25 @@ void openCommand(Workspace &ws, FileDialog &d)
         ws.keepUnsavedText();
         // Read first: a file that cannot be read leaves the document as it was.
         ws.editor->loadFromFile(path);
-        ws.CurrentFile = path;
-        ws.setCaption(ws.CurrentFile);
+        ws.currentFile = path;
+        ws.setCaption(ws.currentFile);
     }
-    ws.FileDir = folderWithSeparator(ws.CurrentFile, ws.profile);
+    ws.fileDir = folderWithSeparator(ws.currentFile, ws.profile);
 }
 
 void saveCommand(Workspace &ws, FileDialog &d)
 {
-    if (ws.CurrentFile.isEmpty()) {
+    if (ws.currentFile.isEmpty()) {
         proposeClassName(ws, d);
         if (ws.dialogs->execute(ws.mainWindow, d)) {
             ws.keepReplacedFile(d.fileName);
-            ws.CurrentFile = d.fileName;
+            ws.currentFile = d.fileName;
         }
     }
-    if (!ws.CurrentFile.isEmpty())
-        ws.editor->saveToFile(ws.CurrentFile);
-    ws.showInOutput(ws.CurrentFile);
-    ws.jarPlusCaption = ws.CurrentFile;
+    if (!ws.currentFile.isEmpty())
+        ws.editor->saveToFile(ws.currentFile);
+    ws.showInOutput(ws.currentFile);
+    ws.jarPlusCaption = ws.currentFile;
 }
 
 void saveAsCommand(Workspace &ws, FileDialog &d)
@@ -99,8 +99,8 @@ void saveAsCommand(Workspace &ws, FileDialog &d)
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         ws.keepReplacedFile(d.fileName);
-        ws.CurrentFile = d.fileName;
-        ws.editor->saveToFile(ws.CurrentFile);
+        ws.currentFile = d.fileName;
+        ws.editor->saveToFile(ws.currentFile);
     }
 }
 

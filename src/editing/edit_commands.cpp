@@ -1,7 +1,7 @@
 #include "editing/edit_commands.h"
 
 #include "editing/rules/snippet_texts.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {

@@ -2,8 +2,8 @@
 
 #include "editing/rules/html_page.h"
 #include "workspace/dialogs.h"
-#include "workspace/editor.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ void htmlExportCommand(Workspace &ws, FileDialog &dialog)
 
         if (dialog.fileName.isEmpty())
             dialog.fileName = htmlTexts::pageTitle;
-        dialog.initialDir = ws.FileDir;
+        dialog.initialDir = ws.fileDir;
         if (!ws.dialogs->execute(ws.mainWindow, dialog))
             return;
         writeTextLines(dialog.fileName, page, ws.profile.lineBreak());

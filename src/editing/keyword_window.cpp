@@ -1,10 +1,10 @@
 #include "editing/keyword_window.h"
 
 #include "editing/rules/keyword_list.h"
-#include "workspace/rules/list_entries.h"
-#include "workspace/editor.h"
+#include "base/rules/list_entries.h"
+#include "editor/editor.h"
 #include "workspace/list_file.h"
-#include "workspace/text_file.h"
+#include "base/text_file.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
@@ -95,7 +95,7 @@ QLineEdit *KeywordWindow::entryField()
 
 QString KeywordWindow::keywordFile() const
 {
-    return keywordFilePath(m_ws.ProgramDir);
+    return keywordFilePath(m_ws.programDir);
 }
 
 QStringList KeywordWindow::entries() const

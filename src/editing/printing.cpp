@@ -1,8 +1,8 @@
 #include "editing/printing.h"
 
 #include "editing/rules/print_layout.h"
-#include "workspace/editor.h"
-#include "workspace/rules/errors.h"
+#include "editor/editor.h"
+#include "base/rules/errors.h"
 #include "workspace/workspace.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "editing/reencoding.h"
 
-#include "workspace/rules/cp1251.h"
-#include "workspace/editor.h"
+#include "base/rules/cp1251.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {

@@ -1,9 +1,9 @@
 #include "integration/launchers.h"
 
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "integration/rules/launcher_paths.h"
-#include "workspace/current_dir.h"
-#include "workspace/text_file.h"
+#include "base/current_dir.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 namespace kelda {
@@ -13,7 +13,7 @@ namespace kelda {
 // nothing.
 void jshellCommand(Workspace &ws)
 {
-    const QString path = jshellPath(ws.profile, ws.JdkDir);
+    const QString path = jshellPath(ws.profile, ws.jdkDir);
     ws.showInOutput(path);
     ws.ProcessUTF8_2->setExecutable(path);
     ws.ProcessUTF8_2->start();
@@ -24,9 +24,9 @@ void jshellCommand(Workspace &ws)
 // one started: a bare name would be looked up on the search path on Linux.
 void sceneBuilderCommand(Workspace &ws)
 {
-    setCurrentDir(ws.ProgramDir);
+    setCurrentDir(ws.programDir);
     ws.ProcessUTF8_1->clearParameters();
-    const QString path = sceneBuilderPath(ws.ProgramDir);
+    const QString path = sceneBuilderPath(ws.programDir);
     if (!fileExists(path))
         return;
     ws.ProcessUTF8_1->setExecutable(path);

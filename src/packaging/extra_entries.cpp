@@ -1,9 +1,9 @@
 #include "packaging/extra_entries.h"
 
-#include "workspace/rules/list_entries.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/list_entries.h"
+#include "base/rules/lines.h"
 #include "workspace/list_file.h"
-#include "workspace/text_file.h"
+#include "base/text_file.h"
 
 namespace kelda {
 

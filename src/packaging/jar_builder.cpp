@@ -1,15 +1,15 @@
 #include "packaging/jar_builder.h"
 
 #include "workspace/list_file.h"
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "java/rules/source_inspection.h"
 #include "packaging/extra_entries.h"
 #include "packaging/rules/jar_texts.h"
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/current_dir.h"
-#include "workspace/editor.h"
-#include "workspace/rules/paths.h"
-#include "workspace/text_file.h"
+#include "base/current_dir.h"
+#include "editor/editor.h"
+#include "base/rules/paths.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -47,26 +47,26 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
 {
     ProcessComponent &jar = *ws.ProcessUTF8_3;
     jar.clearParameters();
-    enterFolder(folderPart(ws.CurrentFile, ws.profile));
-    ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
+    enterFolder(folderPart(ws.currentFile, ws.profile));
+    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
 
     const bool listCut = extras.loadIfExists(ExtraEntries::fileName());
 
-    ws.editor->saveToFile(ws.CurrentFile);
-    const QString baseName = classBaseName(ws.CurrentFileName);
-    ws.PackageName = detectedPackageName(ws.editor->lines());
+    ws.editor->saveToFile(ws.currentFile);
+    const QString baseName = classBaseName(ws.currentFileName);
+    ws.packageName = detectedPackageName(ws.editor->lines());
 
     writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
-                         manifestLines(qualifiedClassName(ws.PackageName, baseName)));
+                         manifestLines(qualifiedClassName(ws.packageName, baseName)));
 
-    const QString tool = toolPath(ws.JdkDir, ws.profile.BinSubdir, QStringLiteral("jar"));
-    const QString jarFile = jarFileName(ws.CurrentFileName);
+    const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
+    const QString jarFile = jarFileName(ws.currentFileName);
     const QStringList entries = extras.entries();
     jar.setExecutable(tool);
-    const std::optional<QStringList> classFiles = ws.PackageName.isEmpty() ? classFilesForPattern() : std::nullopt;
-    for (const QString &argument : jarArguments(jarFile, ws.PackageName, entries, classFiles))
+    const std::optional<QStringList> classFiles = ws.packageName.isEmpty() ? classFilesForPattern() : std::nullopt;
+    for (const QString &argument : jarArguments(jarFile, ws.packageName, entries, classFiles))
         jar.addParameter(argument);
-    ws.showInOutput(jarEcho(tool, jarFile, ws.PackageName, entries));
+    ws.showInOutput(jarEcho(tool, jarFile, ws.packageName, entries));
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
     jar.start();

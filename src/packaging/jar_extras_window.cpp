@@ -2,7 +2,7 @@
 
 #include "packaging/extra_entries.h"
 #include "workspace/list_file.h"
-#include "workspace/rules/paths.h"
+#include "base/rules/paths.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
@@ -118,7 +118,7 @@ void JarExtrasWindow::FormActivate()
 void JarExtrasWindow::addLastComponent(FileDialog &d)
 {
     modalWork([this, &d] {
-        d.initialDir = folderPart(m_ws.CurrentFile, m_ws.profile);
+        d.initialDir = folderPart(m_ws.currentFile, m_ws.profile);
         if (m_ws.dialogs->execute(this, d))
             m_entries.append(fileNamePart(d.fileName, m_ws.profile));
     });

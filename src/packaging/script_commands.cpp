@@ -1,12 +1,12 @@
 #include "packaging/script_commands.h"
 
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "java/rules/source_inspection.h"
 #include "packaging/rules/script_texts.h"
-#include "workspace/current_dir.h"
-#include "workspace/editor.h"
-#include "workspace/rules/paths.h"
-#include "workspace/text_file.h"
+#include "base/current_dir.h"
+#include "editor/editor.h"
+#include "base/rules/paths.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -19,9 +19,9 @@ namespace {
 // Steps both writers share: save the source, enter its folder, name the file.
 void enterDocument(Workspace &ws)
 {
-    ws.editor->saveToFile(ws.CurrentFile);
-    enterFolder(folderPart(ws.CurrentFile, ws.profile));
-    ws.CurrentFileName = fileNamePart(ws.CurrentFile, ws.profile);
+    ws.editor->saveToFile(ws.currentFile);
+    enterFolder(folderPart(ws.currentFile, ws.profile));
+    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
 }
 
 void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &scriptName)
@@ -43,28 +43,28 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
 void WriteCompileRunScript(Workspace &ws)
 {
     enterDocument(ws);
-    ws.PackageName = detectedPackageName(ws.editor->lines());
-    writeWindowsTextFile(ws.profile.CompileRunScript,
-                         compileRunScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.CurrentFileName, ws.PackageName));
+    ws.packageName = detectedPackageName(ws.editor->lines());
+    writeWindowsTextFile(ws.profile.compileRunScript,
+                         compileRunScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.currentFileName, ws.packageName));
 }
 
 void WriteRunScript(Workspace &ws)
 {
     enterDocument(ws);
     const QString packageName = detectedPackageName(ws.editor->lines());
-    ws.setCaption(classBaseName(ws.CurrentFileName));
-    writeWindowsTextFile(ws.profile.RunScript,
-                         runScriptLines(ws.JdkDir, ws.profile.BinSubdir, ws.JavaName, ws.CurrentFileName, packageName));
+    ws.setCaption(classBaseName(ws.currentFileName));
+    writeWindowsTextFile(ws.profile.runScript,
+                         runScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.javaName, ws.currentFileName, packageName));
 }
 
 void compileRunScriptCommand(Workspace &ws)
 {
-    writeAndStart(ws, WriteCompileRunScript, ws.profile.CompileRunScript);
+    writeAndStart(ws, WriteCompileRunScript, ws.profile.compileRunScript);
 }
 
 void runScriptCommand(Workspace &ws)
 {
-    writeAndStart(ws, WriteRunScript, ws.profile.RunScript);
+    writeAndStart(ws, WriteRunScript, ws.profile.runScript);
 }
 
 } // namespace kelda

@@ -1,14 +1,14 @@
 #include "templates/new_file_templates.h"
 
 #include "templates/rules/template_texts.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 namespace kelda {
 
 namespace {
 
-// The template replaces the editor's text as one undo step; CurrentFile and
+// The template replaces the editor's text as one undo step; currentFile and
 // the caption stay, so a following save writes it into the open file.
 void putTemplate(Workspace &ws, const QList<QByteArray> &lines)
 {

@@ -1,7 +1,7 @@
 #include "templates/template_browser.h"
 
 #include "templates/rules/project_templates.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "toolchain/jdk_setting_file.h"
 
-#include "workspace/rules/errors.h"
-#include "workspace/text_file.h"
+#include "base/rules/errors.h"
+#include "base/text_file.h"
 
 namespace kelda {
 

@@ -1,7 +1,7 @@
 #include "toolchain/jdk_settings_window.h"
 
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/text_file.h"
+#include "base/text_file.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
@@ -94,17 +94,17 @@ void JdkSettingsWindow::showEvent(QShowEvent *event)
 void JdkSettingsWindow::FormActivate()
 {
     // The path field keeps its text unless the external choice is shown.
-    switch (choiceOfSetting(m_ws.JdkSetting)) {
+    switch (choiceOfSetting(m_ws.jdkSetting)) {
     case JdkChoice::Default:
         m_defaultChoice->setChecked(true);
         break;
     case JdkChoice::BuiltIn:
         m_builtInChoice->setChecked(true);
-        m_builtInChoice->setText(builtInCaption(m_ws.JdkDir));
+        m_builtInChoice->setText(builtInCaption(m_ws.jdkDir));
         break;
     case JdkChoice::External:
         m_externalChoice->setChecked(true);
-        m_jdkFolderField->setText(m_ws.JdkDir);
+        m_jdkFolderField->setText(m_ws.jdkDir);
         break;
     }
 }
@@ -118,13 +118,13 @@ void JdkSettingsWindow::Button1Click()
         choice = JdkChoice::External;
 
     // The choice is in force at once, even if it cannot be stored.
-    m_ws.JdkSetting = settingOfChoice(choice, m_jdkFolderField->text());
-    m_ws.JdkDir = jdkDirFromSetting(m_ws.JdkSetting, m_ws.ProgramPath, m_ws.profile);
+    m_ws.jdkSetting = settingOfChoice(choice, m_jdkFolderField->text());
+    m_ws.jdkDir = jdkDirFromSetting(m_ws.jdkSetting, m_ws.programPath, m_ws.profile);
     if (choice == JdkChoice::BuiltIn)
-        m_builtInChoice->setText(builtInCaption(m_ws.JdkDir));
+        m_builtInChoice->setText(builtInCaption(m_ws.jdkDir));
 
     const bool stored = m_ws.run([this] {
-        writeTextLines(m_ws.ProgramDir + jdkTexts::iniName, jdkIniLines(m_ws.JdkSetting), m_ws.profile.lineBreak());
+        writeTextLines(m_ws.programDir + jdkTexts::iniName, jdkIniLines(m_ws.jdkSetting), m_ws.profile.lineBreak());
     });
     if (stored)
         accept();

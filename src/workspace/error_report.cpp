@@ -1,7 +1,7 @@
 #include "workspace/error_report.h"
 
 #include "workspace/dialogs.h"
-#include "workspace/rules/errors.h"
+#include "base/rules/errors.h"
 
 namespace kelda {
 

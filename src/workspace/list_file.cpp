@@ -1,7 +1,7 @@
 #include "workspace/list_file.h"
 
-#include "workspace/rules/errors.h"
-#include "workspace/text_file.h"
+#include "base/rules/errors.h"
+#include "base/text_file.h"
 #include "workspace/workspace.h"
 
 #include <QFile>
@@ -27,9 +27,7 @@ BoundedLines readListFile(const QString &path)
 
 void noteCutList(const Workspace &ws, const QString &path)
 {
-    const QString shown = ws.outputText();
-    const QString notice = cutListNotice(QFileInfo(path).absoluteFilePath());
-    ws.appendToOutput(shown.isEmpty() || shown.endsWith(QLatin1Char('\n')) ? notice : QLatin1Char('\n') + notice);
+    ws.sayLine(cutListNotice(QFileInfo(path).absoluteFilePath()));
 }
 
 QList<QByteArray> readListFile(const Workspace &ws, const QString &path)

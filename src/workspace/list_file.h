@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/rules/list_entries.h"
+#include "base/rules/list_entries.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "workspace/dialogs.h"
-#include "workspace/recovery_keeper.h"
+#include "recovery/recovery_keeper.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -23,7 +23,7 @@ void Workspace::keepUnsavedText() const
 void Workspace::keepReplacedFile(const QString &path) const
 {
     if (recovery)
-        recovery->keepReplacedFile(path, CurrentFile);
+        recovery->keepReplacedFile(path, currentFile);
 }
 
 QString Workspace::caption() const
@@ -39,6 +39,14 @@ void Workspace::showInOutput(const QString &text) const
 void Workspace::appendToOutput(const QString &text) const
 {
     output->setPlainText(output->toPlainText() + text);
+}
+
+void Workspace::sayLine(const QString &line) const
+{
+    if (!output)
+        return;
+    const QString shown = output->toPlainText();
+    appendToOutput(shown.isEmpty() || shown.endsWith(QLatin1Char('\n')) ? line : QLatin1Char('\n') + line);
 }
 
 QString Workspace::outputText() const

@@ -2,8 +2,8 @@
 
 #include "workspace/dialogs.h"
 #include "workspace/error_report.h"
-#include "workspace/rules/errors.h"
-#include "workspace/rules/profile.h"
+#include "base/rules/errors.h"
+#include "base/rules/profile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,21 +27,21 @@ class RecoveryKeeper;
 struct Workspace {
     Profile profile;
 
-    QString JavacName = QStringLiteral("javac");
-    QString JavaName = QStringLiteral("java");
-    QString JavawName = QStringLiteral("javaw");
+    QString javacName = QStringLiteral("javac");
+    QString javaName = QStringLiteral("java");
+    QString javawName = QStringLiteral("javaw");
 
-    QString ProgramPath;
-    QString ProgramDir;        // ends in the separator
-    QString CurrentFile;
-    QString FileDir;           // ends in the separator
-    QString CurrentFileName;
-    QString PackageName;
-    QString VersionText;
-    QString JdkSetting;
-    QString JdkDir;            // no trailing separator
-    QString DetectedClassName;
-    QList<QByteArray> WorkList; // scratch lines of one command
+    QString programPath;
+    QString programDir;        // ends in the separator
+    QString currentFile;
+    QString fileDir;           // ends in the separator
+    QString currentFileName;
+    QString packageName;
+    QString versionText;
+    QString jdkSetting;
+    QString jdkDir;            // no trailing separator
+    QString detectedClassName;
+    QList<QByteArray> workList; // scratch lines of one command
 
     // Surfaces and effects.
     QWidget *mainWindow = nullptr;       // Form1
@@ -64,6 +64,8 @@ struct Workspace {
     // The output pane: replaced by one line (a command echo, a saved path).
     void showInOutput(const QString &text) const;
     void appendToOutput(const QString &text) const;
+    // Puts one line below what the output pane shows.
+    void sayLine(const QString &line) const;
     QString outputText() const;
 
     // A command is about to replace or drop the editor's text: its unsaved

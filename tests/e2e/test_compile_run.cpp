@@ -1,8 +1,8 @@
 // Compile and run with the real JDK: the class files javac writes, and the
 // program really running in the document folder.
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -52,7 +52,7 @@ class CompileRunEndToEnd : public QObject {
 
     void open(Harness &h, const Lines &lines)
     {
-        h.ws().CurrentFile = source();
+        h.ws().currentFile = source();
         h.editor().setLines(lines);
     }
 
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(QFileInfo::exists(jdk + "/bin/java"));
         Harness h("linux", {}, [&](const QString &dir) { writeBytes(dir + "jdk.ini", jdk.toUtf8() + "\n"); },
                   Harness::Processes::Real);
-        QCOMPARE(h.ws().JdkDir, jdk);
+        QCOMPARE(h.ws().jdkDir, jdk);
         open(h, helloSource(true));
         h.trigger("MenuItemCompileRun");
         h.ws().ProcessUTF8_1->waitForEnd();
@@ -184,7 +184,7 @@ private slots:
         QTemporaryDir empty;
         const QString jdk = empty.path() + "/no jdk";
         Harness h("linux", {}, {}, Harness::Processes::Real);
-        h.ws().JdkDir = jdk;
+        h.ws().jdkDir = jdk;
         open(h, helloSource(false));
         h.trigger("MenuItemCompileRun");
         // One report naming the program that failed; the run is not started.

@@ -1,9 +1,9 @@
 // The compile's wait against stand-in JDK tools: javac that writes without
 // end, and javac that never ends until the pupil leaves the wait.
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "workspace/dialogs.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -93,8 +93,8 @@ class CompileWaitTest : public QObject {
 
     void open(Harness &h)
     {
-        h.ws().JdkDir = jdk();
-        h.ws().CurrentFile = src();
+        h.ws().jdkDir = jdk();
+        h.ws().currentFile = src();
         h.editor().setLines(source);
         h.window().show();
         h.editor().setFocus();

@@ -4,8 +4,8 @@
 // class at all is refused with a message before anything starts. Windows,
 // with the stand-in tool as the JDK: javac's command line gives the system's
 // parser the path back unchanged, and the scripts and the run are refused.
-#include "workspace/editor.h"
-#include "workspace/process_runner.h"
+#include "editor/editor.h"
+#include "process/process_runner.h"
 
 #include "doubles.h"
 
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, named);
         Harness h("linux", {}, {}, Harness::Processes::Real);
-        h.ws().CurrentFile = folder() + "/" + fileName;
+        h.ws().currentFile = folder() + "/" + fileName;
         h.editor().setLines({"class Hello {",
                              "    public static void main(String[] args) throws Exception {",
                              "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"ran\");",
@@ -113,10 +113,10 @@ private slots:
         qputenv("KELDA_STANDIN_LOG", log.toUtf8());
 
         Harness h("win", {}, {}, Harness::Processes::Real);
-        h.ws().JdkDir = QDir::toNativeSeparators(jdk);
+        h.ws().jdkDir = QDir::toNativeSeparators(jdk);
         const QString source = QDir::toNativeSeparators(folder() + "/R&D (x86) 100%/" + fileName);
         QVERIFY(QDir().mkpath(folder() + "/R&D (x86) 100%"));
-        h.ws().CurrentFile = source;
+        h.ws().currentFile = source;
         h.editor().setLines({"class Hello {", "}"});
 
         // javac: the source comes back from the command line as it is.

@@ -1,8 +1,8 @@
 // The jar builder with the real javac, jar and java: the jar it makes runs with
 // "java -jar" and holds the extra files and folders of file_dir.ini.
-#include "workspace/process_runner.h"
-#include "workspace/editor.h"
-#include "workspace/text_file.h"
+#include "process/process_runner.h"
+#include "editor/editor.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 
@@ -80,8 +80,8 @@ private slots:
         writeBytes(doc + "/file_dir.ini", "readme.txt\r\ndata\r\nmy notes.txt\r\n");
 
         Harness h("win", {}, {}, Harness::Processes::Real);
-        QCOMPARE(h.ws().JdkDir, QString());
-        h.ws().CurrentFile = doc + "/Hello.java";
+        QCOMPARE(h.ws().jdkDir, QString());
+        h.ws().currentFile = doc + "/Hello.java";
         h.editor().setLines(source);
         h.trigger("MenuItemBuildJar");
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));

@@ -1,8 +1,8 @@
 // The process runner against real children: POSIX tools on Linux; on Windows
 // the stand-in tool (tests/wine/standin_tool.cpp), which logs how it was started.
-#include "workspace/process_runner.h"
-#include "workspace/current_dir.h"
-#include "workspace/rules/errors.h"
+#include "process/process_runner.h"
+#include "base/current_dir.h"
+#include "base/rules/errors.h"
 
 #include "doubles.h"
 

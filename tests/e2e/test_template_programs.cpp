@@ -2,7 +2,7 @@
 // the name the save dialog proposes, compiles with the real javac.
 #include "templates/rules/project_templates.h"
 #include "templates/template_browser.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -120,7 +120,7 @@ private slots:
         });
         h.trigger("MenuItemSave");
         const QString file = className + ".java";
-        QCOMPARE(h.ws().CurrentFile, folder + "/" + file);
+        QCOMPARE(h.ws().currentFile, folder + "/" + file);
 
         const JavacRun run = javac(folder, file);
         QVERIFY2(run.started, "javac did not start");

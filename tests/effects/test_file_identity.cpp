@@ -2,8 +2,8 @@
 // hard links, symbolic links, ACLs and extended attributes, folders an
 // ordinary user may not write, a full disk, file systems that reserve no
 // room, pipes.
-#include "workspace/rules/errors.h"
-#include "workspace/text_file.h"
+#include "base/rules/errors.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 

@@ -1,7 +1,7 @@
 // Saves that keep a file what it was, as Windows has it: a file with more
 // than one name (hard links) is written in place; any other is replaced by a
 // new file, which a failed write never reaches.
-#include "workspace/text_file.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 

@@ -1,6 +1,6 @@
 // The recovery store on disk: a copy is replaced whole or not at all, a store
 // that cannot be written says why, and the bounds remove the oldest copies.
-#include "workspace/recovery_store.h"
+#include "recovery/recovery_store.h"
 
 #include "doubles.h"
 

@@ -4,8 +4,8 @@
 #include "editing/completion.h"
 #include "editing/keyword_window.h"
 #include "packaging/extra_entries.h"
-#include "workspace/rules/errors.h"
-#include "workspace/rules/list_entries.h"
+#include "base/rules/errors.h"
+#include "base/rules/list_entries.h"
 #include "workspace/workspace.h"
 
 #include "doubles.h"
@@ -84,7 +84,7 @@ private slots:
         // key_java.ini: the profile's line break.
         for (const char *os : {"win", "linux"}) {
             Harness h(QString::fromLatin1(os));
-            h.ws().ProgramDir = h.programDir(); // a Linux path has no folder under the "win" rules
+            h.ws().programDir = h.programDir(); // a Linux path has no folder under the "win" rules
             const QString keywords = h.programDir() + "key_java.ini";
             writeBytes(keywords, file);
             KeywordWindow window(h.ws());

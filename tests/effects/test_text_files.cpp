@@ -1,7 +1,7 @@
 // The one writer of text files and the reader: what reaches the disk, and
 // what stays when a write fails.
-#include "workspace/rules/errors.h"
-#include "workspace/text_file.h"
+#include "base/rules/errors.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 

@@ -1,5 +1,5 @@
 // What a failed compile tells the pupil, and the bounded head of javac's output.
-#include "workspace/rules/child_end.h"
+#include "process/rules/child_end.h"
 #include "compile_run/rules/compile_report.h"
 
 #include <QTest>

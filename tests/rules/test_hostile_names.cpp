@@ -6,8 +6,8 @@
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/jar_texts.h"
 #include "packaging/rules/script_texts.h"
-#include "workspace/rules/command_line.h"
-#include "workspace/rules/errors.h"
+#include "process/rules/command_line.h"
+#include "base/rules/errors.h"
 
 #include <QTest>
 

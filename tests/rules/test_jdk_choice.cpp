@@ -1,6 +1,6 @@
 // The JDK choice: stored setting, jdk.ini lines, the built-in caption.
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // How an entry of a kept list (keywords, extra jar entries) is shown when its
 // bytes may be in any encoding.
-#include "workspace/rules/list_entries.h"
+#include "base/rules/list_entries.h"
 
 #include <QTest>
 

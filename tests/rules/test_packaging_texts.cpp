@@ -1,11 +1,11 @@
 // The byte-exact texts of packaging: the two batch scripts, the jar manifest,
 // the jar tool's arguments and echo, the extra-entries file and the registry file.
-#include "workspace/rules/list_entries.h"
+#include "base/rules/list_entries.h"
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/extra_entries_file.h"
 #include "packaging/rules/jar_texts.h"
 #include "packaging/rules/script_texts.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QFile>
 #include <QTest>
@@ -55,12 +55,12 @@ private slots:
         QTest::newRow("package") << "C:\\jdk-17" << "Hello.java" << "demo.app"
                                  << "set path=\"C:\\jdk-17\\bin\\\";%path%"
                                  << "javac -d ./ -encoding utf8 Hello.java" << "java demo.app.Hello";
-        QTest::newRow("empty JdkDir") << "" << "Hello.java" << "" << "set path=\"\\bin\\\";%path%"
+        QTest::newRow("empty jdkDir") << "" << "Hello.java" << "" << "set path=\"\\bin\\\";%path%"
                                       << "javac  -encoding utf8 Hello.java" << "java Hello";
-        QTest::newRow("JdkDir ends in a backslash") << "C:\\jdk\\" << "Hello.java" << ""
+        QTest::newRow("jdkDir ends in a backslash") << "C:\\jdk\\" << "Hello.java" << ""
                                                     << "set path=\"C:\\jdk\\\\bin\\\";%path%"
                                                     << "javac  -encoding utf8 Hello.java" << "java Hello";
-        QTest::newRow("JdkDir with blanks and %") << "C:\\Program Files\\Java %x%" << "Hello.java" << ""
+        QTest::newRow("jdkDir with blanks and %") << "C:\\Program Files\\Java %x%" << "Hello.java" << ""
                                                   << "set path=\"C:\\Program Files\\Java %x%\\bin\\\";%path%"
                                                   << "javac  -encoding utf8 Hello.java" << "java Hello";
         QTest::newRow("short name") << "" << "X.jav" << "" << "set path=\"\\bin\\\";%path%"
@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("echo");
         const QStringList head{"-cvfm", "Hello.jar", "MYMANIFEST.MF"};
-        QTest::newRow("package, entries, JdkDir") << "C:\\jdk-17\\bin\\jar" << "Hello.java" << "demo.app"
+        QTest::newRow("package, entries, jdkDir") << "C:\\jdk-17\\bin\\jar" << "Hello.java" << "demo.app"
                                                   << QStringList{"lib", "readme.txt"}
                                                   << head + QStringList{"demo", "lib", "readme.txt"}
                                                   << "C:\\jdk-17\\bin\\jar -cvfm Hello.jar MYMANIFEST.MF demo lib readme.txt";
@@ -212,7 +212,7 @@ private slots:
         QTest::newRow("Program Files")
             << "C:\\Program Files\\Java\\jdk-17"
             << QByteArray(R"(@="\"C:\\Program Files\\Java\\jdk-17\\bin\\javaw.exe\" -jar \"%1\" %*")");
-        QTest::newRow("empty JdkDir") << "" << QByteArray(R"(@="\"\\bin\\javaw.exe\" -jar \"%1\" %*")");
+        QTest::newRow("empty jdkDir") << "" << QByteArray(R"(@="\"\\bin\\javaw.exe\" -jar \"%1\" %*")");
         QTest::newRow("trailing backslash") << "C:\\jdk\\"
                                             << QByteArray(R"(@="\"C:\\jdk\\\\bin\\javaw.exe\" -jar \"%1\" %*")");
         QTest::newRow("built-in, non-ASCII") << "D:\\Учёба\\kelda\\runtime"

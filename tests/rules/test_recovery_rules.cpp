@@ -1,6 +1,6 @@
 // The recovery store's rules: how a copy is named, and which copies go when
 // the store is past its bounds.
-#include "workspace/rules/recovery_rules.h"
+#include "recovery/rules/recovery_rules.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Windows-1251 to UTF-8: checked against the system's own converter, not
 // against a second copy of the table.
-#include "workspace/rules/cp1251.h"
+#include "base/rules/cp1251.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 // Class and package names found by plain text search.
 #include "java/rules/source_inspection.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QTest>
 

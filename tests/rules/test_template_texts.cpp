@@ -4,7 +4,7 @@
 #include "java/rules/source_inspection.h"
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Line splitting and joining, the path rules and the command-line rules.
-#include "workspace/rules/command_line.h"
+#include "process/rules/command_line.h"
 #include "workspace/rules/dialog_filters.h"
-#include "workspace/rules/lines.h"
-#include "workspace/rules/paths.h"
+#include "base/rules/lines.h"
+#include "base/rules/paths.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "doubles.h"
 
-#include "workspace/editor.h"
-#include "workspace/rules/errors.h"
-#include "workspace/system_error.h"
+#include "editor/editor.h"
+#include "base/rules/errors.h"
+#include "base/system_error.h"
 
 #include <QAction>
 #include <QApplication>

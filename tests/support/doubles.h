@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/kelda_app.h"
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "workspace/dialogs.h"
 
 #include <QByteArray>

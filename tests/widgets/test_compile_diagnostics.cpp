@@ -2,9 +2,9 @@
 // marks in the editor, against a fake javac that prints given diagnostics.
 #include "compile_run/error_marks.h"
 #include "compile_run/rules/compile_report.h"
-#include "workspace/editor.h"
-#include "workspace/process_runner.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "process/process_runner.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 
@@ -123,7 +123,7 @@ class CompileDiagnosticsTest : public QObject {
 
     void prepare(Harness &h)
     {
-        h.ws().CurrentFile = file();
+        h.ws().currentFile = file();
         h.editor().setLines(source);
         h.editor().setCursorPosition(6, 1);
     }

@@ -1,8 +1,8 @@
 // Compile, run, windowed run and jar run against the recording process backend.
-#include "workspace/process_runner.h"
+#include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
-#include "workspace/editor.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 
@@ -46,8 +46,8 @@ class CompileRunTest : public QObject {
     void prepare(Harness &h, const Lines &lines, const QString &jdkDir)
     {
         QDir().mkpath(folder());
-        h.ws().CurrentFile = source();
-        h.ws().JdkDir = jdkDir;
+        h.ws().currentFile = source();
+        h.ws().jdkDir = jdkDir;
         h.editor().setLines(lines);
         h.ws().setCaption("before");
         h.ws().showInOutput("earlier text");
@@ -118,7 +118,7 @@ private slots:
 
         Harness h(os);
         prepare(h, package ? withPackage : withoutPackage, jdkDir);
-        const QString sep = h.ws().profile.PathSep;
+        const QString sep = h.ws().profile.pathSep;
         auto fill = [&](QString s) {
             return s.replace("{src}", source()).replace("{dir}", folder()).replace("{sep}", sep);
         };
@@ -143,9 +143,9 @@ private slots:
         QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
         if (!jar)
-            QCOMPARE(h.ws().PackageName, package ? QString("demo.app") : QString());
+            QCOMPARE(h.ws().packageName, package ? QString("demo.app") : QString());
         if (!compiles)
-            QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+            QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
         // Only the compile saves the document.
         QCOMPARE(readBytes(source()),
                  compiles ? joinLines(h.editor().lines(), h.ws().profile.lineBreak()) : QByteArray());
@@ -307,14 +307,14 @@ private slots:
         Harness h;
         prepare(h, {}, "");
         h.editor().clearLines();
-        h.ws().PackageName = "kept";
+        h.ws().packageName = "kept";
         h.trigger(action);
         QVERIFY(h.processes.starts.isEmpty());
         QVERIFY(h.dialogs.errors.isEmpty());
         QVERIFY(!QFile::exists(source()));
         QCOMPARE(h.ws().caption(), QString("before"));
         QCOMPARE(h.ws().outputText(), QString("earlier text"));
-        QCOMPARE(h.ws().PackageName, QString("kept"));
+        QCOMPARE(h.ws().packageName, QString("kept"));
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
     }
 
@@ -356,7 +356,7 @@ private slots:
         auto fill = [&](QString s) {
             return s.replace("{gonedir}", goneDir).replace("{gone}", gone).replace("{src}", source());
         };
-        h.ws().CurrentFile = fill(currentFile);
+        h.ws().currentFile = fill(currentFile);
         h.processes.failStarts = failStarts;
 
         h.trigger(action);

@@ -2,7 +2,7 @@
 // highlight following the typed word, accepting an entry.
 #include "app/kelda_app.h"
 #include "editing/completion.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 

@@ -1,6 +1,6 @@
 // The console-pause lines: where they go, the caret, one undo step.
 #include "compile_run/console_pause.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 

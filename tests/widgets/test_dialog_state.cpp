@@ -1,7 +1,7 @@
 // Every window keeps the state of its own file dialogs: what one window's
 // dialog remembers never shows up in another window's dialog of the same name.
 #include "workspace/dialogs.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 #include "workspace/workspace.h"
 
 #include "doubles.h"
@@ -118,7 +118,7 @@ private slots:
         // stand in for the pupil, and Open reads a file that is there.
         writeBytes(h.dir.filePath("Hello.java"), "class Hello {}\n");
         Workspace &ws = h.ws();
-        ws.CurrentFile = h.dir.filePath("Hello.java");
+        ws.currentFile = h.dir.filePath("Hello.java");
         h.editor().setLines({"class Hello {}"});
         QList<Use> uses = r.uses;
         for (Use &use : uses) {
@@ -147,7 +147,7 @@ private slots:
     void jarPlusPickersStartInTheDocumentFolder()
     {
         Harness h("linux");
-        h.ws().CurrentFile = h.dir.filePath("Hello.java");
+        h.ws().currentFile = h.dir.filePath("Hello.java");
         h.editor().setLines({"class Hello {}"});
         perform(h, {Step::JarPlusFile, h.dir.filePath("pic.png")});
         perform(h, {Step::SettingsFolder, "/opt/jdk-17"});

@@ -1,7 +1,7 @@
 // Open, save, save as and the quick start: what reaches the disk, the
 // dialogs' proposals, and what a failed read or write leaves behind.
 #include "packaging/jar_extras_window.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -65,12 +65,12 @@ private slots:
         QCOMPARE(shown.filter, QString("Файлы java (*.java)|*.java"));
         QCOMPARE(shown.defaultExt, QString(".java"));
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
-        QCOMPARE(ws.DetectedClassName, QString("Hello"));
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.detectedClassName, QString("Hello"));
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(readBytes(path), QByteArray("// demo\npublic class Hello {\n}\n"));
         QCOMPARE(ws.outputText(), path);
         QCOMPARE(jarPlusCaption(h), path);
-        QCOMPARE(ws.FileDir, QString("/")); // saving never moves FileDir
+        QCOMPARE(ws.fileDir, QString("/")); // saving never moves fileDir
 
         // A named document is written at once, without a dialog.
         h.editor().appendLine("// more");
@@ -95,7 +95,7 @@ private slots:
         h.dialogs.cancelNext();
         h.trigger("MenuItemSave");
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
-        QCOMPARE(ws.CurrentFile, QString());
+        QCOMPARE(ws.currentFile, QString());
         QCOMPARE(ws.outputText(), QString());
         QCOMPARE(jarPlusCaption(h), QString());
         QCOMPARE(QDir(h.dir.path()).entryList(QDir::Files), QStringList{});
@@ -108,7 +108,7 @@ private slots:
         h.trigger("MenuItemSaveAs");
         QCOMPARE(h.dialogs.shownFileDialogs.last().fileName, QString("Hello.java"));
         QCOMPARE(h.window().windowTitle(), QString("caption"));
-        QCOMPARE(ws.DetectedClassName, QString());
+        QCOMPARE(ws.detectedClassName, QString());
 
         // Save as cancelled on a named document: only the caption changes.
         const QString named = h.dir.filePath("Named.java");
@@ -120,7 +120,7 @@ private slots:
         h.trigger("MenuItemSaveAs");
         QCOMPARE(h.dialogs.shownFileDialogs.last().fileName, QString("Other.java"));
         QCOMPARE(h.window().windowTitle(), QString("Other"));
-        QCOMPARE(ws.CurrentFile, named);
+        QCOMPARE(ws.currentFile, named);
         QCOMPARE(readBytes(named), QByteArray("int x;\n"));
         QCOMPARE(ws.outputText(), QString("pane"));
         QCOMPARE(jarPlusCaption(h), named);
@@ -141,17 +141,17 @@ private slots:
         h.editor().setLines({"class A { int x; }"});
         h.dialogs.confirmWith(second);
         h.trigger("MenuItemSaveAs");
-        QCOMPARE(ws.CurrentFile, second);
+        QCOMPARE(ws.currentFile, second);
         QCOMPARE(readBytes(second), QByteArray("class A { int x; }\n"));
         QCOMPARE(readBytes(first), QByteArray("class A {}\n"));
         QCOMPARE(ws.outputText(), QString("pane"));  // save as leaves the pane
         QCOMPARE(jarPlusCaption(h), first);          // and the "Jar+" caption
 
-        // An open cancelled afterwards takes FileDir from the saved-as folder.
+        // An open cancelled afterwards takes fileDir from the saved-as folder.
         h.dialogs.cancelNext();
         h.trigger("MenuItemOpen");
-        QCOMPARE(ws.FileDir, h.dir.filePath("other") + "/");
-        QCOMPARE(ws.CurrentFile, second);
+        QCOMPARE(ws.fileDir, h.dir.filePath("other") + "/");
+        QCOMPARE(ws.currentFile, second);
     }
 
     // Each way a write can fail: the system's reason is shown, the editor
@@ -174,7 +174,7 @@ private slots:
         writeBytes(path, old);
         h.dialogs.confirmWith(path);
         h.trigger("MenuItemOpen");
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         const Lines edited{"class Keep {", QByteArray(4000, 'x'), "}"};
         h.editor().setLines(edited);
 
@@ -215,8 +215,8 @@ private slots:
         h.trigger("MenuItemFirstJava");
         QCOMPARE(readBytes(path), kFirstJava);
         QCOMPARE(h.editor().wholeText(), kFirstJava);
-        QCOMPARE(ws.CurrentFile, path);
-        QCOMPARE(ws.FileDir, h.programDir());
+        QCOMPARE(ws.currentFile, path);
+        QCOMPARE(ws.fileDir, h.programDir());
         QCOMPARE(QDir::currentPath() + "/", h.programDir());
         QCOMPARE(ws.outputText(), path);
         QCOMPARE(jarPlusCaption(h), path);
@@ -226,11 +226,11 @@ private slots:
         // written the first time comes back unchanged.
         QDir::setCurrent(callerDir);
         h.editor().setLines({"typed since"});
-        ws.CurrentFile = h.dir.filePath("Elsewhere.java");
+        ws.currentFile = h.dir.filePath("Elsewhere.java");
         h.trigger("MenuItemFirstJava");
         QCOMPARE(readBytes(path), kFirstJava);
         QCOMPARE(h.editor().wholeText(), kFirstJava);
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(QDir::currentPath(), callerDir); // only creating changes folder
 
         // An existing first.java of any form is loaded, never rewritten.
@@ -250,13 +250,13 @@ private slots:
         Workspace &ws = h.ws();
         QDir(h.programDir()).mkdir("first.java");
         const QString doc = h.dir.filePath("Doc.java");
-        ws.CurrentFile = doc;
+        ws.currentFile = doc;
         h.editor().setLines({"class Doc {}"});
         h.trigger("MenuItemFirstJava");
         QCOMPARE(h.dialogs.errors.size(), 1);
         QVERIFY(h.dialogs.errors[0].contains("first.java"));
         QCOMPARE(h.editor().lines(), Lines{"class Doc {}"});
-        QCOMPARE(ws.CurrentFile, doc);
+        QCOMPARE(ws.currentFile, doc);
     }
 
     void openReadsAnyFile()
@@ -275,9 +275,9 @@ private slots:
         QCOMPARE(h.dialogs.shownFileDialogs[0].objectName, QString("OpenDialog1"));
         QVERIFY(h.dialogs.shownFileDialogs[0].kind == FileDialog::Kind::Open);
         QCOMPARE(h.dialogs.shownFileDialogs[0].filter, QString("Файлы Java (*.java)|*.java"));
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(h.window().windowTitle(), path);
-        QCOMPARE(ws.FileDir, h.dir.filePath("noise") + "/");
+        QCOMPARE(ws.fileDir, h.dir.filePath("noise") + "/");
         QVERIFY(h.editor().rawText().size() > noise.size() / 2);
         QCOMPARE(h.editor().line(0), noise.left(h.editor().line(0).size()));
 
@@ -287,7 +287,7 @@ private slots:
         h.trigger("MenuItemOpen");
         QCOMPARE(h.dialogs.errors.size(), 1);
         QCOMPARE(h.editor().lines(), Lines{"kept"});
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(h.window().windowTitle(), path);
     }
 };

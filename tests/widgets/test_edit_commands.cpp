@@ -1,7 +1,7 @@
 // Snippets, bracket pairs, the edit commands and the Windows-1251 conversion,
 // driven through the main window's actions.
 #include "editing/rules/snippet_texts.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -190,7 +190,7 @@ private slots:
         h.trigger("MenuItem30");
         QCOMPARE(h.editor().lines(), (Lines{"// Привет", "class Old {}", ""}));
         QCOMPARE(caret(h.editor()), qMakePair(2, 3));
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(h.window().windowTitle(), caption);
         QCOMPARE(readBytes(path), QByteArray("// \xcf\xf0\xe8\xe2\xe5\xf2\r\nclass Old {}\r\n\r\n"));
 

@@ -1,6 +1,6 @@
 // The editor's line model, its byte-exact load and save, and its settings.
-#include "workspace/editor.h"
-#include "workspace/rules/errors.h"
+#include "editor/editor.h"
+#include "base/rules/errors.h"
 
 #include "doubles.h"
 

@@ -1,7 +1,7 @@
 // What an assistive client reads of the editor: the text, the caret and the
 // changes, with offsets in characters over multi-byte UTF-8 text.
-#include "workspace/editor.h"
-#include "workspace/editor_accessibility.h"
+#include "editor/editor.h"
+#include "editor/editor_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>

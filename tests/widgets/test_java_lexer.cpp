@@ -2,7 +2,7 @@
 // right bytes, multi-line constructs re-colour the lines below as the user
 // types, and the style attributes come from the colour table.
 
-#include "workspace/java_lexer.h"
+#include "editor/java_lexer.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -2,10 +2,10 @@
 // mode, save, and handing the file to the completion on "Выход".
 #include "app/kelda_app.h"
 #include "editing/keyword_window.h"
-#include "workspace/editor.h"
-#include "workspace/system_error.h"
+#include "editor/editor.h"
+#include "base/system_error.h"
 
-#include "workspace/rules/list_entries.h"
+#include "base/rules/list_entries.h"
 
 #include "doubles.h"
 
@@ -237,7 +237,7 @@ private slots:
         QFETCH(QString, os);
         QFETCH(QByteArray, bytes);
         Harness h(os);
-        h.ws().ProgramDir = h.programDir(); // a real folder for the win profile on this host
+        h.ws().programDir = h.programDir(); // a real folder for the win profile on this host
         writeKeywords(h.programDir(), "while\nBoolean\n\nабв\n");
         withWindow(h, [](KeywordWindow &w) {
             w.entryField()->setText("for");

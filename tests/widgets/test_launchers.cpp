@@ -35,7 +35,7 @@ private slots:
         QFETCH(QString, jdkDir);
         QFETCH(QString, path);
         Harness h(os);
-        h.ws().JdkDir = jdkDir;
+        h.ws().jdkDir = jdkDir;
         h.ws().showInOutput("earlier text");
         const QString before = QDir::currentPath();
         h.trigger("MenuItem50");
@@ -78,7 +78,7 @@ private slots:
             if (present)
                 writeBytes(dir + "SceneBuilder.exe", "#!/bin/sh\n");
         });
-        h.ws().ProgramDir = h.programDir(); // a real folder for the win profile on this host
+        h.ws().programDir = h.programDir(); // a real folder for the win profile on this host
         h.ws().ProcessUTF8_1->addParameter("left over from a run");
         h.ws().showInOutput("earlier text");
         QDir::setCurrent(QDir::tempPath());
@@ -107,7 +107,7 @@ private slots:
     void sceneBuilderWithoutProgramFolder()
     {
         Harness h;
-        h.ws().ProgramDir = h.programDir() + "gone/";
+        h.ws().programDir = h.programDir() + "gone/";
         auto *button = h.window().findChild<QToolButton *>("SpeedButton17");
         QVERIFY(button);
         button->click(); // the toolbar button runs the same command

@@ -5,8 +5,8 @@
 #include "packaging/jar_extras_window.h"
 #include "packaging/rules/jar_texts.h"
 #include "packaging/rules/script_texts.h"
-#include "workspace/editor.h"
-#include "workspace/text_file.h"
+#include "editor/editor.h"
+#include "base/text_file.h"
 
 #include "doubles.h"
 
@@ -63,7 +63,7 @@ class PackagingTest : public QObject {
     // A win-profile Kelda editing <doc>/Hello.java with these lines.
     void openDocument(Harness &h, const QList<QByteArray> &lines, const QString &fileName = "Hello.java")
     {
-        h.ws().CurrentFile = m_doc + "/" + fileName;
+        h.ws().currentFile = m_doc + "/" + fileName;
         h.editor().setLines(lines);
     }
 
@@ -80,7 +80,7 @@ private slots:
     {
         Harness h("win");
         openDocument(h, packagedSource);
-        h.ws().JdkDir = "C:\\jdk-17";
+        h.ws().jdkDir = "C:\\jdk-17";
         h.ws().showInOutput("before");
         const QString caption = h.window().windowTitle();
 
@@ -90,16 +90,16 @@ private slots:
                  joinLines(toUtf8Lines(compileRunScriptLines("C:\\jdk-17", "\\bin\\", "Hello.java", "demo.app")), "\r\n"));
         QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
-        QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
-        QCOMPARE(h.ws().PackageName, QString("demo.app"));
+        QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
+        QCOMPARE(h.ws().packageName, QString("demo.app"));
         QCOMPARE(h.window().windowTitle(), caption);
-        QVERIFY(h.ws().WorkList.isEmpty());
+        QVERIFY(h.ws().workList.isEmpty());
 
-        h.ws().PackageName = "kept";
+        h.ws().packageName = "kept";
         h.trigger("MenuItemScriptRun");
         QCOMPARE(readBytes(m_doc + "/0_run.bat"),
                  joinLines(toUtf8Lines(runScriptLines("C:\\jdk-17", "\\bin\\", "java", "Hello.java", "demo.app")), "\r\n"));
-        QCOMPARE(h.ws().PackageName, QString("kept")); // the run script keeps the package to itself
+        QCOMPARE(h.ws().packageName, QString("kept")); // the run script keeps the package to itself
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(h.ws().outputText(), QString("before"));
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(lines.value(3), QByteArray("set path=\"\\bin\\\";%path%"));
         QCOMPARE(lines.value(12), QByteArray("javac  -encoding utf8 Hello.java"));
         QCOMPARE(lines.value(24), QByteArray("java Hello"));
-        QCOMPARE(h.ws().PackageName, QString());
+        QCOMPARE(h.ws().packageName, QString());
     }
 
     // The linux profile writes and starts nothing; an empty editor neither.
@@ -170,26 +170,26 @@ private slots:
         openDocument(h, plainSource);
         const QString caption = h.window().windowTitle();
         if (failure == "no document")
-            h.ws().CurrentFile.clear();
+            h.ws().currentFile.clear();
         if (failure == "folder gone")
-            h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+            h.ws().currentFile = m_doc + "/gone/Hello.java";
         if (failure == "script blocked")
             QVERIFY(QDir(m_doc).mkdir("0_run.bat"));
 
         h.trigger("MenuItemScriptRun");
         QCOMPARE(h.dialogs.errors.size(), 1);
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().WorkList.isEmpty());
+        QVERIFY(h.ws().workList.isEmpty());
         if (failure == "script blocked") {
             // Saved, entered and named before the script failed.
             QVERIFY(h.dialogs.errors[0].contains("0_run.bat"));
             QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("public class Hello {\r\n}\r\n"));
             QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
-            QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+            QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
             QCOMPARE(h.window().windowTitle(), QString("Hello"));
         } else {
             QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
-            QCOMPARE(h.ws().CurrentFileName, QString());
+            QCOMPARE(h.ws().currentFileName, QString());
             QCOMPARE(h.window().windowTitle(), caption);
         }
     }
@@ -204,8 +204,8 @@ private slots:
 
         QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: demo.app.Hello\r\n\r\n"));
         QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
-        QCOMPARE(h.ws().PackageName, QString("demo.app"));
-        QCOMPARE(h.ws().CurrentFileName, QString("Hello.java"));
+        QCOMPARE(h.ws().packageName, QString("demo.app"));
+        QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
         QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
@@ -222,7 +222,7 @@ private slots:
     {
         Harness h("win");
         openDocument(h, plainSource);
-        h.ws().JdkDir = "C:\\jdk-17";
+        h.ws().jdkDir = "C:\\jdk-17";
         jarExtras(h).extraEntries().setStringList({"from another folder"}); // no file_dir.ini here
         writeBytes(m_doc + "/Hello.class", "");
         writeBytes(m_doc + "/Other.class", "");
@@ -259,9 +259,9 @@ private slots:
         openDocument(h, plainSource);
         h.ws().showInOutput("before");
         if (failure == "no document")
-            h.ws().CurrentFile.clear();
+            h.ws().currentFile.clear();
         if (failure == "folder gone")
-            h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+            h.ws().currentFile = m_doc + "/gone/Hello.java";
         if (failure == "manifest blocked")
             QVERIFY(QDir(m_doc).mkdir("MYMANIFEST.MF"));
         h.processes.failStarts = failure == "tool missing";
@@ -269,7 +269,7 @@ private slots:
         h.trigger("MenuItemBuildJar");
         QCOMPARE(h.dialogs.errors.size(), 1);
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().WorkList.isEmpty());
+        QVERIFY(h.ws().workList.isEmpty());
         if (failure == "tool missing") {
             QVERIFY(h.dialogs.errors[0].startsWith("Failed to execute jar -cvfm Hello.jar MYMANIFEST.MF"));
             QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF *.class "));
@@ -291,27 +291,27 @@ private slots:
         QFETCH(QString, profile);
         Harness h(profile);
         openDocument(h, {});
-        h.ws().JdkDir = "C:\\Program Files\\Java\\jdk-17";
+        h.ws().jdkDir = "C:\\Program Files\\Java\\jdk-17";
         h.ws().showInOutput("before");
         h.trigger("MenuItem65");
         QVERIFY(h.dialogs.errors.isEmpty());
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
         const QByteArray bytes = readBytes(m_doc + "/zub_jar_fix_0.reg");
-        QCOMPARE(bytes, joinLines(toUtf8Lines(jarAssociationLines(h.ws().JdkDir)), "\r\n"));
+        QCOMPARE(bytes, joinLines(toUtf8Lines(jarAssociationLines(h.ws().jdkDir)), "\r\n"));
         QVERIFY(bytes.endsWith("@=\"\\\"C:\\\\Program Files\\\\Java\\\\jdk-17\\\\bin\\\\javaw.exe\\\" -jar \\\"%1\\\" %*\"\r\n"));
         QCOMPARE(h.ws().outputText(), QString("before"));
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().WorkList.isEmpty());
+        QVERIFY(h.ws().workList.isEmpty());
 
         // Without a document the file goes to the current directory.
-        h.ws().CurrentFile.clear();
+        h.ws().currentFile.clear();
         QDir::setCurrent(m_tmp.path());
         h.trigger("MenuItem65");
         QVERIFY(QFileInfo(m_tmp.filePath("zub_jar_fix_0.reg")).isFile());
         QFile::remove(m_tmp.filePath("zub_jar_fix_0.reg"));
 
         // A folder that is gone: the error report, no file.
-        h.ws().CurrentFile = m_doc + "/gone/Hello.java";
+        h.ws().currentFile = m_doc + "/gone/Hello.java";
         h.trigger("MenuItem65");
         QCOMPARE(h.dialogs.errors.size(), 1);
     }

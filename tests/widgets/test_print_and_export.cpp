@@ -1,7 +1,7 @@
 // Printing into a PDF printer and the HTML export command.
 #include "app/kelda_app.h"
 #include "editing/html_export.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -117,10 +117,10 @@ private slots:
         QFETCH(QString, os);
         Harness h(os);
         QTemporaryDir out;
-        h.ws().FileDir = out.path() + "/";
+        h.ws().fileDir = out.path() + "/";
         h.editor().setLines({"public class A { // <b>", "}"});
         const QString caption = h.ws().caption();
-        const QString currentFile = h.ws().CurrentFile;
+        const QString currentFile = h.ws().currentFile;
         const QString path = out.filePath("first.html");
         h.dialogs.confirmWith(path);
         h.trigger("MenuItem69");
@@ -146,13 +146,13 @@ private slots:
         QVERIFY(page.contains("<span class=\"comment\">// &lt;b&gt;</span>" + eol + "<span"));
         // Nothing else changes.
         QCOMPARE(h.ws().caption(), caption);
-        QCOMPARE(h.ws().CurrentFile, currentFile);
+        QCOMPARE(h.ws().currentFile, currentFile);
         QCOMPARE(h.editor().lines(), (Lines{"public class A { // <b>", "}"}));
         QVERIFY(h.dialogs.errors.isEmpty());
 
         // The next export proposes the name chosen last, in the current document folder.
         QTemporaryDir other;
-        h.ws().FileDir = other.path() + "/";
+        h.ws().fileDir = other.path() + "/";
         h.dialogs.cancelNext();
         h.trigger("MenuItem69");
         QCOMPARE(h.dialogs.shownFileDialogs[1].fileName, path);

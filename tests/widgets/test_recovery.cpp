@@ -1,8 +1,8 @@
 // The recovery store as a pupil meets it: no command loses typed text or a
 // replaced file, though none asks; a save removes the copy; the next start
 // names what was kept; a store that cannot be written stops nothing.
-#include "workspace/editor.h"
-#include "workspace/recovery_keeper.h"
+#include "editor/editor.h"
+#include "recovery/recovery_keeper.h"
 
 #include "doubles.h"
 
@@ -117,13 +117,13 @@ private slots:
             QCOMPARE(e.rawText(), QByteArray("class Other {}"));
             QCOMPARE(h.window().windowTitle(), h.programDir() + "Other.java");
         } else if (action == "MenuItemFirstJava") {
-            QCOMPARE(h.ws().CurrentFile, h.programDir() + "first.java");
+            QCOMPARE(h.ws().currentFile, h.programDir() + "first.java");
             QCOMPARE(h.ws().outputText(), h.programDir() + "first.java");
         } else if (action == "MenuItem10") {
             QVERIFY(e.rawText().contains("public static void main"));
             // The start's relative argument, taken against the start folder.
-            QVERIFY(QFileInfo(h.ws().CurrentFile).isAbsolute());
-            QCOMPARE(QFileInfo(h.ws().CurrentFile).fileName(), QString("Doc.java"));
+            QVERIFY(QFileInfo(h.ws().currentFile).isAbsolute());
+            QCOMPARE(QFileInfo(h.ws().currentFile).fileName(), QString("Doc.java"));
             // The template is a text of its own: a pause gives it a second copy.
             QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), 2, 20000);
             QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
@@ -245,7 +245,7 @@ private slots:
                      + " (копий в хранилище: 2)");
         QVERIFY(!QFile::exists(folder + "/Old 2025-01-01 10-00-00.java"));
         QCOMPARE(app.workspace().editor->lineCount(), 0);
-        QCOMPARE(app.mainWindow().windowTitle(), data.path() + app.workspace().profile.PathSep);
+        QCOMPARE(app.mainWindow().windowTitle(), data.path() + app.workspace().profile.pathSep);
     }
 };
 

@@ -1,6 +1,6 @@
 // The settings window: the stored JDK choice shown, saved and re-read.
 #include "toolchain/jdk_settings_window.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(s.path, path);
         const QString builtin = QDir::cleanPath(h.programDir()) + "/runtime";
         QCOMPARE(s.builtInCaption, choice == 2 ? "Встроенная(" + builtin + ")" : QString("Встроенная"));
-        QCOMPARE(h.ws().JdkDir, choice == 2 ? builtin : path);
+        QCOMPARE(h.ws().jdkDir, choice == 2 ? builtin : path);
     }
 
     // Each choice is saved byte for byte, in force at once and the same after a restart.
@@ -172,8 +172,8 @@ private slots:
         Harness h(os, {}, iniHolding("/old/jdk\nsecond line\n", os));
         const QString ini = iniPath(os, h.programDir());
         const auto removeIni = qScopeGuard([ini] { QFile::remove(ini); });
-        QCOMPARE(ini, h.ws().ProgramDir + "jdk.ini");
-        QCOMPARE(h.ws().JdkSetting, QString("/old/jdk"));
+        QCOMPARE(ini, h.ws().programDir + "jdk.ini");
+        QCOMPARE(h.ws().jdkSetting, QString("/old/jdk"));
         jdkDir.replace("{dir}", QDir::cleanPath(h.programDir()));
         bool closed = false;
         withSettings(h, [&](QWidget *w) {
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(closed);
         QVERIFY(h.dialogs.errors.isEmpty());
         QCOMPARE(readBytes(ini), bytes);
-        QCOMPARE(h.ws().JdkDir, jdkDir);
+        QCOMPARE(h.ws().jdkDir, jdkDir);
         const Shown again = showing(h);
         QCOMPARE(again.choice, shownAfter);
         if (choice == 2)
@@ -193,19 +193,19 @@ private slots:
 
         // The next command starts its tool from the new JDK, without a restart.
         QTemporaryDir work;
-        h.ws().CurrentFile = work.filePath("Hello.java");
+        h.ws().currentFile = work.filePath("Hello.java");
         h.editor().setLines({"class Hello {}"});
         const QString before = QDir::currentPath();
         h.trigger("MenuItemRunClass");
         QDir::setCurrent(before);
         QCOMPARE(h.processes.starts.size(), 1);
-        QCOMPARE(h.processes.starts[0].executable, jdkDir.isEmpty() ? "java" : jdkDir + h.ws().profile.BinSubdir + "java");
+        QCOMPARE(h.processes.starts[0].executable, jdkDir.isEmpty() ? "java" : jdkDir + h.ws().profile.binSubdir + "java");
 
         // A restart reads the same choice.
         Harness restarted(os, {}, iniHolding(bytes, os));
         QFile::remove(iniPath(os, restarted.programDir()));
-        QCOMPARE(restarted.ws().JdkSetting, h.ws().JdkSetting);
-        QCOMPARE(QString(restarted.ws().JdkDir).replace(QDir::cleanPath(restarted.programDir()), "{dir}"),
+        QCOMPARE(restarted.ws().jdkSetting, h.ws().jdkSetting);
+        QCOMPARE(QString(restarted.ws().jdkDir).replace(QDir::cleanPath(restarted.programDir()), "{dir}"),
                  QString(jdkDir).replace(QDir::cleanPath(h.programDir()), "{dir}"));
     }
 
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(second.fileName, QString("/opt/picked jdk")); // the dialog keeps its last folder
         // Nothing was saved.
         QCOMPARE(readBytes(h.programDir() + "jdk.ini"), QByteArray("runtime\n"));
-        QCOMPARE(h.ws().JdkSetting, QString("runtime"));
+        QCOMPARE(h.ws().jdkSetting, QString("runtime"));
     }
 
     void closeStoresNothing()
@@ -246,7 +246,7 @@ private slots:
             click(w, "Button2");
         });
         QCOMPARE(readBytes(h.programDir() + "jdk.ini"), QByteArray("runtime\n"));
-        QCOMPARE(h.ws().JdkSetting, QString("runtime"));
+        QCOMPARE(h.ws().jdkSetting, QString("runtime"));
         // The stored choice is selected again; the path field keeps its text.
         const Shown s = showing(h);
         QCOMPARE(s.choice, 2);
@@ -268,8 +268,8 @@ private slots:
         QCOMPARE(h.dialogs.errors.size(), 1);
         QVERIFY(h.dialogs.errors[0].startsWith("Не удалось записать файл " + h.programDir() + "jdk.ini"));
         // The new choice is in force for this run.
-        QCOMPARE(h.ws().JdkSetting, QString("/opt/jdk"));
-        QCOMPARE(h.ws().JdkDir, QString("/opt/jdk"));
+        QCOMPARE(h.ws().jdkSetting, QString("/opt/jdk"));
+        QCOMPARE(h.ws().jdkDir, QString("/opt/jdk"));
         QVERIFY(QFileInfo(h.programDir() + "jdk.ini").isDir());
     }
 };

@@ -6,7 +6,7 @@
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
 #include "toolchain/jdk_settings_window.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
 
 #include "doubles.h"
 
@@ -28,17 +28,17 @@ private slots:
     {
         Harness h;
         Workspace &ws = h.ws();
-        QCOMPARE(ws.profile.OsName, QString("linux"));
-        QCOMPARE(ws.ProgramPath, h.programPath());
-        QCOMPARE(ws.ProgramDir, h.programDir());
-        QCOMPARE(ws.CurrentFile, QString());
-        QCOMPARE(ws.FileDir, QString("/"));
-        QCOMPARE(ws.JdkSetting, QString());
-        QCOMPARE(ws.JdkDir, QString());
+        QCOMPARE(ws.profile.osName, QString("linux"));
+        QCOMPARE(ws.programPath, h.programPath());
+        QCOMPARE(ws.programDir, h.programDir());
+        QCOMPARE(ws.currentFile, QString());
+        QCOMPARE(ws.fileDir, QString("/"));
+        QCOMPARE(ws.jdkSetting, QString());
+        QCOMPARE(ws.jdkDir, QString());
         QCOMPARE(h.editor().lineCount(), 0);
         QCOMPARE(h.window().windowTitle(), h.programDir());
-        QCOMPARE(ws.VersionText, QString("Версия редактора : 1.9.76-p-win-mini-fx  "));
-        QCOMPARE(h.window().findChild<QLabel *>("Label1")->text(), ws.VersionText);
+        QCOMPARE(ws.versionText, QString("Версия редактора : 1.9.76-p-win-mini-fx  "));
+        QCOMPARE(h.window().findChild<QLabel *>("Label1")->text(), ws.versionText);
         QVERIFY(h.editor().completionItems().isEmpty());
         QCOMPARE(h.editor().tabWidth(), 4);
 
@@ -59,19 +59,19 @@ private slots:
     {
         Harness win("win");
         const Profile &w = win.ws().profile;
-        QCOMPARE(w.PathSep, QString("\\"));
-        QCOMPARE(w.BinSubdir, QString("\\bin\\"));
-        QCOMPARE(w.JarLauncher, QString("javaw "));
-        QCOMPARE(w.CompileRunScript, QString("0_compile_run.bat"));
-        QCOMPARE(w.RunScript, QString("0_run.bat"));
-        QCOMPARE(w.JshellName, QString("jshell.exe"));
-        QCOMPARE(win.ws().FileDir, QString("\\"));
+        QCOMPARE(w.pathSep, QString("\\"));
+        QCOMPARE(w.binSubdir, QString("\\bin\\"));
+        QCOMPARE(w.jarLauncher, QString("javaw "));
+        QCOMPARE(w.compileRunScript, QString("0_compile_run.bat"));
+        QCOMPARE(w.runScript, QString("0_run.bat"));
+        QCOMPARE(w.jshellName, QString("jshell.exe"));
+        QCOMPARE(win.ws().fileDir, QString("\\"));
         Harness lin("linux");
         const Profile &l = lin.ws().profile;
-        QCOMPARE(l.BinSubdir, QString("/bin/"));
-        QCOMPARE(l.JarLauncher, QString("java "));
-        QCOMPARE(l.JshellName, QString("jshell"));
-        QCOMPARE(lin.ws().JavacName + lin.ws().JavaName + lin.ws().JavawName, QString("javacjavajavaw"));
+        QCOMPARE(l.binSubdir, QString("/bin/"));
+        QCOMPARE(l.jarLauncher, QString("java "));
+        QCOMPARE(l.jshellName, QString("jshell"));
+        QCOMPARE(lin.ws().javacName + lin.ws().javaName + lin.ws().javawName, QString("javacjavajavaw"));
     }
 
     // A relative path is made absolute against the start folder, once: when
@@ -87,8 +87,8 @@ private slots:
         QDir::setCurrent(work.path());
         Harness h("linux", {"./src/Hello.java", "ignored.java"});
         const QString absolute = QDir::currentPath() + "/src/Hello.java";
-        QCOMPARE(h.ws().CurrentFile, absolute);
-        QCOMPARE(h.ws().FileDir, QDir::currentPath() + "/src/");
+        QCOMPARE(h.ws().currentFile, absolute);
+        QCOMPARE(h.ws().fileDir, QDir::currentPath() + "/src/");
         QCOMPARE(h.editor().lines(), (QList<QByteArray>{"class Hello {", "}"}));
         QCOMPARE(h.window().windowTitle(), h.programDir());
         QVERIFY(h.window().startupError().isEmpty());
@@ -111,8 +111,8 @@ private slots:
     {
         QFETCH(QString, argument);
         Harness h("linux", {argument}, [](const QString &dir) { writeBytes(dir + "jdk.ini", "/opt/jdk\n"); });
-        QCOMPARE(h.ws().CurrentFile, argument);
-        QCOMPARE(h.ws().JdkDir, QString("/opt/jdk")); // the later steps ran
+        QCOMPARE(h.ws().currentFile, argument);
+        QCOMPARE(h.ws().jdkDir, QString("/opt/jdk")); // the later steps ran
         QCOMPARE(h.window().windowTitle(), h.programDir());
         QCOMPARE(h.editor().lineCount(), 0);
         QVERIFY(h.dialogs.errors.isEmpty());
@@ -126,7 +126,7 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<QString>("jdkDirAfterProgramDir"); // "" or the part after ProgramDir
+        QTest::addColumn<QString>("jdkDirAfterProgramDir"); // "" or the part after programDir
         QTest::addColumn<QString>("jdkDir");
         QTest::newRow("missing") << false << QByteArray() << "" << "" << "";
         QTest::newRow("empty file") << true << QByteArray() << "" << "" << "";
@@ -147,21 +147,21 @@ private slots:
             if (exists)
                 writeBytes(dir + "jdk.ini", content);
         });
-        QTEST(h.ws().JdkSetting, "setting");
+        QTEST(h.ws().jdkSetting, "setting");
         QFETCH(QString, jdkDirAfterProgramDir);
         QFETCH(QString, jdkDir);
-        QCOMPARE(h.ws().JdkDir, jdkDirAfterProgramDir.isEmpty() ? jdkDir : h.programDir() + jdkDirAfterProgramDir);
+        QCOMPARE(h.ws().jdkDir, jdkDirAfterProgramDir.isEmpty() ? jdkDir : h.programDir() + jdkDirAfterProgramDir);
     }
 
     // As the program really starts: the built-in profile, and the program's
     // path as the system gives it (on Windows "C:\\...\\kelda.exe", so
-    // ProgramDir ends in a backslash). The settings beside the program are
+    // programDir ends in a backslash). The settings beside the program are
     // read, and the quick start writes beside it.
     void builtInProfileFindsFilesBesideTheProgram()
     {
         QTemporaryDir dir;
         const Profile p = Profile::builtIn();
-        const QString programDir = (p.isWin() ? QDir::toNativeSeparators(dir.path()) : dir.path()) + p.PathSep;
+        const QString programDir = (p.isWin() ? QDir::toNativeSeparators(dir.path()) : dir.path()) + p.pathSep;
         writeBytes(dir.filePath("jdk.ini"), "runtime\r\n");
         writeBytes(dir.filePath("key_java.ini"), "class\r\npublic\r\n");
         RecordingProcessBackend processes;
@@ -172,16 +172,16 @@ private slots:
         env.dialogs = &dialogs;
         KeldaApp app(env);
         Workspace &ws = app.workspace();
-        QCOMPARE(ws.ProgramDir, programDir);
+        QCOMPARE(ws.programDir, programDir);
         QCOMPARE(app.mainWindow().windowTitle(), programDir);
-        QCOMPARE(ws.JdkDir, programDir + "runtime");
+        QCOMPARE(ws.jdkDir, programDir + "runtime");
         QCOMPARE(ws.editor->completionItems(), (QList<QByteArray>{"class", "public"}));
 
         const QString before = QDir::currentPath();
         app.mainWindow().findChild<QAction *>("MenuItemFirstJava")->trigger();
         QDir::setCurrent(before);
         QVERIFY(dialogs.errors.isEmpty());
-        QCOMPARE(ws.CurrentFile, programDir + "first.java");
+        QCOMPARE(ws.currentFile, programDir + "first.java");
         QVERIFY(QFileInfo(dir.filePath("first.java")).isFile());
         QCOMPARE(ws.editor->wholeText(), readBytes(dir.filePath("first.java")));
     }

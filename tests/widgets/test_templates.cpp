@@ -2,8 +2,8 @@
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"
 #include "templates/template_browser.h"
-#include "workspace/editor.h"
-#include "workspace/java_lexer.h"
+#include "editor/editor.h"
+#include "editor/java_lexer.h"
 
 #include "doubles.h"
 
@@ -73,14 +73,14 @@ private slots:
         Harness h;
         Workspace &ws = h.ws();
         const QString path = h.dir.filePath("Open.java");
-        ws.CurrentFile = path;
+        ws.currentFile = path;
         h.window().setWindowTitle("caption");
         h.editor().setLines({"old 1", "old 2"});
         h.editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 
         h.trigger(action);
         QCOMPARE(h.editor().lines(), lines);
-        QCOMPARE(ws.CurrentFile, path);
+        QCOMPARE(ws.currentFile, path);
         QCOMPARE(h.window().windowTitle(), QString("caption"));
 
         // A save writes the template into the file that was open.
@@ -154,7 +154,7 @@ private slots:
         Harness h;
         Workspace &ws = h.ws();
         TemplateBrowser &f = templateBrowser(h);
-        ws.CurrentFile = h.dir.filePath("Mine.java");
+        ws.currentFile = h.dir.filePath("Mine.java");
         h.window().setWindowTitle("caption");
         h.editor().setLines({"// mine"});
         const Lines body = projectTemplateBody(4);
@@ -191,7 +191,7 @@ private slots:
         whenModalShown([&](QWidget *modal) { modal->close(); });
         h.trigger("MenuItem63");
         QCOMPARE(h.editor().lines(), Lines{"// mine"} + body);
-        QCOMPARE(ws.CurrentFile, h.dir.filePath("Mine.java"));
+        QCOMPARE(ws.currentFile, h.dir.filePath("Mine.java"));
         QCOMPARE(h.window().windowTitle(), QString("caption"));
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "compile_run/rules/javac_diagnostics.h"
-#include "workspace/rules/child_end.h"
-#include "workspace/rules/profile.h"
+#include "process/rules/child_end.h"
+#include "base/rules/profile.h"
 #include "workspace/rules/report_detail.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "compile_run/rules/java_commands.h"
 
 #include "toolchain/rules/jdk_choice.h"
-#include "workspace/rules/argument_checks.h"
-#include "workspace/rules/paths.h"
+#include "base/rules/argument_checks.h"
+#include "base/rules/paths.h"
 
 namespace kelda {
 
@@ -11,7 +11,7 @@ JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QS
 {
     requireNoOptionLook(refusalTexts::command, sourceFile);
     JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.BinSubdir, javacName);
+    c.executable = toolPath(jdkDir, profile.binSubdir, javacName);
     if (!packageName.isEmpty())
         c.arguments << QStringLiteral("-d") << QStringLiteral("./");
     c.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << sourceFile;
@@ -30,7 +30,7 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
     requireNoOptionLook(refusalTexts::command, folder);
     requireJavaClassName(refusalTexts::command, className);
     JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.BinSubdir, launcherName);
+    c.executable = toolPath(jdkDir, profile.binSubdir, launcherName);
     c.arguments << QStringLiteral("-cp") << folder << className;
     c.echo = c.executable + QStringLiteral(" -cp ") + folder + QLatin1Char(' ') + className;
     if (!packageName.isEmpty())
@@ -41,15 +41,15 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
 JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile)
 {
     const QString baseName = classBaseName(fileNamePart(sourceFile, profile));
-    const QString jar = folderPart(sourceFile, profile) + profile.PathSep + baseName + QStringLiteral(".jar");
+    const QString jar = folderPart(sourceFile, profile) + profile.pathSep + baseName + QStringLiteral(".jar");
     requireNoOptionLook(refusalTexts::command, jar);
-    QString launcher = profile.JarLauncher;
+    QString launcher = profile.jarLauncher;
     if (launcher.endsWith(QLatin1Char(' ')))
         launcher.chop(1);
     JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.BinSubdir, launcher);
+    c.executable = toolPath(jdkDir, profile.binSubdir, launcher);
     c.arguments << QStringLiteral("-jar") << jar;
-    c.echo = toolPath(jdkDir, profile.BinSubdir, profile.JarLauncher) + QStringLiteral(" -jar ") + jar;
+    c.echo = toolPath(jdkDir, profile.binSubdir, profile.jarLauncher) + QStringLiteral(" -jar ") + jar;
     c.caption = baseName + QStringLiteral(".jar");
     return c;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/rules/profile.h"
+#include "base/rules/profile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "integration/rules/jar_association_text.h"
 
-#include "workspace/rules/argument_checks.h"
+#include "base/rules/argument_checks.h"
 
 namespace kelda {
 

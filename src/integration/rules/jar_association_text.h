@@ -14,7 +14,7 @@ inline constexpr char16_t kJarAssociationFileName[] = u"zub_jar_fix_0.reg";
 QString DoubleBackslashes(const QString &text);
 
 // The fourteen lines of the registry file; the last one is the command that
-// opens a jar: "<JdkDir>\bin\javaw.exe" -jar "%1" %*, in the file's escaping.
+// opens a jar: "<jdkDir>\bin\javaw.exe" -jar "%1" %*, in the file's escaping.
 // A JDK folder holding % " or a control character is refused.
 QStringList jarAssociationLines(const QString &jdkDir);
 

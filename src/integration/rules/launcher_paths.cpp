@@ -4,10 +4,10 @@ namespace kelda {
 
 QString jshellPath(const Profile &profile, const QString &jdkDir)
 {
-    if (profile.OsName == QLatin1String("linux"))
-        return jdkDir + profile.BinSubdir + QStringLiteral("./") + profile.JshellName;
-    if (profile.OsName == QLatin1String("win"))
-        return jdkDir.isEmpty() ? profile.JshellName : jdkDir + profile.BinSubdir + profile.JshellName;
+    if (profile.osName == QLatin1String("linux"))
+        return jdkDir + profile.binSubdir + QStringLiteral("./") + profile.jshellName;
+    if (profile.osName == QLatin1String("win"))
+        return jdkDir.isEmpty() ? profile.jshellName : jdkDir + profile.binSubdir + profile.jshellName;
     return QString();
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "workspace/rules/profile.h"
+#include "base/rules/profile.h"
 
 #include <QString>
 
 namespace kelda {
 
-// The program the JShell command starts. Linux: JdkDir + BinSubdir + "./" +
-// JshellName, also with an empty JdkDir ("/bin/./jshell"). Windows: the bare
-// JshellName (found through the search path) without a JdkDir, else
-// JdkDir + BinSubdir + JshellName. Empty for any other profile.
+// The program the JShell command starts. Linux: jdkDir + binSubdir + "./" +
+// jshellName, also with an empty jdkDir ("/bin/./jshell"). Windows: the bare
+// jshellName (found through the search path) without a jdkDir, else
+// jdkDir + binSubdir + jshellName. Empty for any other profile.
 QString jshellPath(const Profile &profile, const QString &jdkDir);
 
 // The designer's file name, also its command echo.
 inline const QString kSceneBuilderName = QStringLiteral("SceneBuilder.exe");
-// Where the designer is looked for and started from: ProgramDir + "SceneBuilder.exe".
+// Where the designer is looked for and started from: programDir + "SceneBuilder.exe".
 QString sceneBuilderPath(const QString &programDir);
 
 } // namespace kelda

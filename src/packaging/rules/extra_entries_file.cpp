@@ -1,6 +1,6 @@
 #include "packaging/rules/extra_entries_file.h"
 
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 
 namespace kelda {
 

@@ -1,7 +1,7 @@
 #include "packaging/rules/jar_texts.h"
 
-#include "workspace/rules/argument_checks.h"
-#include "workspace/rules/paths.h"
+#include "base/rules/argument_checks.h"
+#include "base/rules/paths.h"
 
 #include <algorithm>
 

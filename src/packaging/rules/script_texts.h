@@ -8,7 +8,7 @@ namespace kelda {
 // The texts of the two Windows batch scripts that compile and run the current
 // program in a console of their own. Pure rules: the callers supply every value.
 
-// 'set path="<JdkDir><BinSubdir>";%path%', nothing escaped or doubled.
+// 'set path="<jdkDir><binSubdir>";%path%', nothing escaped or doubled.
 QString scriptPathLine(const QString &jdkDir, const QString &binSubdir);
 
 // Both scripts are refused (KeldaError) when a name would not stand in them

@@ -1,12 +1,12 @@
 #include "toolchain/rules/jdk_choice.h"
 
-#include "workspace/rules/paths.h"
+#include "base/rules/paths.h"
 
 namespace kelda {
 
 QString builtInJdkDir(const QString &programPath, const Profile &profile)
 {
-    return folderPart(programPath, profile) + profile.PathSep + jdkTexts::builtInSetting;
+    return folderPart(programPath, profile) + profile.pathSep + jdkTexts::builtInSetting;
 }
 
 QString jdkDirFromSetting(const QString &setting, const QString &programPath, const Profile &profile)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/rules/profile.h"
+#include "base/rules/profile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,8 +16,8 @@ QString jdkDirFromSetting(const QString &setting, const QString &programPath, co
 // The built-in JDK: the program's folder, the separator, "runtime".
 QString builtInJdkDir(const QString &programPath, const Profile &profile);
 
-// The program a JDK tool is started as: JdkDir + BinSubdir + name, or the bare
-// name, found through the search path, when JdkDir is empty.
+// The program a JDK tool is started as: jdkDir + binSubdir + name, or the bare
+// name, found through the search path, when jdkDir is empty.
 QString toolPath(const QString &jdkDir, const QString &binSubdir, const QString &toolName);
 
 // The texts of the settings window.

@@ -1,8 +1,11 @@
 #include "editing/documents.h"
 #include "editing/rules/document_texts.h"
-#include "workspace/editor.h"
+#include "editor/editor.h"
+#include "recovery/recovery_keeper.h"
 #include "java/rules/source_inspection.h"
 #include "toolchain/rules/tool_paths.h"
-#include "toolchain/jdk_setting_file.h" // flagged: only toolchain's rules are open to the subsystems
-#include "templates/rules/template_texts.h" // flagged: sideways
-#include <templates/rules/template_texts.h> // flagged: sideways, in angle brackets
+#include "toolchain/jdk_setting_file.h" // flagged: editing may include only
+#include "templates/rules/template_texts.h" // flagged: editing may include only
+#include <templates/rules/template_texts.h> // flagged: editing may include only
+#include "../../outside.h" // flagged: an include leaves src/
+#include "../../../tests/support/doubles.h" // flagged: an include leaves src/

@@ -1,2 +1,2 @@
 // A room the arrow table does not know.
-#include "workspace/workspace.h" // flagged: a room of its own reaches nothing
+#include "workspace/workspace.h" // flagged: gadgets may include only its own files

@@ -1,7 +1,8 @@
 #include "workspace/workspace.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 #include "java/rules/tokenizer.h"
-#include "compile_run/process.h" // flagged: a floor up
+#include "recovery/recovery_keeper.h"
+#include "compile_run/process.h" // flagged: workspace may include only
 #include "app/main_window.h" // flagged: nothing includes app
 
 #include <QFile>

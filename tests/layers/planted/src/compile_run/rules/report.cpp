@@ -1,20 +1,26 @@
 #include "compile_run/rules/report.h"
-#include "workspace/rules/lines.h"
+#include "base/rules/lines.h"
 #include "toolchain/rules/tool_paths.h"
-#include "compile_run/compile_run.h" // flagged: a rule includes an effect
-#include "workspace/dialogs.h" // flagged: a rule includes an effect below
-#include <QFile> // flagged
-#include <QtCore/QDir> // flagged
-#include <fstream> // flagged
-#include <filesystem> // flagged
-#include <unistd.h> // flagged
+#include "compile_run/compile_run.h" // flagged: rules include only rules/ folders
+#include "workspace/dialogs.h" // flagged: rules include only rules/ folders
+#include <QFile> // flagged: not on the rules' allowlist
+#include <QtCore/QDir> // flagged: not on the rules' allowlist
+#include <QtCore> // flagged: not on the rules' allowlist
+#include <QTextStream> // flagged: not on the rules' allowlist
+#include <fstream> // flagged: not on the rules' allowlist
+#include <filesystem> // flagged: not on the rules' allowlist
+#include <unistd.h> // flagged: not on the rules' allowlist
+#include <cstdlib> // flagged: not on the rules' allowlist
+#include <cstdio> // flagged: not on the rules' allowlist
+#include <thread> // flagged: not on the rules' allowlist
+#include "sys/stat.h" // flagged: not on the rules' allowlist
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 
 /* A comment may name QFile, QProcess and open(path) freely,
    over several lines: system("rm"), fopen(f). */
-// So may this one: QSettings, std::ifstream, popen(cmd).
+// So may this one: QSettings, std::ifstream, popen(cmd), rename(a, b).
 
 namespace {
 
@@ -24,33 +30,44 @@ const char quote = '"';
 
 QString uses(const QString &path, QStringList &list, Document &doc)
 {
-    bool found = QFile::exists(path); // flagged
-    QDir dir(path); // flagged
-    QFileInfo info(path); // flagged
-    QSaveFile save(path); // flagged
-    QProcess::startDetached(path); // flagged
-    QStandardPaths::writableLocation(QStandardPaths::TempLocation); // flagged
-    QSettings settings; // flagged
-    QCoreApplication::applicationDirPath(); // flagged
-    QProcessEnvironment::systemEnvironment(); // flagged
-    FILE *f = fopen("x", "r"); // flagged
-    int fd = ::open("x", 0); // flagged
-    fd = open("x", 0); // flagged
-    struct stat st; ::stat("x", &st); // flagged
-    std::filesystem::exists("x"); // flagged
-    std::ifstream in("x"); // flagged
-    std::ofstream out("x"); // flagged
-    system("ls"); // flagged
-    std::system("ls"); // flagged
-    popen("ls", "r"); // flagged
-    execvp("ls", nullptr); // flagged
+    bool found = QFile::exists(path); // flagged: a rule uses QFile
+    QDir dir(path); // flagged: a rule uses QDir
+    QFileInfo info(path); // flagged: a rule uses QFileInfo
+    QSaveFile save(path); // flagged: a rule uses QSaveFile
+    QProcess::startDetached(path); // flagged: a rule uses QProcess
+    QStandardPaths::writableLocation(QStandardPaths::TempLocation); // flagged: a rule uses QStandardPaths
+    QSettings settings; // flagged: a rule uses QSettings
+    QCoreApplication::applicationDirPath(); // flagged: a rule uses QCoreApplication
+    QProcessEnvironment::systemEnvironment(); // flagged: a rule uses QProcessEnvironment
+    FILE *f = fopen("x", "r"); // flagged: a rule calls fopen()
+    int fd = ::open("x", 0); // flagged: a rule calls open()
+    fd = open("x", 0); // flagged: a rule calls open()
+    fd = _wopen(L"x", 0); // flagged: a rule calls _wopen()
+    struct stat st; ::stat("x", &st); // flagged: a rule calls stat()
+    std::filesystem::exists("x"); // flagged: a rule uses std::filesystem
+    std::ifstream in("x"); // flagged: a rule uses std::ifstream
+    std::ofstream out("x"); // flagged: a rule uses std::ofstream
+    system("ls"); // flagged: a rule calls system()
+    std::system("ls"); // flagged: a rule calls system()
+    popen("ls", "r"); // flagged: a rule calls popen()
+    execvp("ls", nullptr); // flagged: a rule calls execvp()
+    std::rename("a", "b"); // flagged: a rule calls rename()
+    std::remove("a"); // flagged: a rule calls remove()
+    remove(path.toUtf8().constData()); // flagged: a rule calls remove()
+    chdir("/tmp"); // flagged: a rule calls chdir()
+    const char *home = getenv("HOME"); // flagged: a rule calls getenv()
+    const QByteArray user = qgetenv("USER"); // flagged: a rule calls qgetenv()
+    const QString lang = qEnvironmentVariable("LANG"); // flagged: a rule calls qEnvironmentVariable()
+    truncate("a", 0); // flagged: a rule calls truncate()
 
     // Not calls of the system: members, other names, the algorithms.
     doc.open(path);
     doc->system(path);
+    doc.rename(path);
+    list.removeAll(path);
     list.erase(std::remove(list.begin(), list.end(), path), list.end());
     reopen(path);
-    QString filed = QStringLiteral("QFile open( system(");
+    QString filed = QStringLiteral("QFile open( system( rename(");
     return filed + quote + javaSource + rawJava + QString::number(found);
 }
 

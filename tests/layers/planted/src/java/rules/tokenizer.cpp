@@ -1,2 +1,3 @@
 #include "java/rules/tokenizer.h"
-#include "workspace/rules/lines.h" // flagged: java includes nothing of ours
+#include "base/rules/lines.h"
+#include "editor/editor.h" // flagged: java may include only base

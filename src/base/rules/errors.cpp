@@ -1,0 +1,64 @@
+#include "base/rules/errors.h"
+
+#include <QStringList>
+
+namespace kelda {
+
+KeldaError::KeldaError(QString text) : m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
+
+namespace errors {
+
+void cannotRead(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось прочитать файл %1\n%2").arg(path, reason));
+}
+
+void cannotWrite(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось записать файл %1\n%2").arg(path, reason));
+}
+
+void cannotChangeDir(const QString &path, const QString &reason)
+{
+    throw KeldaError(QStringLiteral("Не удалось перейти в папку %1\n%2").arg(path, reason));
+}
+
+void cannotStart(const QString &commandLine, int code, const QString &reason)
+{
+    QString text = QStringLiteral("Failed to execute %1 : %2").arg(commandLine).arg(code);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    throw KeldaError(text);
+}
+
+void noTerminal(const QString &commandLine, const QStringList &tried)
+{
+    throw KeldaError(QStringLiteral("Failed to execute %1 : 2\n"
+                                    "Не найден эмулятор терминала (искали: %2)")
+                         .arg(commandLine, tried.join(QStringLiteral(", "))));
+}
+
+void cmdActiveCharacter(const QString &refused, const QString &what, const QString &text, const QString &character)
+{
+    throw KeldaError(QStringLiteral("%1: в %2 «%3» стоит %4. Такой символ изменил бы команду; "
+                                    "переименуйте файл или папку.")
+                         .arg(refused, what, text, character));
+}
+
+void optionLookingArgument(const QString &refused, const QString &argument, const QString &first)
+{
+    throw KeldaError(QStringLiteral("%1: имя «%2» начинается с «%3», и инструмент JDK принял бы его "
+                                    "за ключ или файл аргументов. Переименуйте файл.")
+                         .arg(refused, argument, first));
+}
+
+void notJavaClassName(const QString &refused, const QString &name, const QString &character)
+{
+    throw KeldaError(QStringLiteral("%1: «%2» не может быть именем класса Java, в нём стоит %3. "
+                                    "Переименуйте файл или исправьте строку package.")
+                         .arg(refused, name, character));
+}
+
+} // namespace errors
+
+} // namespace kelda

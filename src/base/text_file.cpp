@@ -1,0 +1,136 @@
+#include "base/text_file.h"
+
+#include "base/file_identity.h"
+#include "base/rules/errors.h"
+#include "base/rules/lines.h"
+#include "base/system_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kelda {
+
+namespace {
+
+const QString noName = QStringLiteral("Имя файла не задано");
+const QString isFolder = QStringLiteral("Это папка, а не файл");
+const QString tooManyLinks = QStringLiteral("Too many levels of symbolic links");
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
+
+QString systemReason(int code)
+{
+    return systemErrorText(code);
+}
+
+// The file a path names, symbolic links followed to the end: the save writes
+// that file and leaves the links as they are. A link to a file that does not
+// exist yet names the file it would create.
+QString followLinks(const QString &path)
+{
+    QString current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymbolicLink())
+            return current;
+        current = info.symLinkTarget();
+    }
+    errors::cannotWrite(path, tooManyLinks);
+}
+
+// Writes the text to a new file beside the old one, which then takes its
+// place. False when that cannot be done here without making another file of
+// it: the caller writes in place instead.
+bool replaceFile(const QString &path, const QString &target, const QByteArray &bytes, const OldFile &old)
+{
+    QSaveFile file(target);
+    // Unbuffered, so a short write (disk full) shows at once and is not lost
+    // in a flush that reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (old.exists)
+            return false; // the folder takes no new file, the old one may still be written
+        errors::cannotWrite(path, file.errorString());
+    }
+    if (old.exists && !takeOldIdentity(file, old, target)) {
+        file.cancelWriting();
+        return false;
+    }
+    clearLastSystemError();
+    if (file.write(bytes) != bytes.size()) {
+        const int code = lastSystemError();
+        const QString reason = code ? systemReason(code) : file.errorString();
+        file.cancelWriting();
+        errors::cannotWrite(path, reason);
+    }
+    if (!file.commit())
+        errors::cannotWrite(path, file.errorString());
+    return true;
+}
+
+} // namespace
+
+QByteArray readFileBytes(const QString &path)
+{
+    if (path.isEmpty())
+        errors::cannotRead(path, noName);
+    const QFileInfo info(path);
+    if (info.isDir())
+        errors::cannotRead(path, isFolder);
+    // A pipe would wait for a writer, a device might never end.
+    if (info.exists() && !info.isFile())
+        errors::cannotRead(path, notPlainFileText);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        errors::cannotRead(path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        errors::cannotRead(path, file.errorString());
+    return bytes;
+}
+
+QList<QByteArray> readTextLines(const QString &path)
+{
+    return splitLines(readFileBytes(path));
+}
+
+void writeTextLines(const QString &path, const QList<QByteArray> &lines, const QByteArray &lineBreak)
+{
+    if (path.isEmpty())
+        errors::cannotWrite(path, noName);
+    const QString target = followLinks(path);
+    if (QFileInfo(target).isDir())
+        errors::cannotWrite(path, isFolder);
+    const OldFile old = inspectOldFile(target);
+    if (old.exists && !old.plain)
+        errors::cannotWrite(path, notPlainFileText);
+    if (old.exists && old.writeRefusal)
+        errors::cannotWrite(path, systemReason(old.writeRefusal));
+
+    const QByteArray bytes = joinLines(lines, lineBreak);
+    if (old.exists && old.sharedIdentity)
+        writeInPlace(path, target, bytes);
+    else if (!replaceFile(path, target, bytes, old))
+        writeInPlace(path, target, bytes);
+}
+
+void writeTextLines(const QString &path, const QStringList &lines, const QByteArray &lineBreak)
+{
+    writeTextLines(path, toUtf8Lines(lines), lineBreak);
+}
+
+void writeWindowsTextFile(const QString &path, const QStringList &lines)
+{
+    writeTextLines(path, lines, QByteArrayLiteral("\r\n"));
+}
+
+bool fileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+} // namespace kelda

@@ -1,0 +1,165 @@
+#include "process/modal_wait.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <exception>
+#include <optional>
+
+namespace kelda {
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A window the user can close: not a tooltip, menu or other pop-up that Qt
+// closes on its own.
+bool isClosableWindow(QObject *receiver)
+{
+    if (auto *window = qobject_cast<QWindow *>(receiver))
+        return window->type() == Qt::Window || window->type() == Qt::Dialog;
+    if (auto *widget = qobject_cast<QWidget *>(receiver))
+        return widget->isWindow() && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog);
+    return false;
+}
+
+// Windows, cursors and dialogs exist only in a program with widgets.
+bool hasWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// The application's cursor while an object of this kind lives.
+class CursorShape {
+public:
+    explicit CursorShape(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~CursorShape() { QApplication::restoreOverrideCursor(); }
+    CursorShape(const CursorShape &) = delete;
+    CursorShape &operator=(const CursorShape &) = delete;
+};
+
+} // namespace
+
+ModalWait::ModalWait(std::function<void()> onLeave) : m_onLeave(std::move(onLeave)), m_widgets(hasWidgets())
+{
+    if (m_widgets) {
+        m_modalBefore = QApplication::activeModalWidget();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ModalWait::~ModalWait()
+{
+    m_ending = true;
+    // Input that reached the program just before the end is dropped too.
+    if (std::uncaught_exceptions() == 0)
+        QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_widgets)
+        QApplication::restoreOverrideCursor();
+}
+
+bool ModalWait::inOwnDialog(QObject *receiver) const
+{
+    QWidget *modal = m_widgets ? QApplication::activeModalWidget() : nullptr;
+    if (!modal || modal == m_modalBefore)
+        return false;
+    if (auto *widget = qobject_cast<QWidget *>(receiver))
+        return widget->window() == modal;
+    if (auto *window = qobject_cast<QWindow *>(receiver))
+        return window == modal->windowHandle();
+    return false;
+}
+
+bool ModalWait::eventFilter(QObject *receiver, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Close && !isUserInput(type))
+        return false;
+    if (inOwnDialog(receiver))
+        return false;
+
+    if (type == QEvent::Close) {
+        if (!isClosableWindow(receiver))
+            return false;
+        event->ignore();
+        requestLeave();
+        return true;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // Taken by the focus widget, so no shortcut fires; the key itself is dropped below.
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+            requestLeave();
+    }
+    event->ignore();
+    return true;
+}
+
+void ModalWait::requestLeave()
+{
+    if (!m_onLeave || m_leaving || m_ending)
+        return;
+    m_leaving = true;
+    // Not from inside the event filter: the question runs from the event loop.
+    QMetaObject::invokeMethod(this, &ModalWait::leave, Qt::QueuedConnection);
+}
+
+void ModalWait::leave()
+{
+    if (!m_ending) {
+        std::optional<CursorShape> arrow; // over the question
+        if (m_widgets)
+            arrow.emplace(Qt::ArrowCursor);
+        try {
+            m_onLeave();
+        } catch (...) {
+            // Nothing may leave the event loop by an exception; the wait goes on.
+        }
+    }
+    m_leaving = false;
+}
+
+} // namespace kelda

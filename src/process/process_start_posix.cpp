@@ -1,0 +1,137 @@
+#include "process/process_start.h"
+
+#include "base/rules/errors.h"
+#include "base/system_error.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace kelda {
+
+namespace {
+
+// The system's reason why a program cannot start, found before the start so
+// the report can name it; 0 when nothing speaks against it.
+int startObstacle(const QString &program, const QString &workingDirectory)
+{
+    if (program.isEmpty())
+        return systemErrorCode(SystemFailure::NotFound);
+    QString path = program;
+    if (!program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty())
+            return 0;
+        path = workingDirectory + QLatin1Char('/') + program;
+    } else if (QFileInfo(program).isRelative()) {
+        path = workingDirectory + QLatin1Char('/') + program;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return systemErrorCode(SystemFailure::NotFound);
+    if (info.isDir() || !info.isExecutable())
+        return systemErrorCode(SystemFailure::AccessDenied);
+    return 0;
+}
+
+// The editor's life line: a pipe whose writing end only the editor holds (it
+// is closed on exec in every child), so reading it ends exactly when the
+// editor has ended, however it ended. -1 when there is none.
+struct LifeLine {
+    int readEnd = -1;
+    int writeEnd = -1;
+};
+
+const LifeLine &lifeLine()
+{
+    static const LifeLine line = [] {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return LifeLine{};
+        return LifeLine{fds[0], fds[1]};
+    }();
+    return line;
+}
+
+// Run in the child before it becomes the program: a process group of its
+// own, so that stopping it reaches what it started, and a guard in that
+// group that kills the whole group once the editor is gone. The guard ends
+// with the child (a parent-death signal: the child's only thread forked it).
+// Only calls that are safe between fork and exec.
+void becomeGuardedGroup(LifeLine line)
+{
+    ::setpgid(0, 0);
+    if (line.readEnd < 0)
+        return;
+    const pid_t leader = ::getpid();
+    const pid_t guard = ::fork();
+    if (guard != 0)
+        return; // the child goes on to exec; a failed fork leaves it unguarded
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != leader)
+        ::_exit(0); // the child is gone already
+    // Hold nothing open but the life line: no pipe of the child's stays
+    // open because of the guard.
+    for (int fd = 0; fd < 3; ++fd)
+        ::close(fd);
+    if (line.readEnd > 3)
+        ::close_range(3, unsigned(line.readEnd) - 1, 0);
+    ::close_range(unsigned(line.readEnd) + 1, ~0U, 0);
+    char byte;
+    while (::read(line.readEnd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::kill(-leader, SIGKILL);
+    ::_exit(0);
+}
+
+} // namespace
+
+void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &find, const QString &shown)
+{
+    QString program = s.executable;
+    QStringList arguments = s.arguments;
+    if (s.mode == ProcessMode::OwnConsole) {
+        const auto terminal = terminalCommand(s.executable, s.arguments, find);
+        if (!terminal) {
+            QStringList tried;
+            for (const auto &entry : terminalEmulators())
+                tried << entry.first;
+            errors::noTerminal(shown, tried);
+        }
+        program = terminal->program;
+        arguments = terminal->arguments;
+        if (const int code = startObstacle(s.executable, s.workingDirectory))
+            errors::cannotStart(shown, code, systemErrorText(code));
+        // The terminal emulator's own messages are not ours to show.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    if (const int code = startObstacle(program, s.workingDirectory))
+        errors::cannotStart(shown, code, systemErrorText(code));
+
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (s.awaited) {
+        const LifeLine line = lifeLine();
+        process.setChildProcessModifier([line] { becomeGuardedGroup(line); });
+    }
+}
+
+ChildGroup::ChildGroup(const QProcess &process) : m_handle(qintptr(process.processId()))
+{
+}
+
+ChildGroup::~ChildGroup() = default;
+
+bool ChildGroup::stop()
+{
+    return m_handle > 0 && ::kill(-pid_t(m_handle), SIGKILL) == 0;
+}
+
+} // namespace kelda

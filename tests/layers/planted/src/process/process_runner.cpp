@@ -1,0 +1,3 @@
+#include "process/process_runner.h"
+#include "base/rules/errors.h"
+#include "editor/editor.h" // flagged: process may include only

@@ -1,0 +1,3 @@
+#include "recovery/recovery_keeper.h"
+#include "editor/editor.h"
+#include "workspace/workspace.h" // flagged: recovery may include only
