@@ -77,14 +77,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_saveDialog = saveDocumentDialog();
     m_htmlDialog = htmlExportDialog();
 
-    m_processes[0] = std::make_unique<ProcessComponent>("ProcessUTF8_1", ProcessMode::PipedConsole, *backend);
-    m_processes[1] = std::make_unique<ProcessComponent>("ProcessUTF8_2", ProcessMode::OwnConsole, *backend);
-    m_processes[2] = std::make_unique<ProcessComponent>("ProcessUTF8_3", ProcessMode::PipedHidden, *backend);
-    m_processes[3] = std::make_unique<ProcessComponent>("ProcessUTF8_4", ProcessMode::PipedNoConsole, *backend);
-    m_ws.ProcessUTF8_1 = m_processes[0].get();
-    m_ws.ProcessUTF8_2 = m_processes[1].get();
-    m_ws.ProcessUTF8_3 = m_processes[2].get();
-    m_ws.ProcessUTF8_4 = m_processes[3].get();
+    m_ws.processes = backend;
 
     buildLayout();
     buildMenus();

@@ -23,7 +23,6 @@ class Editor;
 class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
-class ProcessComponent;
 class RecoveryKeeper;
 class SplitterBar;
 class JarExtrasWindow;
@@ -171,7 +170,6 @@ private:
     std::unique_ptr<ProcessBackend> m_ownBackend;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Workspace m_ws;
-    std::unique_ptr<ProcessComponent> m_processes[4];
 
     Editor *m_editor = nullptr;
     ErrorMarks *m_errorMarks = nullptr;

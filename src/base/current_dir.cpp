@@ -13,7 +13,7 @@ QString currentDir()
     return QDir::currentPath();
 }
 
-void setCurrentDir(const QString &dir)
+QString setCurrentDir(const QString &dir)
 {
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.exists())
@@ -25,12 +25,14 @@ void setCurrentDir(const QString &dir)
         const int code = lastSystemError();
         errors::cannotChangeDir(dir, systemErrorText(code ? code : systemErrorCode(SystemFailure::AccessDenied)));
     }
+    return currentDir();
 }
 
-void enterFolder(const QString &dir)
+QString enterFolder(const QString &dir)
 {
     if (!dir.isEmpty())
-        setCurrentDir(dir);
+        return setCurrentDir(dir);
+    return currentDir();
 }
 
 } // namespace kelda

@@ -5,11 +5,13 @@
 namespace kelda {
 
 // The program's current directory is shared state: commands make a folder
-// current before they write files or start tools, which inherit it.
+// current before they write files there. A child is given its working folder
+// by the command that starts it, never by this state.
 QString currentDir();
-// Throws KeldaError when the folder cannot be made current.
-void setCurrentDir(const QString &dir);
+// Throws KeldaError when the folder cannot be made current. Returns the
+// current directory as the system names it now.
+QString setCurrentDir(const QString &dir);
 // As setCurrentDir, but an empty folder leaves the current directory as it is.
-void enterFolder(const QString &dir);
+QString enterFolder(const QString &dir);
 
 } // namespace kelda

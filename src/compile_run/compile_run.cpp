@@ -16,20 +16,21 @@ namespace kelda {
 
 namespace {
 
-// Shows the command where the user sees it, then starts it.
-void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaCommand &command,
-                  bool awaited = false)
+// Shows the command where the user sees it, then starts it in `folder`.
+// Returns the child.
+int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &command, const QString &folder,
+                 bool awaited = false)
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
     ws.showInOutput(command.echo);
-    process.setExecutable(command.executable);
-    for (const QString &argument : command.arguments)
-        process.addParameter(argument);
-    if (awaited)
-        process.startAwaited();
-    else
-        process.start();
+    ProcessStart start;
+    start.mode = mode;
+    start.executable = command.executable;
+    start.arguments = command.arguments;
+    start.workingDirectory = folder;
+    start.awaited = awaited;
+    return ws.processes->start(start);
 }
 
 // Marks what javac found in the source, each with its explanation.
@@ -70,23 +71,16 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     ws.editor->setCursorPosition(d.line - 1, std::clamp(d.column, 0, length));
 }
 
-// Run and windowed run differ only in the launcher and in whether the folder
-// is entered before or after the parameters are cleared.
-void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
+// Run and windowed run differ only in the launcher.
+void runClass(Workspace &ws, const QString &launcherName)
 {
     if (!ws.editor->hasText())
         return;
-    ProcessComponent &process = *ws.ProcessUTF8_1;
-    const QString folder = folderPart(ws.currentFile, ws.profile);
-    if (enterFolderFirst)
-        enterFolder(folder);
-    process.clearParameters();
-    if (!enterFolderFirst)
-        enterFolder(folder);
+    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
     ws.packageName = detectedPackageName(ws.editor->lines());
-    echoAndStart(ws, process,
-                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName));
+    echoAndStart(ws, ProcessMode::PipedConsole,
+                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName), folder);
 }
 
 } // namespace
@@ -96,14 +90,13 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     if (!ws.editor->hasText())
         return false;
     ws.editor->saveToFile(ws.currentFile);
-    enterFolder(folderPart(ws.currentFile, ws.profile));
-    ProcessComponent &javac = *ws.ProcessUTF8_1;
-    javac.clearParameters();
+    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.packageName = detectedPackageName(ws.editor->lines());
-    echoAndStart(ws, javac, javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName),
-                 true);
-    const ChildEnd end = javac.waitForEnd(
-        [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
+    const int javac =
+        echoAndStart(ws, ProcessMode::PipedConsole,
+                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName), folder, true);
+    const ChildEnd end = ws.processes->waitForEnd(
+        javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
     if (end.succeeded()) {
         marks.clear();
         return true;
@@ -114,7 +107,7 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
 
 void runCommand(Workspace &ws)
 {
-    runClass(ws, ws.javaName, false);
+    runClass(ws, ws.javaName);
 }
 
 void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
@@ -130,16 +123,14 @@ void jarRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
-    enterFolder(folderPart(ws.currentFile, ws.profile));
+    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
-    ProcessComponent &process = *ws.ProcessUTF8_4;
-    process.clearParameters();
-    echoAndStart(ws, process, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile));
+    echoAndStart(ws, ProcessMode::PipedNoConsole, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile), folder);
 }
 
 void windowedRunCommand(Workspace &ws)
 {
-    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName), true);
+    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName));
 }
 
 } // namespace kelda

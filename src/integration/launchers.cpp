@@ -8,15 +8,16 @@
 
 namespace kelda {
 
-// JShell in a console window of its own, in whatever folder is current. The
-// parameter list is left as it is: its only other users clear it and add
-// nothing.
+// JShell in a console window of its own, in whatever folder is current.
 void jshellCommand(Workspace &ws)
 {
     const QString path = jshellPath(ws.profile, ws.jdkDir);
     ws.showInOutput(path);
-    ws.ProcessUTF8_2->setExecutable(path);
-    ws.ProcessUTF8_2->start();
+    ProcessStart start;
+    start.mode = ProcessMode::OwnConsole;
+    start.executable = path;
+    start.workingDirectory = currentDir();
+    ws.processes->start(start);
 }
 
 // The JavaFX designer from the program folder, which it gets as its working
@@ -24,14 +25,16 @@ void jshellCommand(Workspace &ws)
 // one started: a bare name would be looked up on the search path on Linux.
 void sceneBuilderCommand(Workspace &ws)
 {
-    setCurrentDir(ws.programDir);
-    ws.ProcessUTF8_1->clearParameters();
+    const QString folder = setCurrentDir(ws.programDir);
     const QString path = sceneBuilderPath(ws.programDir);
     if (!fileExists(path))
         return;
-    ws.ProcessUTF8_1->setExecutable(path);
     ws.showInOutput(kSceneBuilderName);
-    ws.ProcessUTF8_1->start();
+    ProcessStart start;
+    start.mode = ProcessMode::PipedConsole;
+    start.executable = path;
+    start.workingDirectory = folder;
+    ws.processes->start(start);
 }
 
 } // namespace kelda

@@ -26,11 +26,11 @@ constexpr bool kJarToolExpandsClassPattern = true;
 constexpr bool kJarToolExpandsClassPattern = false;
 #endif
 
-std::optional<QStringList> classFilesForPattern()
+std::optional<QStringList> classFilesForPattern(const QString &folder)
 {
     if (kJarToolExpandsClassPattern)
         return std::nullopt;
-    return QDir(currentDir()).entryList({QString::fromUtf16(kClassPattern)}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({QString::fromUtf16(kClassPattern)}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -45,9 +45,7 @@ void buildJarCommand(Workspace &ws, ExtraEntries &extras)
 
 void BuildJar(Workspace &ws, ExtraEntries &extras)
 {
-    ProcessComponent &jar = *ws.ProcessUTF8_3;
-    jar.clearParameters();
-    enterFolder(folderPart(ws.currentFile, ws.profile));
+    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
 
     const bool listCut = extras.loadIfExists(ExtraEntries::fileName());
@@ -62,14 +60,17 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
     const QString jarFile = jarFileName(ws.currentFileName);
     const QStringList entries = extras.entries();
-    jar.setExecutable(tool);
-    const std::optional<QStringList> classFiles = ws.packageName.isEmpty() ? classFilesForPattern() : std::nullopt;
-    for (const QString &argument : jarArguments(jarFile, ws.packageName, entries, classFiles))
-        jar.addParameter(argument);
+    const std::optional<QStringList> classFiles =
+        ws.packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
+    ProcessStart jar;
+    jar.mode = ProcessMode::PipedHidden;
+    jar.executable = tool;
+    jar.arguments = jarArguments(jarFile, ws.packageName, entries, classFiles);
+    jar.workingDirectory = folder;
     ws.showInOutput(jarEcho(tool, jarFile, ws.packageName, entries));
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
-    jar.start();
+    ws.processes->start(jar);
 }
 
 } // namespace kelda

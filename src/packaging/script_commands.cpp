@@ -28,14 +28,16 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
 {
     if (!ws.editor->hasText())
         return;
-    ProcessComponent &console = *ws.ProcessUTF8_2;
-    console.clearParameters();
     if (!ws.profile.isWin())
         return;
     writer(ws);
-    // The script just written, in the document folder, which is current.
-    console.setExecutable(QDir::toNativeSeparators(QFileInfo(scriptName).absoluteFilePath()));
-    console.start();
+    // The script just written, in the document folder.
+    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
+    ProcessStart console;
+    console.mode = ProcessMode::OwnConsole;
+    console.executable = QDir::toNativeSeparators(QFileInfo(QDir(folder), scriptName).absoluteFilePath());
+    console.workingDirectory = folder;
+    ws.processes->start(console);
 }
 
 } // namespace

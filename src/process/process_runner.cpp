@@ -1,6 +1,5 @@
 #include "process/process_runner.h"
 
-#include "base/current_dir.h"
 #include "process/modal_wait.h"
 #include "process/process_start.h"
 #include "base/rules/errors.h"
@@ -144,41 +143,6 @@ ChildEnd SystemProcessBackend::waitForEnd(int id, const StopQuestion &askStop)
     const ChildEnd end = child->end;
     delete child;
     return end;
-}
-
-ProcessComponent::ProcessComponent(QString name, ProcessMode mode, ProcessBackend &backend)
-    : m_name(std::move(name)), m_mode(mode), m_backend(backend)
-{
-}
-
-void ProcessComponent::start()
-{
-    start(false);
-}
-
-void ProcessComponent::startAwaited()
-{
-    start(true);
-}
-
-void ProcessComponent::start(bool awaited)
-{
-    ProcessStart s;
-    s.component = m_name;
-    s.mode = m_mode;
-    s.executable = m_executable;
-    s.arguments = m_parameters;
-    s.workingDirectory = currentDir();
-    s.awaited = awaited;
-    m_lastChild = 0;
-    m_lastChild = m_backend.start(s);
-}
-
-ChildEnd ProcessComponent::waitForEnd(const StopQuestion &askStop)
-{
-    if (!m_lastChild)
-        return ChildEnd{};
-    return m_backend.waitForEnd(m_lastChild, askStop);
 }
 
 } // namespace kelda

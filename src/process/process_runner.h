@@ -13,7 +13,7 @@
 
 namespace kelda {
 
-// How a component starts its children.
+// The four ways a child starts, each a fixed set of start options.
 enum class ProcessMode {
     PipedConsole,   // pipes, error output joined; a new console window, shown
     OwnConsole,     // the console's own input and output, no pipes; a new console
@@ -22,9 +22,9 @@ enum class ProcessMode {
 };
 
 // One child to start: the executable with its arguments, one each, in the
-// working directory, as the named component configured it.
+// working directory, started the chosen way. Commands build it where they
+// start the child; nothing of it is taken from elsewhere.
 struct ProcessStart {
-    QString component;
     ProcessMode mode = ProcessMode::PipedConsole;
     QString executable;
     QStringList arguments;
@@ -82,40 +82,6 @@ private:
     QList<Child *> m_children;
     int m_nextId = 1;
     ExecutableFinder m_find;
-};
-
-// A process component of the main window: an executable, an ordered
-// parameter list and fixed start options.
-class ProcessComponent {
-public:
-    ProcessComponent(QString name, ProcessMode mode, ProcessBackend &backend);
-
-    const QString &name() const { return m_name; }
-    ProcessMode mode() const { return m_mode; }
-
-    void clearParameters() { m_parameters.clear(); }
-    void setExecutable(const QString &executable) { m_executable = executable; }
-    void addParameter(const QString &parameter) { m_parameters.append(parameter); }
-    const QString &executable() const { return m_executable; }
-    const QStringList &parameters() const { return m_parameters; }
-
-    // Starts the child in the program's current directory and returns as
-    // soon as it runs. An earlier child is left running, untracked.
-    void start();
-    // As start, for a child the caller then waits for: its output is kept.
-    void startAwaited();
-    // Waits for the end of the child started last; see ProcessBackend.
-    ChildEnd waitForEnd(const StopQuestion &askStop = {});
-
-private:
-    void start(bool awaited);
-
-    QString m_name;
-    ProcessMode m_mode;
-    ProcessBackend &m_backend;
-    QString m_executable;
-    QStringList m_parameters;
-    int m_lastChild = 0;
 };
 
 } // namespace kelda

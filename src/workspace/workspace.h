@@ -18,7 +18,7 @@ class QWidget;
 namespace kelda {
 
 class Editor;
-class ProcessComponent;
+class ProcessBackend;
 class RecoveryKeeper;
 
 // The state every command reads and writes: the platform profile, where the
@@ -47,10 +47,7 @@ struct Workspace {
     QWidget *mainWindow = nullptr;       // Form1
     Editor *editor = nullptr;            // SynEdit1
     QPlainTextEdit *output = nullptr;    // Memo1
-    ProcessComponent *ProcessUTF8_1 = nullptr;
-    ProcessComponent *ProcessUTF8_2 = nullptr;
-    ProcessComponent *ProcessUTF8_3 = nullptr;
-    ProcessComponent *ProcessUTF8_4 = nullptr;
+    ProcessBackend *processes = nullptr; // where children start
     Dialogs *dialogs = nullptr;
     RecoveryKeeper *recovery = nullptr; // copies of text a command would lose
 

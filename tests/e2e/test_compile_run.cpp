@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(marker()));
 
         h.trigger(run);
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(readBytes(marker()), QByteArray("ran"));
     }
@@ -111,7 +111,7 @@ private slots:
         Harness h("linux", {}, {}, Harness::Processes::Real);
         open(h, helloSource(package));
         h.trigger("MenuItemCompileRun");
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QVERIFY(QFileInfo::exists(classFile(package)));
         QCOMPARE(readBytes(marker()), QByteArray("ran"));
@@ -148,7 +148,7 @@ private slots:
         h.dialogs.errorDetails.clear();
         open(h, helloSource(false, "old"));
         h.trigger("MenuItemCompileRun");
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(readBytes(marker()), QByteArray("old"));
         QVERIFY(QFile::remove(marker()));
@@ -156,7 +156,7 @@ private slots:
 
         open(h, broken);
         h.trigger("MenuItemCompileRun");
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         expectReport();
         QCOMPARE(readBytes(classFile(false)), oldClass);
         QVERIFY(!QFileInfo::exists(marker()));
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(h.ws().jdkDir, jdk);
         open(h, helloSource(true));
         h.trigger("MenuItemCompileRun");
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(h.ws().outputText(), jdk + "/bin/java -cp " + folder() + " demo.app.Hello");
         QCOMPARE(readBytes(marker()), QByteArray("ran"));
@@ -210,7 +210,7 @@ private slots:
         QFile::remove(classFile(false)); // only the jar can run it now
 
         h.trigger("MenuItemRunJar");
-        h.ws().ProcessUTF8_4->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(h.ws().outputText(), "java  -jar " + folder() + "/Hello.jar");
         QCOMPARE(readBytes(marker()), QByteArray("from the jar"));

@@ -199,7 +199,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(file("java.log")));
         } else {
             QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
-            h.ws().ProcessUTF8_1->waitForEnd();
+            h.realProcesses.waitForLast();
             QCOMPARE(readBytes(file("java.log")), "-cp " + work().toUtf8() + " Hello\n");
         }
     }
@@ -214,12 +214,12 @@ private slots:
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        setCurrentDirForTest();
-
         SystemProcessBackend backend;
-        ProcessComponent javac("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-        javac.setExecutable(jdk() + "/bin/javac");
-        javac.startAwaited();
+        ProcessStart start;
+        start.executable = jdk() + "/bin/javac";
+        start.workingDirectory = work();
+        start.awaited = true;
+        const int javac = backend.start(start);
 
         QString question;
         QStringList buttons;
@@ -248,7 +248,8 @@ private slots:
             return false;
         });
         SystemDialogs dialogs;
-        const ChildEnd end = javac.waitForEnd([&]() { return dialogs.askYesNo(&window, compileTexts::stopQuestion); });
+        const ChildEnd end =
+            backend.waitForEnd(javac, [&]() { return dialogs.askYesNo(&window, compileTexts::stopQuestion); });
 
         QCOMPARE(int(end.kind), int(ChildEnd::Kind::Stopped));
         QCOMPARE(step, 3);
@@ -260,9 +261,6 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QTRY_VERIFY(!running(file("child.pid")));
     }
-
-private:
-    void setCurrentDirForTest() { QDir::setCurrent(work()); }
 };
 
 QTEST_MAIN(CompileWaitTest)

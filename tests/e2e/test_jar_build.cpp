@@ -85,7 +85,7 @@ private slots:
         h.editor().setLines(source);
         h.trigger("MenuItemBuildJar");
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
-        h.ws().ProcessUTF8_3->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY(QFileInfo(doc + "/Hello.jar").isFile());
 
         runTool(elsewhere, "java", {"-jar", doc + "/Hello.jar"});

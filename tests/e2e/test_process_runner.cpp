@@ -23,11 +23,23 @@ using namespace kelda;
 
 namespace {
 
+// A child to start the given way, in the current directory unless told.
+ProcessStart childOf(ProcessMode mode, const QString &executable, const QStringList &arguments = {},
+                     const QString &folder = QDir::currentPath())
+{
+    ProcessStart start;
+    start.mode = mode;
+    start.executable = executable;
+    start.arguments = arguments;
+    start.workingDirectory = folder;
+    return start;
+}
+
 // The text of a start that failed, empty when it did not fail.
-QString startFailure(ProcessComponent &p)
+QString startFailure(ProcessBackend &backend, const ProcessStart &start)
 {
     try {
-        p.start();
+        backend.start(start);
     } catch (const KeldaError &e) {
         return e.text();
     }
@@ -112,11 +124,10 @@ int editorStandIn(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SystemProcessBackend backend;
-    ProcessComponent javac("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-    javac.setExecutable("/bin/sh");
-    javac.addParameter("-c");
-    javac.addParameter("sleep 300 & echo $! > child; echo $$ > javac; mv javac ready; wait");
-    javac.startAwaited();
+    ProcessStart javac = childOf(ProcessMode::PipedConsole, "/bin/sh",
+                                 {"-c", "sleep 300 & echo $! > child; echo $$ > javac; mv javac ready; wait"});
+    javac.awaited = true;
+    backend.start(javac);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
         if (QFileInfo::exists("end"))
@@ -184,11 +195,9 @@ private slots:
         setCurrentDir(work);
 
         SystemProcessBackend backend;
-        ProcessComponent p("ProcessUTF8_x", ProcessMode(mode), backend);
-        p.setExecutable(tool.chopped(4)); // as the JDK rule names it: no ".exe"
-        for (const char *a : {"-d", "./", "two words", "a\"quote d", "C:\\x y\\Hello.java"})
-            p.addParameter(QString::fromUtf8(a));
-        p.start();
+        // as the JDK rule names it: no ".exe"
+        const int child = backend.start(childOf(ProcessMode(mode), tool.chopped(4),
+                                                {"-d", "./", "two words", "a\"quote d", "C:\\x y\\Hello.java"}));
         QTRY_COMPARE_WITH_TIMEOUT(standInRecords(log).size(), 1, 20000);
         const StandInRecord r = standInRecords(log).value(0);
         QCOMPARE(r["cmdline"], "\"" + tool.chopped(4) + "\" -d ./ \"two words\" \"a\\\"quote d\" \"C:\\x y\\Hello.java\"");
@@ -198,7 +207,7 @@ private slots:
         QTEST(r["stdin"], "handles");
         QTEST(r["stdout"], "handles");
         QTEST(r["show"], "show");
-        p.waitForEnd();
+        backend.waitForEnd(child, {});
     }
 
     // A batch file runs through the system's command interpreter, in its own
@@ -214,41 +223,37 @@ private slots:
         setCurrentDir(work);
 
         SystemProcessBackend backend;
-        ProcessComponent p("ProcessUTF8_2", ProcessMode::OwnConsole, backend);
-        p.setExecutable(QDir::toNativeSeparators(work + "/0_run.bat"));
-        p.start();
+        const int child = backend.start(childOf(ProcessMode::OwnConsole, QDir::toNativeSeparators(work + "/0_run.bat")));
         QTRY_COMPARE_WITH_TIMEOUT(standInRecords(log).size(), 1, 20000);
         const StandInRecord r = standInRecords(log).value(0);
         QCOMPARE(r["cmdline"], "\"" + tool + "\" from script");
         QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(r["cwd"])).toLower(), QDir::cleanPath(work).toLower());
         QCOMPARE(r["console"], QString("visible"));
         QCOMPARE(r["stdout"], QString("console"));
-        p.waitForEnd();
+        backend.waitForEnd(child, {});
     }
 #else
     void waitEndsHoweverMuchTheChildWrites()
     {
         SystemProcessBackend backend;
-        ProcessComponent javac("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-        javac.setExecutable("/bin/sh");
-        javac.addParameter("-c");
-        javac.addParameter("head -c 40000000 /dev/zero; head -c 40000000 /dev/zero >&2; echo done > marker");
-        javac.start();
-        javac.waitForEnd();
+        const int javac = backend.start(childOf(
+            ProcessMode::PipedConsole, "/bin/sh",
+            {"-c", "head -c 40000000 /dev/zero; head -c 40000000 /dev/zero >&2; echo done > marker"}));
+        backend.waitForEnd(javac, {});
         QCOMPARE(test::readBytes(m_dir.filePath("marker")), QByteArray("done\n"));
     }
 
-    void childStartsInTheCurrentDirectory()
+    // The folder given, not the editor's current directory.
+    void childStartsInItsWorkingFolder()
     {
+        QTemporaryDir work;
         SystemProcessBackend backend;
-        ProcessComponent p("ProcessUTF8_4", ProcessMode::PipedNoConsole, backend);
-        p.setExecutable("sh");
-        p.addParameter("-c");
-        p.addParameter("pwd > where.txt");
-        p.start();
-        p.waitForEnd();
-        QCOMPARE(QDir(QString::fromUtf8(test::readBytes(m_dir.filePath("where.txt"))).trimmed()).canonicalPath(),
-                 QDir(m_dir.path()).canonicalPath());
+        const int child =
+            backend.start(childOf(ProcessMode::PipedNoConsole, "sh", {"-c", "pwd > where.txt"}, work.path()));
+        backend.waitForEnd(child, {});
+        QCOMPARE(QDir(QString::fromUtf8(test::readBytes(work.filePath("where.txt"))).trimmed()).canonicalPath(),
+                 QDir(work.path()).canonicalPath());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("where.txt")));
     }
 
     void missingProgramGivesTheMessage_data()
@@ -267,10 +272,8 @@ private slots:
     {
         SystemProcessBackend backend;
         for (ProcessMode mode : {ProcessMode::PipedConsole, ProcessMode::PipedHidden, ProcessMode::PipedNoConsole}) {
-            ProcessComponent p("ProcessUTF8_x", mode, backend);
-            p.setExecutable("true");
-            p.start();
-            p.start(); // a second start leaves the first child alone
+            backend.start(childOf(mode, "true"));
+            backend.start(childOf(mode, "true")); // a second start leaves the first child alone
         }
         // Every child ends at once; once all are gone, none was left unreaped.
         QTRY_COMPARE(childProcesses(), 0);
@@ -280,11 +283,7 @@ private slots:
     {
         {
             SystemProcessBackend backend;
-            ProcessComponent p("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-            p.setExecutable("sh");
-            p.addParameter("-c");
-            p.addParameter("echo $$ > pid; exec sleep 30");
-            p.start();
+            backend.start(childOf(ProcessMode::PipedConsole, "sh", {"-c", "echo $$ > pid; exec sleep 30"}));
             QTRY_VERIFY(!test::readBytes(m_dir.filePath("pid")).isEmpty());
         }
         const pid_t pid = test::readBytes(m_dir.filePath("pid")).trimmed().toInt();
@@ -335,15 +334,12 @@ private slots:
 
         SystemProcessBackend backend;
         backend.setExecutableFinder([&](const QString &name) { return name == "xterm" ? terminal : QString(); });
-        ProcessComponent jshell("ProcessUTF8_2", ProcessMode::OwnConsole, backend);
-        jshell.setExecutable("sh");
-        jshell.addParameter("my script.sh");
-        jshell.start();
-        jshell.waitForEnd();
+        const ProcessStart jshell = childOf(ProcessMode::OwnConsole, "sh", {"my script.sh"});
+        backend.waitForEnd(backend.start(jshell), {});
         QCOMPARE(test::readBytes(m_dir.filePath("terminal-args")), QByteArray("-e sh my script.sh\n"));
 
         backend.setExecutableFinder([](const QString &) { return QString(); });
-        const QString text = startFailure(jshell);
+        const QString text = startFailure(backend, jshell);
         QVERIFY(text.startsWith("Failed to execute sh \"my script.sh\" : 2"));
         QVERIFY(text.contains("xterm"));
     }
@@ -354,14 +350,9 @@ private slots:
         QFETCH(QString, executable);
         QFETCH(QStringList, arguments);
         SystemProcessBackend backend;
-        ProcessComponent p("ProcessUTF8_1", ProcessMode::PipedConsole, backend);
-        p.setExecutable(executable);
-        for (const QString &a : arguments)
-            p.addParameter(a);
-        const QString text = startFailure(p);
+        const QString text = startFailure(backend, childOf(ProcessMode::PipedConsole, executable, arguments));
         QTEST(text.section('\n', 0, 0), "firstLine");
         QVERIFY(text.section('\n', 1).size() > 0); // the system's reason follows
-        p.waitForEnd(); // nothing started: returns at once
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -39,6 +41,20 @@ ChildEnd RecordingProcessBackend::waitForEnd(int child, const StopQuestion &askS
         return stopped;
     }
     return ends.isEmpty() ? ChildEnd{} : ends.takeFirst();
+}
+
+int WatchedProcessBackend::start(const ProcessStart &start)
+{
+    last = 0;
+    last = SystemProcessBackend::start(start);
+    starts.append(start);
+    return last;
+}
+
+void WatchedProcessBackend::waitForLast()
+{
+    if (last)
+        waitForEnd(std::exchange(last, 0), {});
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialog &d)

@@ -32,6 +32,17 @@ public:
     bool leaveDuringWait = false;
 };
 
+// Starts real children and keeps the one started last, for a test to wait for.
+class WatchedProcessBackend : public SystemProcessBackend {
+public:
+    int start(const ProcessStart &start) override;
+    // Waits for the end of the child started last, when there is one.
+    void waitForLast();
+
+    QList<ProcessStart> starts;
+    int last = 0;
+};
+
 // Answers dialogs from a script, first in first out, and records what was shown.
 class ScriptedDialogs : public Dialogs {
 public:
@@ -82,7 +93,7 @@ struct Harness {
     QTemporaryDir dir;
     QTemporaryDir dataDir;               // the user's data: the recovery store
     RecordingProcessBackend processes;   // used unless Processes::Real is asked for
-    SystemProcessBackend realProcesses;
+    WatchedProcessBackend realProcesses;
     ScriptedDialogs dialogs;
     std::unique_ptr<KeldaApp> app;
 };

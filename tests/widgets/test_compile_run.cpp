@@ -67,41 +67,41 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("package");
         QTest::addColumn<QString>("jdkDir");
-        QTest::addColumn<QString>("component");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QStringList>("arguments"); // {src}, {dir} and {sep} stand for the document's
         QTest::addColumn<QString>("echo");
         QTest::addColumn<QString>("caption");
 
         QTest::newRow("compile, linux, package, JDK folder")
-            << "linux" << "MenuItemCompileOnly" << true << "/opt/my jdk" << "ProcessUTF8_1" << "/opt/my jdk/bin/javac"
+            << "linux" << "MenuItemCompileOnly" << true << "/opt/my jdk" << int(ProcessMode::PipedConsole) << "/opt/my jdk/bin/javac"
             << QStringList{"-d", "./", "-encoding", "utf8", "{src}"}
             << "/opt/my jdk/bin/javac -d ./ -encoding utf8 {src}" << "{src}";
         QTest::newRow("compile, win, no package, search path")
-            << "win" << "MenuItemCompileOnly" << false << "" << "ProcessUTF8_1" << "javac"
+            << "win" << "MenuItemCompileOnly" << false << "" << int(ProcessMode::PipedConsole) << "javac"
             << QStringList{"-encoding", "utf8", "{src}"} << "javac -encoding utf8 {src}" << "{src}";
         QTest::newRow("run, linux, package, search path")
-            << "linux" << "MenuItemRunClass" << true << "" << "ProcessUTF8_1" << "java"
+            << "linux" << "MenuItemRunClass" << true << "" << int(ProcessMode::PipedConsole) << "java"
             << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "java -cp {dir} demo.app.Hello" << "demo.app.Hello";
         QTest::newRow("run, win, no package, JDK folder")
-            << "win" << "PopupRun" << false << "C:\\jdk" << "ProcessUTF8_1" << "C:\\jdk\\bin\\java"
+            << "win" << "PopupRun" << false << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\java"
             << QStringList{"-cp", "{dir}", "Hello"} << "C:\\jdk\\bin\\java -cp {dir} Hello" << "before";
         QTest::newRow("windowed, win, package, JDK folder")
-            << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << "ProcessUTF8_1" << "C:\\jdk\\bin\\javaw"
+            << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\javaw"
             << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "C:\\jdk\\bin\\javaw -cp {dir} demo.app.Hello"
             << "demo.app.Hello";
         QTest::newRow("windowed, win, no package, search path")
-            << "win" << "PopupRunWindowed" << false << "" << "ProcessUTF8_1" << "javaw"
+            << "win" << "PopupRunWindowed" << false << "" << int(ProcessMode::PipedConsole) << "javaw"
             << QStringList{"-cp", "{dir}", "Hello"} << "javaw -cp {dir} Hello" << "before";
         QTest::newRow("windowed, linux: the console launcher")
-            << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << "ProcessUTF8_1" << "/opt/my jdk/bin/java"
+            << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << int(ProcessMode::PipedConsole) << "/opt/my jdk/bin/java"
             << QStringList{"-cp", "{dir}", "Hello"} << "/opt/my jdk/bin/java -cp {dir} Hello" << "before";
         QTest::newRow("jar, win, JDK folder")
-            << "win" << "MenuItemRunJar" << true << "C:\\jdk" << "ProcessUTF8_4" << "C:\\jdk\\bin\\javaw"
+            << "win" << "MenuItemRunJar" << true << "C:\\jdk" << int(ProcessMode::PipedNoConsole) << "C:\\jdk\\bin\\javaw"
             << QStringList{"-jar", "{dir}{sep}Hello.jar"} << "C:\\jdk\\bin\\javaw  -jar {dir}{sep}Hello.jar"
             << "Hello.jar";
         QTest::newRow("jar, linux, search path")
-            << "linux" << "PopupRunJar" << false << "" << "ProcessUTF8_4" << "java"
+            << "linux" << "PopupRunJar" << false << "" << int(ProcessMode::PipedNoConsole) << "java"
             << QStringList{"-jar", "{dir}{sep}Hello.jar"} << "java  -jar {dir}{sep}Hello.jar" << "Hello.jar";
     }
     void startsTheCommand()
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, package);
         QFETCH(QString, jdkDir);
-        QFETCH(QString, component);
+        QFETCH(int, mode);
         QFETCH(QString, executable);
         QFETCH(QStringList, arguments);
         QFETCH(QString, echo);
@@ -130,7 +130,7 @@ private slots:
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts.first();
-        QCOMPARE(s.component, component);
+        QCOMPARE(int(s.mode), mode);
         QCOMPARE(s.executable, executable);
         QCOMPARE(s.arguments, arguments);
         QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
@@ -138,8 +138,7 @@ private slots:
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";
-        const bool jar = component == "ProcessUTF8_4";
-        QCOMPARE(s.mode, jar ? ProcessMode::PipedNoConsole : ProcessMode::PipedConsole);
+        const bool jar = s.mode == ProcessMode::PipedNoConsole;
         QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
         if (!jar)

@@ -42,7 +42,6 @@ private slots:
         QCOMPARE(h.ws().outputText(), path);
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.component, QString("ProcessUTF8_2"));
         QCOMPARE(s.mode, ProcessMode::OwnConsole);
         QCOMPARE(s.executable, path);
         QVERIFY(s.arguments.isEmpty());
@@ -79,14 +78,12 @@ private slots:
                 writeBytes(dir + "SceneBuilder.exe", "#!/bin/sh\n");
         });
         h.ws().programDir = h.programDir(); // a real folder for the win profile on this host
-        h.ws().ProcessUTF8_1->addParameter("left over from a run");
         h.ws().showInOutput("earlier text");
         QDir::setCurrent(QDir::tempPath());
 
         h.trigger("MenuItem68");
         // Either way the program folder is current afterwards.
         QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(h.programDir()).canonicalPath());
-        QVERIFY(h.ws().ProcessUTF8_1->parameters().isEmpty());
         QVERIFY(h.dialogs.errors.isEmpty());
         if (!present) {
             QCOMPARE(h.ws().outputText(), QString("earlier text"));
@@ -96,7 +93,6 @@ private slots:
         QCOMPARE(h.ws().outputText(), QString("SceneBuilder.exe"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.component, QString("ProcessUTF8_1"));
         QCOMPARE(s.mode, ProcessMode::PipedConsole);
         QCOMPARE(s.executable, h.programDir() + "SceneBuilder.exe"); // the file that was found
         QVERIFY(s.arguments.isEmpty());

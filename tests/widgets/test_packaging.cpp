@@ -107,8 +107,7 @@ private slots:
         const QStringList scripts{"0_compile_run.bat", "0_run.bat"};
         for (int i = 0; i < 2; ++i) {
             const ProcessStart &s = h.processes.starts[i];
-            QCOMPARE(s.component, QString("ProcessUTF8_2"));
-            QCOMPARE(s.mode, ProcessMode::OwnConsole);
+                QCOMPARE(s.mode, ProcessMode::OwnConsole);
             QVERIFY(QFileInfo(s.executable).isAbsolute());
             QCOMPARE(QFileInfo(s.executable).canonicalFilePath(), QFileInfo(m_doc + "/" + scripts[i]).canonicalFilePath());
             QVERIFY(s.arguments.isEmpty());
@@ -209,7 +208,6 @@ private slots:
         QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.component, QString("ProcessUTF8_3"));
         QCOMPARE(s.mode, ProcessMode::PipedHidden);
         QCOMPARE(s.executable, QString("jar"));
         QCOMPARE(s.arguments, (QStringList{"-cvfm", "Hello.jar", "MYMANIFEST.MF", "demo", "lib", "my file.txt"}));
