@@ -2,7 +2,7 @@
 #
 #   cmake --build <build> --target deploy
 #
-# lays out <build>/deploy/kelda/ (kelda.exe, key_java.ini, the Qt and
+# lays out <build>/deploy/kelda/ (kelda.exe, kelda-console.exe, key_java.ini, the Qt and
 # QScintilla DLLs, the MinGW runtime, platforms/qwindows.dll, the Windows
 # style, Qt's Russian texts in translations/, where the program looks for
 # them, and a qt.conf that makes the folder Qt's prefix) and
@@ -34,6 +34,7 @@ add_custom_target(deploy
           "${_kelda_win_DEPLOY_DIR}/translations"
   COMMAND "${CMAKE_COMMAND}" -E copy
           "$<TARGET_FILE:kelda>"
+          "$<TARGET_FILE:kelda-console>"
           "${CMAKE_SOURCE_DIR}/resources/key_java.ini"
           "$<TARGET_FILE:Qt6::Core>" "$<TARGET_FILE:Qt6::Gui>" "$<TARGET_FILE:Qt6::Widgets>"
           "$<TARGET_FILE:Qt6::PrintSupport>"
@@ -45,10 +46,11 @@ add_custom_target(deploy
   COMMAND "${CMAKE_COMMAND}" -E copy "${_kelda_win_QTBASE_RU}" "${_kelda_win_DEPLOY_DIR}/translations/"
   COMMAND "${CMAKE_COMMAND}" -E copy "${_kelda_qt_conf}" "${_kelda_win_DEPLOY_DIR}/qt.conf"
   # Debian's MinGW runtime carries its symbols; a pupil's machine needs none.
-  COMMAND ${_kelda_strip} "${_kelda_win_DEPLOY_DIR}/kelda.exe" "${_kelda_win_DEPLOY_DIR}/libstdc++-6.dll"
+  COMMAND ${_kelda_strip} "${_kelda_win_DEPLOY_DIR}/kelda.exe" "${_kelda_win_DEPLOY_DIR}/kelda-console.exe"
+          "${_kelda_win_DEPLOY_DIR}/libstdc++-6.dll"
           "${_kelda_win_DEPLOY_DIR}/libgcc_s_seh-1.dll" "${_kelda_win_DEPLOY_DIR}/libwinpthread-1.dll"
   COMMAND "${CMAKE_COMMAND}" -E chdir "${CMAKE_BINARY_DIR}/deploy"
           "${CMAKE_COMMAND}" -E tar cf "${_kelda_win_DEPLOY_ZIP}" --format=zip kelda
-  DEPENDS kelda
+  DEPENDS kelda kelda-console
   COMMENT "Laying out ${_kelda_win_DEPLOY_DIR} and packing ${_kelda_win_DEPLOY_ZIP}"
   VERBATIM)

@@ -42,6 +42,8 @@ ARROWS = {
     "process": _FLOORS[4:],
     "java": _FLOORS[5:],
     "base": [],
+    # The console program beside kelda: plain C++, nothing of ours below it.
+    "console": [],
 }
 # Besides: nothing includes app, and a rules/ folder includes only rules/
 # folders (of the rooms it may reach).

@@ -19,7 +19,7 @@ namespace {
 // Shows the command where the user sees it, then starts it in `folder`.
 // Returns the child.
 int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &command, const QString &folder,
-                 bool awaited = false)
+                 bool awaited = false, const QString &consoleHost = QString())
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
@@ -29,6 +29,7 @@ int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &comma
     start.executable = command.executable;
     start.arguments = command.arguments;
     start.workingDirectory = folder;
+    start.consoleHost = consoleHost;
     start.awaited = awaited;
     return ws.processes->start(start);
 }
@@ -71,16 +72,21 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     ws.editor->setCursorPosition(d.line - 1, std::clamp(d.column, 0, length));
 }
 
-// Run and windowed run differ only in the launcher.
-void runClass(Workspace &ws, const QString &launcherName)
+// Run and windowed run differ in the launcher and in where the program
+// runs: the run in a console of its own, under the console program that
+// shows how it ended; the windowed run without one.
+void runClass(Workspace &ws, const QString &launcherName, bool inConsole)
 {
     if (!ws.editor->hasText())
         return;
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
     ws.packageName = detectedPackageName(ws.editor->lines());
-    echoAndStart(ws, ProcessMode::PipedConsole,
-                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName), folder);
+    const JavaCommand command = classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName);
+    if (inConsole)
+        echoAndStart(ws, ProcessMode::OwnConsole, command, folder, false, consoleHostPath(ws.profile, ws.programDir));
+    else
+        echoAndStart(ws, ProcessMode::PipedConsole, command, folder);
 }
 
 } // namespace
@@ -92,8 +98,9 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     ws.editor->saveToFile(ws.currentFile);
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     ws.packageName = detectedPackageName(ws.editor->lines());
+    // No console window: javac's output comes to the report.
     const int javac =
-        echoAndStart(ws, ProcessMode::PipedConsole,
+        echoAndStart(ws, ProcessMode::PipedNoConsole,
                      javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName), folder, true);
     const ChildEnd end = ws.processes->waitForEnd(
         javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
@@ -107,7 +114,7 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
 
 void runCommand(Workspace &ws)
 {
-    runClass(ws, ws.javaName);
+    runClass(ws, ws.javaName, true);
 }
 
 void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
@@ -130,7 +137,7 @@ void jarRunCommand(Workspace &ws)
 
 void windowedRunCommand(Workspace &ws)
 {
-    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName));
+    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName), false);
 }
 
 } // namespace kelda

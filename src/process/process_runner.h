@@ -29,6 +29,11 @@ struct ProcessStart {
     QString executable;
     QStringList arguments;
     QString workingDirectory;
+    // The console program the child runs under, when it runs in a console of
+    // its own (OwnConsole): that program starts in the new console with the
+    // child's executable and arguments after its own name, starts the child
+    // there and shows how it ended. Empty: the child itself is started.
+    QString consoleHost;
     // The caller waits for this child: the head of its output is kept for the
     // caller, and stopping it stops whatever it started as well.
     bool awaited = false;

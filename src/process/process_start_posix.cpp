@@ -97,7 +97,17 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
     QString program = s.executable;
     QStringList arguments = s.arguments;
     if (s.mode == ProcessMode::OwnConsole) {
-        const auto terminal = terminalCommand(s.executable, s.arguments, find);
+        // The console program, when there is one, starts the child in the terminal.
+        QString hosted = s.executable;
+        QStringList hostedArguments = s.arguments;
+        if (!s.consoleHost.isEmpty()) {
+            const QFileInfo host(s.consoleHost);
+            if (!host.isFile() || !host.isExecutable())
+                errors::noConsoleHost(shown, s.consoleHost);
+            hosted = s.consoleHost;
+            hostedArguments.prepend(s.executable);
+        }
+        const auto terminal = terminalCommand(hosted, hostedArguments, find);
         if (!terminal) {
             QStringList tried;
             for (const auto &entry : terminalEmulators())

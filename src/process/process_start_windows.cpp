@@ -64,6 +64,11 @@ struct WindowsStart {
 
 WindowsStart windowsStart(const ProcessStart &s)
 {
+    // The console program takes the rest of its line after its own name as
+    // the child's whole command line, unchanged.
+    if (!s.consoleHost.isEmpty())
+        return {s.consoleHost,
+                windowsProgramName(s.consoleHost) + QLatin1Char(' ') + windowsCommandLine(s.executable, s.arguments)};
     if (!isBatchFile(s.executable))
         return {s.executable, windowsCommandLine(s.executable, s.arguments)};
     const QFileInfo script(s.executable);
@@ -92,6 +97,8 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
     } else if (const int code = startObstacle(s.executable)) {
         errors::cannotStart(shown, code, systemErrorText(code));
     }
+    if (!s.consoleHost.isEmpty() && !QFileInfo(s.consoleHost).isFile())
+        errors::noConsoleHost(shown, s.consoleHost);
 
     const WindowsStart how = windowsStart(s);
     process.setProgram(how.program);

@@ -187,7 +187,9 @@ bool Desktop::copyProgram()
     if (built.isEmpty() || !m_programFolder.isValid())
         return false;
     // A copy, not a link: the program takes its folder from its own path.
+    // Runs start their program in the console program beside it.
     return QFile::copy(built + QStringLiteral("/kelda"), program())
+           && QFile::copy(built + QStringLiteral("/kelda-console"), programFolder() + QStringLiteral("kelda-console"))
            && QFile::copy(built + QStringLiteral("/key_java.ini"), programFolder() + QStringLiteral("key_java.ini"));
 }
 

@@ -343,6 +343,32 @@ private slots:
         QVERIFY(text.startsWith("Failed to execute sh \"my script.sh\" : 2"));
         QVERIFY(text.contains("xterm"));
     }
+
+    // A run's program under the console program: the terminal runs the
+    // console program with the program's command line after its name; a
+    // console program that is not there is said before anything starts.
+    void consoleHostRunsInTheTerminal()
+    {
+        const QString terminal = m_dir.filePath("fake-terminal");
+        test::writeBytes(terminal, "#!/bin/sh\necho \"$@\" > terminal-args\n");
+        QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString host = m_dir.filePath("kelda-console");
+        test::writeBytes(host, "#!/bin/sh\n");
+        QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        SystemProcessBackend backend;
+        backend.setExecutableFinder([&](const QString &name) { return name == "xterm" ? terminal : QString(); });
+        ProcessStart run = childOf(ProcessMode::OwnConsole, "sh", {"-cp", "my work", "Hello"});
+        run.consoleHost = host;
+        backend.waitForEnd(backend.start(run), {});
+        QCOMPARE(test::readBytes(m_dir.filePath("terminal-args")), "-e " + host.toUtf8() + " sh -cp my work Hello\n");
+
+        run.consoleHost = m_dir.filePath("gone/kelda-console");
+        const QString text = startFailure(backend, run);
+        QVERIFY2(text.startsWith("Failed to execute sh -cp \"my work\" Hello : 2\nНе найдена программа "
+                                 + run.consoleHost + ","),
+                 qPrintable(text));
+    }
 #endif
 
     void missingProgramGivesTheMessage()

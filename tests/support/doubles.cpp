@@ -115,6 +115,22 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
     env.arguments = QStringList{programPath()} + extraArgs;
     env.processes = processKind == Processes::Real ? static_cast<ProcessBackend *>(&realProcesses)
                                                    : static_cast<ProcessBackend *>(&processes);
+    if (processKind == Processes::Real) {
+        // A run starts its program in the console program beside kelda, in a
+        // terminal: here one that runs it with no input and shows nothing.
+#ifdef Q_OS_WIN
+        const QString console = QStringLiteral("kelda-console.exe");
+#else
+        const QString console = QStringLiteral("kelda-console");
+#endif
+        QFile::copy(qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + QLatin1Char('/') + console, programDir() + console);
+        const QString terminal = dataDir.filePath(QStringLiteral("terminal"));
+        writeBytes(terminal, "#!/bin/sh\nshift\nexec \"$@\" </dev/null >/dev/null 2>&1\n");
+        QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        realProcesses.setExecutableFinder([terminal](const QString &name) {
+            return name == QLatin1String("xterm") ? terminal : QString();
+        });
+    }
     env.dialogs = &dialogs;
     env.recoveryFolder = recoveryFolder();
     app = std::make_unique<KeldaApp>(env);

@@ -74,17 +74,17 @@ private slots:
         QTest::addColumn<QString>("caption");
 
         QTest::newRow("compile, linux, package, JDK folder")
-            << "linux" << "MenuItemCompileOnly" << true << "/opt/my jdk" << int(ProcessMode::PipedConsole) << "/opt/my jdk/bin/javac"
+            << "linux" << "MenuItemCompileOnly" << true << "/opt/my jdk" << int(ProcessMode::PipedNoConsole) << "/opt/my jdk/bin/javac"
             << QStringList{"-d", "./", "-encoding", "utf8", "{src}"}
             << "/opt/my jdk/bin/javac -d ./ -encoding utf8 {src}" << "{src}";
         QTest::newRow("compile, win, no package, search path")
-            << "win" << "MenuItemCompileOnly" << false << "" << int(ProcessMode::PipedConsole) << "javac"
+            << "win" << "MenuItemCompileOnly" << false << "" << int(ProcessMode::PipedNoConsole) << "javac"
             << QStringList{"-encoding", "utf8", "{src}"} << "javac -encoding utf8 {src}" << "{src}";
         QTest::newRow("run, linux, package, search path")
-            << "linux" << "MenuItemRunClass" << true << "" << int(ProcessMode::PipedConsole) << "java"
+            << "linux" << "MenuItemRunClass" << true << "" << int(ProcessMode::OwnConsole) << "java"
             << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "java -cp {dir} demo.app.Hello" << "demo.app.Hello";
         QTest::newRow("run, win, no package, JDK folder")
-            << "win" << "PopupRun" << false << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\java"
+            << "win" << "PopupRun" << false << "C:\\jdk" << int(ProcessMode::OwnConsole) << "C:\\jdk\\bin\\java"
             << QStringList{"-cp", "{dir}", "Hello"} << "C:\\jdk\\bin\\java -cp {dir} Hello" << "before";
         QTest::newRow("windowed, win, package, JDK folder")
             << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\javaw"
@@ -138,7 +138,10 @@ private slots:
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";
-        const bool jar = s.mode == ProcessMode::PipedNoConsole;
+        const bool jar = action.contains("Jar");
+        // The run's program runs under the console program beside kelda.
+        const QString host = h.ws().programDir + (os == "win" ? "kelda-console.exe" : "kelda-console");
+        QCOMPARE(s.consoleHost, s.mode == ProcessMode::OwnConsole ? host : QString());
         QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
         if (!jar)

@@ -105,18 +105,31 @@ check "the caption is the program folder" same "$APPW\\" "$(printf '%s' "$title"
 snap "$work/started.png"
 
 # 2. F7 compiles: javac starts with the exact Windows command line, in the
-#    document folder, in a console window of its own; the source is saved.
+#    document folder, with no console window; the source is saved.
 press F7
 check "F7 starts javac" wait_for 30 has_records 1
 check "javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 1 program)"
 check "javac's command line" same "\"$JDKW\\bin\\javac\" -encoding utf8 \"$DOCW\\Hello.java\"" "$(field 1 cmdline)"
 check "javac runs in the document folder" same "$DOCW" "$(field 1 cwd)"
-check "javac has a console window, shown" same "visible" "$(field 1 console)"
+check "javac has no console window" same "none" "$(field 1 console)"
 check "javac's output comes back to the editor" same "pipe" "$(field 1 stdout)"
 printf 'public class Hello {\r\n    public static void main(String[] args) {\r\n        System.out.println("Привет");\r\n    }\r\n}\r\n' >"$work/Hello.expected"
 check "the source is saved with CR LF" same_file "$work/Hello.expected" "$doc/Hello.java"
 
-# 3. Ctrl+Shift+F7 writes 0_compile_run.bat and starts it through cmd in a
+# 3. F9 runs Hello in a console window of its own, through kelda-console:
+#    java gets the exact command line and folder, the console's own input and
+#    output, and a pipe for its error output, which kelda-console passes on.
+press F9
+check "F9 starts java" wait_for 30 has_records 2
+check "java is the JDK's" same "$JDKW\\bin\\java.exe" "$(field 2 program)"
+check "java's command line" same "\"$JDKW\\bin\\java\" -cp \"$DOCW\" Hello" "$(field 2 cmdline)"
+check "java runs in the document folder" same "$DOCW" "$(field 2 cwd)"
+check "java has a console window, shown" same "visible" "$(field 2 console)"
+check "java's input and output are the console's" same "console console" "$(field 2 stdin) $(field 2 stdout)"
+check "java's error output goes to kelda-console" same "pipe" "$(field 2 stderr)"
+snap "$work/run.png"
+
+# 4. Ctrl+Shift+F7 writes 0_compile_run.bat and starts it through cmd in a
 #    console of its own, where the JDK's javac and java run in the document folder.
 press ctrl+shift+F7
 check "the script is written" wait_for 30 test -f "$doc/0_compile_run.bat"
@@ -128,27 +141,34 @@ PATH_LINE="set path=\"$JDKW\\bin\\\";%path%" COMPILE_LINE='javac  -encoding utf8
                name = substr(line, 2, length(line) - 2); print ENVIRON[name] "\r"
            } else print }' "$here/../golden/0_compile_run.bat" >"$work/0_compile_run.expected"
 check "0_compile_run.bat byte for byte" same_file "$work/0_compile_run.expected" "$doc/0_compile_run.bat"
-check "the script runs javac and java" wait_for 60 has_records 5
-check "the script's javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 3 program)"
-check "the script compiles Hello.java" same "javac  -encoding utf8 Hello.java" "$(field 3 cmdline)"
-check "the script runs in the document folder" same "$DOCW" "$(field 3 cwd)"
-check "the script runs Hello with the JDK's java" same "$JDKW\\bin\\java.exe|java Hello" "$(field 5 program)|$(field 5 cmdline)"
-check "the script has a console window, shown" same "visible" "$(field 5 console)"
-check "the script's tools use the console's own input and output" same "console console" "$(field 5 stdin) $(field 5 stdout)"
+check "the script runs javac and java" wait_for 60 has_records 6
+check "the script's javac is the JDK's" same "$JDKW\\bin\\javac.exe" "$(field 4 program)"
+check "the script compiles Hello.java" same "javac  -encoding utf8 Hello.java" "$(field 4 cmdline)"
+check "the script runs in the document folder" same "$DOCW" "$(field 4 cwd)"
+check "the script runs Hello with the JDK's java" same "$JDKW\\bin\\java.exe|java Hello" "$(field 6 program)|$(field 6 cmdline)"
+check "the script has a console window, shown" same "visible" "$(field 6 console)"
+check "the script's tools use the console's own input and output" same "console console" "$(field 6 stdin) $(field 6 stdout)"
 snap "$work/script.png"
 
-# 4. Ctrl+J builds the jar: the manifest, then jar in a hidden console.
+# 5. Ctrl+J builds the jar: the manifest, then jar in a hidden console.
 press ctrl+j
-check "Ctrl+J starts jar" wait_for 30 has_records 6
-check "jar is the JDK's" same "$JDKW\\bin\\jar.exe" "$(field 6 program)"
-check "jar's command line" same "\"$JDKW\\bin\\jar\" -cvfm Hello.jar MYMANIFEST.MF *.class" "$(field 6 cmdline)"
-check "jar runs in the document folder" same "$DOCW" "$(field 6 cwd)"
-check "jar's console window is hidden" same "hidden|0" "$(field 6 console)|$(field 6 show)"
+check "Ctrl+J starts jar" wait_for 30 has_records 7
+check "jar is the JDK's" same "$JDKW\\bin\\jar.exe" "$(field 7 program)"
+check "jar's command line" same "\"$JDKW\\bin\\jar\" -cvfm Hello.jar MYMANIFEST.MF *.class" "$(field 7 cmdline)"
+check "jar runs in the document folder" same "$DOCW" "$(field 7 cwd)"
+check "jar's console window is hidden" same "hidden|0" "$(field 7 console)|$(field 7 show)"
 printf 'main-class: Hello\r\n\r\n' >"$work/MYMANIFEST.expected"
 check "MYMANIFEST.MF byte for byte" same_file "$work/MYMANIFEST.expected" "$doc/MYMANIFEST.MF"
 
 check "the editor is still running" kill -0 "$kelda_pid"
 snap "$work/end.png"
+
+# 6. kelda-console on its own, its output into a file: the program's line
+#    unchanged, then the end line, as UTF-8; the input's end closes it.
+"$loader" "$app/kelda-console.exe" "$JDKW\\bin\\java" -cp "$DOCW" Hello </dev/null >"$work/console.out" 2>"$work/console.err"
+check "kelda-console runs the program it is given" wait_for 30 has_records 8
+check "the program gets its command line unchanged" same "\"$JDKW\\bin\\java\" -cp \"$DOCW\" Hello" "$(field 8 cmdline)"
+check "kelda-console writes the end line" same "Программа завершилась (код 0). Нажмите Enter, чтобы закрыть окно." "$(tail -n 1 "$work/console.out")"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

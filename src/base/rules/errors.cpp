@@ -38,6 +38,14 @@ void noTerminal(const QString &commandLine, const QStringList &tried)
                          .arg(commandLine, tried.join(QStringLiteral(", "))));
 }
 
+void noConsoleHost(const QString &commandLine, const QString &host)
+{
+    throw KeldaError(QStringLiteral("Failed to execute %1 : 2\n"
+                                    "Не найдена программа %2, в окне которой запускается программа. "
+                                    "Она ставится вместе с Kelda, рядом с ней; переустановите Kelda.")
+                         .arg(commandLine, host));
+}
+
 void cmdActiveCharacter(const QString &refused, const QString &what, const QString &text, const QString &character)
 {
     throw KeldaError(QStringLiteral("%1: в %2 «%3» стоит %4. Такой символ изменил бы команду; "

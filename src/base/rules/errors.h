@@ -28,6 +28,7 @@ namespace errors {
 [[noreturn]] void cannotChangeDir(const QString &path, const QString &reason);
 [[noreturn]] void cannotStart(const QString &commandLine, int code, const QString &reason);
 [[noreturn]] void noTerminal(const QString &commandLine, const QStringList &tried);
+[[noreturn]] void noConsoleHost(const QString &commandLine, const QString &host);
 // Outside text that would change what a script line, a file line or a tool's
 // argument list does. `refused` says what was not done.
 [[noreturn]] void cmdActiveCharacter(const QString &refused, const QString &what, const QString &text,

@@ -59,4 +59,9 @@ QString windowedLauncherName(const Profile &profile, const QString &javawName, c
     return profile.isWin() ? javawName : javaName;
 }
 
+QString consoleHostPath(const Profile &profile, const QString &programDir)
+{
+    return programDir + (profile.isWin() ? QStringLiteral("kelda-console.exe") : QStringLiteral("kelda-console"));
+}
+
 } // namespace kelda

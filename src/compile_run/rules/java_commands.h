@@ -43,4 +43,8 @@ JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const Q
 // console launcher elsewhere, since Linux JDKs ship no javaw.
 QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName);
 
+// The console program a run starts the pupil's program in: kelda-console,
+// beside the editor in its program folder (which ends in the separator).
+QString consoleHostPath(const Profile &profile, const QString &programDir);
+
 } // namespace kelda
