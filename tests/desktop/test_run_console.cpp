@@ -78,7 +78,9 @@ private slots:
         QVERIFY2(waitFor([&] { return readFile(log()).contains("Как тебя зовут?"); }, 60000),
                  readFile(log()).constData());
 
-        // The pupil types a name into the terminal window.
+        // The pupil types a name into the terminal window, on a keyboard
+        // with a Russian layout.
+        QVERIFY(m_desktop.run("setxkbmap", {"-layout", "us,ru"}));
         QVERIFY(m_desktop.run("xdotool", {"windowactivate", "--sync", terminal}));
         QVERIFY(waitFor([&] { return m_desktop.activeWindow() == terminal; }));
         QVERIFY(m_desktop.type("Маша"));
