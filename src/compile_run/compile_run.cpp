@@ -4,13 +4,16 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
+#include "compile_run/rules/javac_explanations.h"
 #include "java/rules/source_inspection.h"
 #include "base/current_dir.h"
 #include "editor/editor.h"
 #include "base/rules/paths.h"
+#include "workspace/output_places.h"
 #include "workspace/workspace.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kelda {
 
@@ -18,7 +21,7 @@ namespace {
 
 // Shows the command where the user sees it, then starts it.
 void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaCommand &command,
-                  bool awaited = false)
+                  bool awaited = false, const QStringList &environment = {})
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
@@ -27,13 +30,23 @@ void echoAndStart(const Workspace &ws, ProcessComponent &process, const JavaComm
     for (const QString &argument : command.arguments)
         process.addParameter(argument);
     if (awaited)
-        process.startAwaited();
+        process.startAwaited(environment);
     else
         process.start();
 }
 
+// javac's column in the editor's characters.
+int editorColumn(const Workspace &ws, const JavacDiagnostic &d)
+{
+    const int column = diagnosticColumn(d);
+    if (column < 0)
+        return column;
+    return characterColumn(QString::fromUtf8(ws.editor->line(d.line - 1)), column);
+}
+
 // Marks what javac found in the source, each with its explanation.
-void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDiagnostic> &diagnostics)
+void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDiagnostic> &diagnostics,
+                     const QStringList &names)
 {
     QList<ErrorMarks::Mark> shown;
     for (const JavacDiagnostic &d : diagnostics) {
@@ -41,21 +54,32 @@ void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDi
             continue;
         ErrorMarks::Mark mark;
         mark.line = d.line - 1;
-        mark.column = d.column;
+        mark.column = editorColumn(ws, d);
         mark.warning = !d.isError();
-        mark.text = markText(d);
+        mark.text = markText(d, names);
         shown.append(mark);
     }
     marks.show(shown);
 }
 
+// Says below the echo how the compile ended, a line for each of javac's
+// findings, leading to its place.
+void sayOutcome(const Workspace &ws, const ChildEnd &end, const QList<QByteArray> &compiled)
+{
+    QList<OutputLine> lines;
+    for (const OutcomeLine &o : compileOutcome(ws.profile, ws.currentFile, ws.packageName, end, compiled))
+        lines.append(OutputLine{o.text, o.line - 1, o.column});
+    ws.sayLines(lines);
+}
+
 // Tells the pupil why the compile failed, with javac's own messages
 // explained, and puts the caret where they chose to go, else on the first
 // error in the source.
-void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end)
+void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end, const QStringList &names)
 {
-    const CompileReport report = compileFailureReport(ws.profile, ws.currentFile, end);
-    markDiagnostics(ws, marks, report.diagnostics);
+    CompileReport report = compileFailureReport(ws.profile, ws.currentFile, end);
+    report.sourceNames = names;
+    markDiagnostics(ws, marks, report.diagnostics, names);
     const ReportDetail detail = reportDetail(ws.profile, ws.currentFile, report);
     const int chosen = ws.reportError(report.text, detail);
     const int target = chosen >= 0 ? chosen : detail.startEntry;
@@ -64,10 +88,9 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     const JavacDiagnostic &d = report.diagnostics[target];
     if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.currentFile))
         return;
-    // javac counts characters; past the line's end the caret would wrap to
-    // the next line.
-    const int length = int(QString::fromUtf8(ws.editor->line(d.line - 1)).size());
-    ws.editor->setCursorPosition(d.line - 1, std::clamp(d.column, 0, length));
+    // Past the line's end the caret would wrap to the next line.
+    const int length = characterColumn(QString::fromUtf8(ws.editor->line(d.line - 1)), INT_MAX);
+    ws.editor->setCursorPosition(d.line - 1, std::clamp(editorColumn(ws, d), 0, length));
 }
 
 // Run and windowed run differ only in the launcher and in whether the folder
@@ -99,16 +122,22 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     enterFolder(folderPart(ws.currentFile, ws.profile));
     ProcessComponent &javac = *ws.ProcessUTF8_1;
     javac.clearParameters();
-    ws.packageName = detectedPackageName(ws.editor->lines());
+    const QList<QByteArray> compiled = ws.editor->lines();
+    ws.packageName = detectedPackageName(compiled);
+    // javac speaks English on any system, so that what it says is read and
+    // explained the same everywhere.
     echoAndStart(ws, javac, javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName),
-                 true);
+                 true, javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
     const ChildEnd end = javac.waitForEnd(
         [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
+    const QStringList names = sourceNames(compiled);
+    sayOutcome(ws, end, compiled);
     if (end.succeeded()) {
-        marks.clear();
+        // Warnings only: marked, and said in the pane; no window.
+        markDiagnostics(ws, marks, parseJavacDiagnostics(javacOutputText(end)), names);
         return true;
     }
-    reportFailedCompile(ws, marks, end);
+    reportFailedCompile(ws, marks, end, names);
     return false;
 }
 

@@ -62,6 +62,15 @@ int SystemProcessBackend::start(const ProcessStart &s)
             process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardInputFile(QProcess::nullDevice());
     }
+    if (!s.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : s.environment) {
+            const qsizetype equals = setting.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                environment.insert(setting.left(equals), setting.mid(equals + 1));
+        }
+        process->setProcessEnvironment(environment);
+    }
     prepareStart(*process, s, m_find, shown);
 
     process->start();
@@ -156,12 +165,12 @@ void ProcessComponent::start()
     start(false);
 }
 
-void ProcessComponent::startAwaited()
+void ProcessComponent::startAwaited(const QStringList &environment)
 {
-    start(true);
+    start(true, environment);
 }
 
-void ProcessComponent::start(bool awaited)
+void ProcessComponent::start(bool awaited, const QStringList &environment)
 {
     ProcessStart s;
     s.component = m_name;
@@ -170,6 +179,7 @@ void ProcessComponent::start(bool awaited)
     s.arguments = m_parameters;
     s.workingDirectory = currentDir();
     s.awaited = awaited;
+    s.environment = environment;
     m_lastChild = 0;
     m_lastChild = m_backend.start(s);
 }

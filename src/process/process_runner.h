@@ -32,6 +32,8 @@ struct ProcessStart {
     // The caller waits for this child: the head of its output is kept for the
     // caller, and stopping it stops whatever it started as well.
     bool awaited = false;
+    // Set in the child's environment on top of the editor's own, "NAME=value".
+    QStringList environment;
 
     friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
 };
@@ -103,12 +105,13 @@ public:
     // soon as it runs. An earlier child is left running, untracked.
     void start();
     // As start, for a child the caller then waits for: its output is kept.
-    void startAwaited();
+    // `environment` ("NAME=value") is set for this child only.
+    void startAwaited(const QStringList &environment = {});
     // Waits for the end of the child started last; see ProcessBackend.
     ChildEnd waitForEnd(const StopQuestion &askStop = {});
 
 private:
-    void start(bool awaited);
+    void start(bool awaited, const QStringList &environment = {});
 
     QString m_name;
     ProcessMode m_mode;

@@ -18,6 +18,8 @@ class QWidget;
 namespace kelda {
 
 class Editor;
+class OutputPlaces;
+struct OutputLine;
 class ProcessComponent;
 class RecoveryKeeper;
 
@@ -47,6 +49,7 @@ struct Workspace {
     QWidget *mainWindow = nullptr;       // Form1
     Editor *editor = nullptr;            // SynEdit1
     QPlainTextEdit *output = nullptr;    // Memo1
+    OutputPlaces *outputPlaces = nullptr; // lines of the pane that lead into the editor
     ProcessComponent *ProcessUTF8_1 = nullptr;
     ProcessComponent *ProcessUTF8_2 = nullptr;
     ProcessComponent *ProcessUTF8_3 = nullptr;
@@ -66,6 +69,9 @@ struct Workspace {
     void appendToOutput(const QString &text) const;
     // Puts one line below what the output pane shows.
     void sayLine(const QString &line) const;
+    // Puts lines below what the output pane shows; those naming a place in
+    // the editor lead there on a double-click or Enter.
+    void sayLines(const QList<OutputLine> &lines) const;
     QString outputText() const;
 
     // A command is about to replace or drop the editor's text: its unsaved

@@ -165,7 +165,7 @@ private slots:
                               "        int x = y;", "                ^", "  symbol:   variable y",
                               "  location: class Hello"}));
         QVERIFY(lines[symbol.firstLine + 1].startsWith("    Пояснение: Java не знает переменную «y»"));
-        QCOMPARE(shown.asideLines.size(), 4);
+        QCOMPARE(shown.asideLines.size(), 5); // and javac's closing words
         // The unknown message stands as javac wrote it, with nothing beneath.
         QCOMPARE(lines.mid(0, 3), (QStringList{"./Other.java:1: error: modifier private not allowed here",
                                                "private class Other {}", "        ^"}));
@@ -328,7 +328,7 @@ private slots:
         int startLine = -1;
         QString copied;
         whenModalShown([&](QWidget *dialog) {
-            auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail");
+            auto *box = dialog->findChild<QTextEdit *>("ErrorDetail");
             if (!box) {
                 dialog->close();
                 return;

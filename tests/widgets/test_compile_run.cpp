@@ -263,7 +263,7 @@ private slots:
         whenModalShown([&](QWidget *dialog) {
             if (auto *label = dialog->findChild<QLabel *>("ErrorText"))
                 heading = label->text();
-            if (auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail")) {
+            if (auto *box = dialog->findChild<QTextEdit *>("ErrorDetail")) {
                 shown = box->toPlainText();
                 // What the box asks for, not what this machine's fonts resolve to.
                 const QFont font = box->font();

@@ -59,4 +59,11 @@ QString windowedLauncherName(const Profile &profile, const QString &javawName, c
     return profile.isWin() ? javawName : javaName;
 }
 
+QStringList javacEnvironment(const QString &existingOptions)
+{
+    const QString english = QStringLiteral("-Duser.language=en -Duser.country=US");
+    const QString options = existingOptions.trimmed().isEmpty() ? english : existingOptions.trimmed() + QLatin1Char(' ') + english;
+    return {QStringLiteral("JAVA_TOOL_OPTIONS=") + options};
+}
+
 } // namespace kelda
