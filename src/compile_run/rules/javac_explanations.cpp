@@ -86,11 +86,14 @@ bool knownMethod(const QString &type, const QString &name)
 
 // Slips of the keyboard: the edits (a letter added, dropped, changed, or two
 // neighbours swapped) that turn one name into the other.
+// Both names are at most kLongestName long.
+constexpr qsizetype kLongestName = 64;
+
 int slipDistance(const QString &a, const QString &b)
 {
     const qsizetype n = a.size();
     const qsizetype m = b.size();
-    QList<QList<int>> d(n + 1, QList<int>(m + 1, 0));
+    int d[kLongestName + 1][kLongestName + 1];
     for (qsizetype i = 0; i <= n; ++i)
         d[i][0] = int(i);
     for (qsizetype j = 0; j <= m; ++j)
@@ -111,15 +114,16 @@ int slipDistance(const QString &a, const QString &b)
 // for names of one or two letters).
 QString likelyMeant(const QString &name, const QStringList &names)
 {
-    if (name.isEmpty() || name.size() > 64)
+    if (name.isEmpty() || name.size() > kLongestName)
         return QString();
+    const int allowed = name.size() <= 2 ? 0 : name.size() <= 4 ? 1 : 2;
     QString best;
     int bestDistance = 0;
     for (const QString &candidate : names) {
-        if (candidate == name || candidate.size() > 64)
+        if (candidate == name || candidate.size() > kLongestName
+            || qAbs(candidate.size() - name.size()) > allowed)
             continue;
         const int distance = candidate.compare(name, Qt::CaseInsensitive) == 0 ? 0 : slipDistance(name, candidate);
-        const int allowed = name.size() <= 2 ? 0 : name.size() <= 4 ? 1 : 2;
         if (distance > allowed)
             continue;
         if (best.isEmpty() || distance < bestDistance) {
