@@ -114,9 +114,11 @@ void highlightEntry(QTextEdit &box, const ReportDetail &detail)
         const ReportEntry &e = detail.entries[entry];
         for (int line = e.firstLine; line < e.firstLine + e.lineCount; ++line) {
             QTextEdit::ExtraSelection s;
-            // The whole line, so each row it wraps into carries the band.
+            // The whole line with its break, so each row it wraps into
+            // carries the band to the box's edge.
             s.cursor = QTextCursor(box.document()->findBlockByNumber(line));
             s.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            s.cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             s.format.setBackground(kEntryBackground);
             s.format.setProperty(QTextFormat::FullWidthSelection, true);
             selections.append(s);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -374,7 +375,8 @@ private slots:
         detail.startEntry = 1;
 
         int startLine = -1;
-        QString copied;
+        QString copied, title;
+        bool indentHangs = false, bandsWholeLines = true, titleFits = false;
         whenModalShown([&](QWidget *dialog) {
             auto *box = dialog->findChild<QTextEdit *>("ErrorDetail");
             if (!box) {
@@ -382,6 +384,18 @@ private slots:
                 return;
             }
             startLine = box->textCursor().blockNumber();
+            // A wrapped line goes on at its own indent, and the entry's band
+            // covers every row of it; the title is the program's name, whole.
+            const QTextBlockFormat aside = box->document()->findBlockByNumber(4).blockFormat();
+            indentHangs = aside.leftMargin() > 0 && aside.textIndent() == -aside.leftMargin()
+                          && box->document()->findBlockByNumber(3).blockFormat().leftMargin() == 0;
+            for (const QTextEdit::ExtraSelection &band : box->extraSelections()) {
+                const QTextBlock block = box->document()->findBlock(band.cursor.selectionStart());
+                bandsWholeLines = bandsWholeLines && band.cursor.selectionStart() == block.position()
+                                  && band.cursor.selectionEnd() >= block.position() + block.length() - 1;
+            }
+            title = dialog->windowTitle();
+            titleFits = dialog->width() > QFontMetrics(dialog->font()).horizontalAdvance(title);
             box->selectAll();
             box->copy();
             copied = QGuiApplication::clipboard()->text();
@@ -403,6 +417,10 @@ private slots:
 
         QCOMPARE(startLine, 3);
         QCOMPARE(copied, detail.text);
+        QVERIFY(indentHangs);
+        QVERIFY(bandsWholeLines);
+        QCOMPARE(title, QApplication::applicationDisplayName());
+        QVERIFY(titleFits);
         QTEST(result, "result");
     }
 };

@@ -97,9 +97,9 @@ QString javacWordsLine(int errors, int warnings, bool symbol, bool location)
 {
     QStringList words;
     if (errors > 0)
-        words.append(QStringLiteral("«%1» — %2").arg(errors == 1 ? QStringLiteral("1 error")
-                                                                                : QStringLiteral("%1 errors").arg(errors),
-                                                                    errorsCounted(errors)));
+        words.append(QStringLiteral("«%1» — %2")
+                         .arg(errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors),
+                              errorsCounted(errors)));
     if (warnings > 0)
         words.append(QStringLiteral("«%1» — %2")
                          .arg(warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(warnings),
@@ -130,7 +130,7 @@ QString placeWords(const Profile &profile, const QString &sourceFile, const Java
     return QStringLiteral("%1, строка %2, %3").arg(fileNamePart(d.file, profile)).arg(d.line).arg(kind);
 }
 
-// The text's heads: "(javac: cannot find symbol)".
+// javac's own message, set apart: "[javac: cannot find symbol]".
 QString javacSaid(const JavacDiagnostic &d)
 {
     return QStringLiteral("[javac: %1]").arg(d.message);
@@ -173,13 +173,19 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
         shown.entries.append(entry);
     }
     copyUpTo(javacLines.size());
+    // javac's closing counts ("2 errors", "1 warning") and the labels of its
+    // further lines, said in Russian once, below all of it.
+    static const QRegularExpression count(QStringLiteral("^(\\d{1,9}) (error|warning)s?$"));
     int errors = 0;
     int warnings = 0;
+    for (const QString &line : javacLines) {
+        const QRegularExpressionMatch m = count.match(line);
+        if (m.hasMatch())
+            (m.captured(2) == QLatin1String("error") ? errors : warnings) = m.captured(1).toInt();
+    }
     bool symbol = false;
     bool location = false;
     for (const JavacDiagnostic &d : report.diagnostics) {
-        errors += d.kind == JavacDiagnostic::Kind::Error ? 1 : 0;
-        warnings += d.kind == JavacDiagnostic::Kind::Warning ? 1 : 0;
         for (const QString &line : d.more) {
             symbol = symbol || line.trimmed().startsWith(QLatin1String("symbol:"));
             location = location || line.trimmed().startsWith(QLatin1String("location:"));
