@@ -34,6 +34,7 @@
 #include "recovery/recovery_keeper.h"
 #include "base/rules/paths.h"
 #include "workspace/list_file.h"
+#include "workspace/output_places.h"
 #include "base/text_file.h"
 
 #include <QAction>
@@ -176,6 +177,7 @@ void MainWindow::buildLayout()
     m_output->setFrameShape(QFrame::NoFrame);
     outputBox->addWidget(m_output);
     m_ws.output = m_output;
+    m_ws.outputPlaces = new OutputPlaces(*m_output, *m_editor);
 
     auto *splitter1 = new SplitterBar(m_outputArea, central);
     splitter1->setObjectName(QStringLiteral("Splitter1"));

@@ -4,22 +4,25 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
+#include "compile_run/rules/javac_explanations.h"
 #include "java/rules/source_inspection.h"
 #include "base/current_dir.h"
 #include "editor/editor.h"
 #include "base/rules/paths.h"
+#include "workspace/output_places.h"
 #include "workspace/workspace.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kelda {
 
 namespace {
 
 // Shows the command where the user sees it, then starts it in `folder`.
-// Returns the child.
+// Returns the child. `environment` ("NAME=value") is set for the child only.
 int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &command, const QString &folder,
-                 bool awaited = false, const QString &consoleHost = QString())
+                 bool awaited = false, const QString &consoleHost = QString(), const QStringList &environment = {})
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
@@ -31,11 +34,22 @@ int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &comma
     start.workingDirectory = folder;
     start.consoleHost = consoleHost;
     start.awaited = awaited;
+    start.environment = environment;
     return ws.processes->start(start);
 }
 
+// javac's column in the editor's characters.
+int editorColumn(const Workspace &ws, const JavacDiagnostic &d)
+{
+    const int column = diagnosticColumn(d);
+    if (column < 0)
+        return column;
+    return characterColumn(QString::fromUtf8(ws.editor->line(d.line - 1)), column);
+}
+
 // Marks what javac found in the source, each with its explanation.
-void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDiagnostic> &diagnostics)
+void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDiagnostic> &diagnostics,
+                     const QStringList &names)
 {
     QList<ErrorMarks::Mark> shown;
     for (const JavacDiagnostic &d : diagnostics) {
@@ -43,21 +57,32 @@ void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDi
             continue;
         ErrorMarks::Mark mark;
         mark.line = d.line - 1;
-        mark.column = d.column;
+        mark.column = editorColumn(ws, d);
         mark.warning = !d.isError();
-        mark.text = markText(d);
+        mark.text = markText(d, names);
         shown.append(mark);
     }
     marks.show(shown);
 }
 
+// Says below the echo how the compile ended, a line for each of javac's
+// findings, leading to its place.
+void sayOutcome(const Workspace &ws, const ChildEnd &end, const QList<QByteArray> &compiled)
+{
+    QList<OutputLine> lines;
+    for (const OutcomeLine &o : compileOutcome(ws.profile, ws.currentFile, ws.packageName, end, compiled))
+        lines.append(OutputLine{o.text, o.line - 1, o.column});
+    ws.sayLines(lines);
+}
+
 // Tells the pupil why the compile failed, with javac's own messages
 // explained, and puts the caret where they chose to go, else on the first
 // error in the source.
-void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end)
+void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd &end, const QStringList &names)
 {
-    const CompileReport report = compileFailureReport(ws.profile, ws.currentFile, end);
-    markDiagnostics(ws, marks, report.diagnostics);
+    CompileReport report = compileFailureReport(ws.profile, ws.currentFile, end);
+    report.sourceNames = names;
+    markDiagnostics(ws, marks, report.diagnostics, names);
     const ReportDetail detail = reportDetail(ws.profile, ws.currentFile, report);
     const int chosen = ws.reportError(report.text, detail);
     const int target = chosen >= 0 ? chosen : detail.startEntry;
@@ -66,10 +91,9 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     const JavacDiagnostic &d = report.diagnostics[target];
     if (d.line < 1 || d.line > ws.editor->lineCount() || !sameSourceFile(ws.profile, d.file, ws.currentFile))
         return;
-    // javac counts characters; past the line's end the caret would wrap to
-    // the next line.
-    const int length = int(QString::fromUtf8(ws.editor->line(d.line - 1)).size());
-    ws.editor->setCursorPosition(d.line - 1, std::clamp(d.column, 0, length));
+    // Past the line's end the caret would wrap to the next line.
+    const int length = characterColumn(QString::fromUtf8(ws.editor->line(d.line - 1)), INT_MAX);
+    ws.editor->setCursorPosition(d.line - 1, std::clamp(editorColumn(ws, d), 0, length));
 }
 
 // Run and windowed run differ in the launcher and in where the program
@@ -97,18 +121,25 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
         return false;
     ws.editor->saveToFile(ws.currentFile);
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.packageName = detectedPackageName(ws.editor->lines());
-    // No console window: javac's output comes to the report.
+    const QList<QByteArray> compiled = ws.editor->lines();
+    ws.packageName = detectedPackageName(compiled);
+    // No console window: javac's output comes to the report. javac speaks
+    // English on any system, so that what it says is read and explained the
+    // same everywhere.
     const int javac =
         echoAndStart(ws, ProcessMode::PipedNoConsole,
-                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName), folder, true);
+                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName), folder, true,
+                     QString(), javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
     const ChildEnd end = ws.processes->waitForEnd(
         javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
+    const QStringList names = sourceNames(compiled);
+    sayOutcome(ws, end, compiled);
     if (end.succeeded()) {
-        marks.clear();
+        // Warnings only: marked, and said in the pane; no window.
+        markDiagnostics(ws, marks, parseJavacDiagnostics(javacOutputText(end)), names);
         return true;
     }
-    reportFailedCompile(ws, marks, end);
+    reportFailedCompile(ws, marks, end, names);
     return false;
 }
 

@@ -25,8 +25,9 @@ bool isNamePart(char c)
            || u >= 0x80;
 }
 
-// The stretch under javac's caret: the word that starts there, else one
-// character; at the end of the line, the last character. Empty on an empty
+// The stretch under javac's caret: the word that starts there (after the dot
+// of a member), else one character; at the end of the line, the last
+// character. Empty on an empty
 // line or without a caret.
 std::pair<int, int> underline(const Editor &e, int line, int column)
 {
@@ -44,6 +45,11 @@ std::pair<int, int> underline(const Editor &e, int line, int column)
         pos = send(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
     if (pos >= end)
         pos = send(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(end));
+    // javac points at the dot of a member ("s.length"): the member's name is
+    // what is wrong.
+    if (char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos))) == '.' && pos + 1 < end
+        && isNamePart(char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos + 1)))))
+        ++pos;
     int stop = pos;
     while (stop < end && isNamePart(char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(stop)))))
         ++stop;

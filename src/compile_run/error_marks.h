@@ -8,8 +8,8 @@ namespace kelda {
 
 class Editor;
 
-// Where javac found fault with the source, shown in the editor after a failed
-// compile: a sign in the gutter at the line, the place underlined, errors and
+// Where javac found fault with the source, shown in the editor after a
+// compile (the errors of a failed one, the warnings of one that worked): a sign in the gutter at the line, the place underlined, errors and
 // warnings in two colours, and the explanation when the pointer rests on
 // either. Marks are no part of the text: saving, printing and the HTML export
 // never see them. A mark goes when its line is edited.

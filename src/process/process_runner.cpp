@@ -61,6 +61,15 @@ int SystemProcessBackend::start(const ProcessStart &s)
             process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardInputFile(QProcess::nullDevice());
     }
+    if (!s.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : s.environment) {
+            const qsizetype equals = setting.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                environment.insert(setting.left(equals), setting.mid(equals + 1));
+        }
+        process->setProcessEnvironment(environment);
+    }
     prepareStart(*process, s, m_find, shown);
 
     process->start();

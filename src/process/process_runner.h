@@ -37,6 +37,8 @@ struct ProcessStart {
     // The caller waits for this child: the head of its output is kept for the
     // caller, and stopping it stops whatever it started as well.
     bool awaited = false;
+    // Set in the child's environment on top of the editor's own, "NAME=value".
+    QStringList environment;
 
     friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
 };

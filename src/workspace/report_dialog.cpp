@@ -8,11 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTextBlockFormat>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace kelda {
 
@@ -25,7 +28,7 @@ const QColor kEntryBackground(0xFF, 0xF4, 0xC8);
 // Goes to an entry on a double-click or Enter in the detail box.
 class EntryActivation : public QObject {
 public:
-    EntryActivation(QPlainTextEdit &box, const ReportDetail &detail, QDialog &dialog)
+    EntryActivation(QTextEdit &box, const ReportDetail &detail, QDialog &dialog)
         : QObject(&box), m_box(box), m_detail(detail), m_dialog(dialog)
     {
         box.installEventFilter(this);
@@ -59,12 +62,12 @@ private:
         return true;
     }
 
-    QPlainTextEdit &m_box;
+    QTextEdit &m_box;
     const ReportDetail &m_detail;
     QDialog &m_dialog;
 };
 
-void colourAsides(QPlainTextEdit &box, const QList<int> &lines)
+void colourAsides(QTextEdit &box, const QList<int> &lines)
 {
     QTextCharFormat aside;
     aside.setForeground(kAsideColour);
@@ -78,7 +81,32 @@ void colourAsides(QPlainTextEdit &box, const QList<int> &lines)
     }
 }
 
-void highlightEntry(QPlainTextEdit &box, const ReportDetail &detail)
+// A wrapped line goes on at its own indent, so an explanation or a javac
+// detail line stays apart from the lines around it.
+void hangIndents(QTextEdit &box)
+{
+    const QFontMetricsF metrics(box.font());
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        qreal indent = 0;
+        for (const QChar c : text) {
+            if (c == QLatin1Char(' '))
+                indent += metrics.horizontalAdvance(QLatin1Char(' '));
+            else if (c == QLatin1Char('\t'))
+                indent += metrics.horizontalAdvance(QLatin1Char(' ')) * 8;
+            else
+                break;
+        }
+        if (indent <= 0 || indent >= text.size() * metrics.horizontalAdvance(QLatin1Char(' ')))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(indent);
+        format.setTextIndent(-indent);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+void highlightEntry(QTextEdit &box, const ReportDetail &detail)
 {
     QList<QTextEdit::ExtraSelection> selections;
     const int entry = detail.entryAt(box.textCursor().blockNumber());
@@ -86,7 +114,11 @@ void highlightEntry(QPlainTextEdit &box, const ReportDetail &detail)
         const ReportEntry &e = detail.entries[entry];
         for (int line = e.firstLine; line < e.firstLine + e.lineCount; ++line) {
             QTextEdit::ExtraSelection s;
+            // The whole line with its break, so each row it wraps into
+            // carries the band to the box's edge.
             s.cursor = QTextCursor(box.document()->findBlockByNumber(line));
+            s.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            s.cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             s.format.setBackground(kEntryBackground);
             s.format.setProperty(QTextFormat::FullWidthSelection, true);
             selections.append(s);
@@ -113,7 +145,7 @@ int execReportDialog(QWidget *parent, const QString &text, const ReportDetail &d
     heading->setTextFormat(Qt::PlainText);
     heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto *box = new QPlainTextEdit(&dialog);
+    auto *box = new QTextEdit(&dialog);
     box->setObjectName(QStringLiteral("ErrorDetail"));
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -124,8 +156,10 @@ int execReportDialog(QWidget *parent, const QString &text, const ReportDetail &d
     fixed.setFixedPitch(true);
     fixed.setStyleHint(QFont::TypeWriter);
     box->setFont(fixed);
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setLineWrapMode(QTextEdit::WidgetWidth);
+    box->setAcceptRichText(false);
     box->setPlainText(detail.text);
+    hangIndents(*box);
     colourAsides(*box, detail.asideLines);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
@@ -147,6 +181,11 @@ int execReportDialog(QWidget *parent, const QString &text, const ReportDetail &d
         const QSize room = screen->availableSize() * 9 / 10;
         size = size.boundedTo(room);
     }
+    // Wide enough for the title, the program's name, beside the frame's buttons.
+    const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleWidth = titleMetrics.horizontalAdvance(dialog.windowTitle()) + 8 * titleMetrics.height();
+    size.setWidth(std::max(size.width(), titleWidth));
+    dialog.setMinimumWidth(std::min(titleWidth, size.width()));
     dialog.resize(size);
 
     EntryActivation *activation = nullptr;
@@ -154,7 +193,7 @@ int execReportDialog(QWidget *parent, const QString &text, const ReportDetail &d
         buttons->button(QDialogButtonBox::Ok)->setFocus();
     } else {
         activation = new EntryActivation(*box, detail, dialog);
-        QObject::connect(box, &QPlainTextEdit::cursorPositionChanged, box,
+        QObject::connect(box, &QTextEdit::cursorPositionChanged, box,
                          [box, &detail]() { highlightEntry(*box, detail); });
         if (detail.startEntry >= 0 && detail.startEntry < detail.entries.size()) {
             box->setTextCursor(QTextCursor(box->document()->findBlockByNumber(detail.entries[detail.startEntry].firstLine)));

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "workspace/dialogs.h"
+#include "workspace/output_places.h"
 #include "recovery/recovery_keeper.h"
 
 #include <QPlainTextEdit>
@@ -47,6 +48,16 @@ void Workspace::sayLine(const QString &line) const
         return;
     const QString shown = output->toPlainText();
     appendToOutput(shown.isEmpty() || shown.endsWith(QLatin1Char('\n')) ? line : QLatin1Char('\n') + line);
+}
+
+void Workspace::sayLines(const QList<OutputLine> &lines) const
+{
+    if (outputPlaces) {
+        outputPlaces->say(lines);
+        return;
+    }
+    for (const OutputLine &line : lines)
+        sayLine(line.text);
 }
 
 QString Workspace::outputText() const

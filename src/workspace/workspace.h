@@ -19,6 +19,8 @@ namespace kelda {
 
 class Editor;
 class ProcessBackend;
+class OutputPlaces;
+struct OutputLine;
 class RecoveryKeeper;
 
 // The state every command reads and writes: the platform profile, where the
@@ -48,6 +50,7 @@ struct Workspace {
     Editor *editor = nullptr;            // SynEdit1
     QPlainTextEdit *output = nullptr;    // Memo1
     ProcessBackend *processes = nullptr; // where children start
+    OutputPlaces *outputPlaces = nullptr; // lines of the pane that lead into the editor
     Dialogs *dialogs = nullptr;
     RecoveryKeeper *recovery = nullptr; // copies of text a command would lose
 
@@ -63,6 +66,9 @@ struct Workspace {
     void appendToOutput(const QString &text) const;
     // Puts one line below what the output pane shows.
     void sayLine(const QString &line) const;
+    // Puts lines below what the output pane shows; those naming a place in
+    // the editor lead there on a double-click or Enter.
+    void sayLines(const QList<OutputLine> &lines) const;
     QString outputText() const;
 
     // A command is about to replace or drop the editor's text: its unsaved

@@ -2,16 +2,19 @@
 // program really running in the document folder.
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
+#include "compile_run/error_marks.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace kelda;
 using namespace kelda::test;
@@ -131,7 +134,7 @@ private slots:
             QCOMPARE(h.dialogs.errors, QStringList{compileTexts::exitedHeading(source(), 1)});
             QVERIFY2(h.dialogs.errorDetails.value(0).startsWith(diagnostic), qPrintable(h.dialogs.errorDetails.value(0)));
             QVERIFY(h.dialogs.errorDetails.value(0).contains("\n        int x = 1\n"));
-            QCOMPARE(h.ws().outputText(), "javac -encoding utf8 " + source());
+            QCOMPARE(h.ws().outputText().section('\n', 0, 0), "javac -encoding utf8 " + source());
             QCOMPARE(h.editor().lines(), broken);
             int line = -1, column = -1;
             h.editor().getCursorPosition(&line, &column);
@@ -194,6 +197,74 @@ private slots:
                  qPrintable(h.dialogs.errors[0]));
         QCOMPARE(h.ws().outputText(), jdk + "/bin/javac -encoding utf8 " + source());
         QCOMPARE(readBytes(source()), QByteArray(helloSource(false).join('\n') + '\n')); // saved all the same
+    }
+
+    // The pane after a good, a warning-only and a two-error compile: the echo
+    // first, byte for byte, then how it ended and each of javac's findings;
+    // a double-click on a finding puts the caret on its place.
+    void paneSaysHowTheCompileEnded_data()
+    {
+        QTest::addColumn<Lines>("text");
+        QTest::addColumn<QStringList>("said");       // the lines below the echo, each starting so
+        QTest::addColumn<int>("clicked");            // the pane line double-clicked; -1: none
+        QTest::addColumn<QList<int>>("caret");       // line, column after it
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<QList<int>>("marked");
+        const Lines good{"public class Hello {", "    public static void main(String[] a) {", "    }", "}"};
+        Lines warned = good;
+        warned[2] = "        Integer i = new Integer(5); }";
+        Lines broken = good;
+        broken.insert(2, "        int count = 0; cuont++;");
+        broken.insert(3, "        String s = \"a\"; int n = s.length;");
+        QTest::newRow("good") << good << QStringList{"Готово: ошибок нет, создан Hello.class"} << -1
+                              << QList<int>{0, 0} << 0 << QList<int>{};
+        QTest::newRow("warnings only: no window, the warning marked and leading to its place")
+            << warned
+            << QStringList{"Готово: ошибок нет, создан Hello.class, но есть 1 предупреждение:",
+                           "Строка 3, предупреждение: «Integer(int)» устарело"}
+            << 2 << QList<int>{2, 20} << 0 << QList<int>{2};
+        QTest::newRow("two errors: each said in javac's order")
+            << broken
+            << QStringList{"Компиляция не удалась: 2 ошибки, файл .class не создан.",
+                           "Строка 3, ошибка: Проверьте написание: может быть, вы имели в виду «count»? Java не знает "
+                           "переменную «cuont».",
+                           "Строка 4, ошибка: «length» у String — это метод"}
+            << 3 << QList<int>{3, 33} << 1 << QList<int>{2, 3}; // javac points at the dot
+    }
+    void paneSaysHowTheCompileEnded()
+    {
+        QFETCH(Lines, text);
+        QFETCH(QStringList, said);
+        QFETCH(int, clicked);
+        QFETCH(QList<int>, caret);
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        open(h, text);
+        h.editor().setCursorPosition(0, 0);
+        h.trigger("MenuItemCompileOnly");
+
+        QTEST(int(h.dialogs.errors.size()), "reports");
+        const QStringList pane = h.ws().outputText().split('\n');
+        QCOMPARE(pane.value(0), "javac -encoding utf8 " + source());
+        QCOMPARE(pane.size(), said.size() + 1);
+        for (qsizetype i = 0; i < said.size(); ++i)
+            QVERIFY2(pane[i + 1].startsWith(said[i]), qPrintable(pane[i + 1]));
+        QList<int> marked;
+        for (const ErrorMarks::Mark &m : h.window().errorMarks().standing())
+            marked.append(m.line);
+        QTEST(marked, "marked");
+
+        if (clicked >= 0) {
+            QPlainTextEdit *output = h.window().outputPane();
+            const QTextCursor at(output->document()->findBlockByNumber(clicked));
+            output->setTextCursor(at);
+            output->ensureCursorVisible();
+            QTest::mouseDClick(output->viewport(), Qt::LeftButton, {}, output->cursorRect(at).center());
+        }
+        int line = -1, column = -1;
+        h.editor().getCursorPosition(&line, &column);
+        QCOMPARE((QList<int>{line, column}), caret);
     }
 
     void jarRun()

@@ -195,7 +195,8 @@ private slots:
             QCOMPARE(h.dialogs.errors, QStringList{compileTexts::stoppedHeading(src())});
             QVERIFY(!running(file("javac.pid")));
             QTRY_VERIFY(!running(file("child.pid")));
-            QCOMPARE(h.ws().outputText(), jdk() + "/bin/javac -encoding utf8 " + src());
+            QCOMPARE(h.ws().outputText(), jdk() + "/bin/javac -encoding utf8 " + src() + "\n"
+                                          + compileTexts::failedLine(compileTexts::stoppedHeading(src())));
             QVERIFY(!QFileInfo::exists(file("java.log")));
         } else {
             QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));

@@ -1,10 +1,13 @@
 // The explanation table against the installed javac: each row compiles a
 // small broken source, so a JDK whose wording differs is caught here.
 #include "compile_run/rules/javac_diagnostics.h"
+#include "compile_run/rules/compile_report.h"
+#include "compile_run/rules/java_commands.h"
 #include "compile_run/rules/javac_explanations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -79,6 +82,20 @@ private slots:
             "ничего делать не нужно");
         row("deprecation note", "void m() { new java.util.Date().getYear(); int z = \"\"; }", "устаревший");
         row("removal warning", "void m() { Integer i = new Integer(5); int z = \"\"; }", "«Integer(int)» устарело");
+        row("a method written as a field", "void m() { int n = \"a\".length; }", "«length()»");
+        row("an array's length written as a method", "void m() { int[] a = {}; int k = a.length(); }",
+            "поле length, его пишут без скобок");
+        row("a slip of a declared name", "void m() { int count = 0; cuont++; }",
+            "вы имели в виду «count»? Java не знает переменную «cuont»");
+        row("super in a static method", "static void m() { super.toString(); }", "в статическом методе");
+        row("super() not first", "Main() { int x = 1; super(); }", "первой командой конструктора");
+        QTest::newRow("import in the middle of the file")
+            << "Main.java" << QByteArray("public class Main { }\nimport java.util.List;\n")
+            << "import стоит не на своём месте";
+        QTest::newRow("no JavaFX in this JDK")
+            << "Main.java" << QByteArray("import javafx.application.Application;\npublic class Main { }\n")
+            << "нет JavaFX";
+        row("@Override on nothing", "@Override public void foo() {}", "уберите @Override");
     }
     void explainsWhatJavacSays()
     {
@@ -102,10 +119,83 @@ private slots:
 
         const QList<JavacDiagnostic> diagnostics = parseJavacDiagnostics(said);
         QVERIFY2(!diagnostics.isEmpty(), qPrintable(said));
+        const QStringList names = sourceNames(source.split('\n'));
         bool found = false;
         for (const JavacDiagnostic &d : diagnostics)
-            found = found || explainDiagnostic(d).contains(fragment);
+            found = found || explainDiagnostic(d, names).contains(fragment);
         QVERIFY2(found, qPrintable("not explained as expected:\n" + said));
+    }
+
+    // A public class in a file of another name: the mark goes on the
+    // class's name, not on "class".
+    void publicClassInTheWrongFilePointsAtItsName()
+    {
+        QTemporaryDir dir;
+        writeSource(dir, "Other.java", "public class Main { }\n");
+        const QList<JavacDiagnostic> diagnostics = parseJavacDiagnostics(compile(dir, "Other.java"));
+        QCOMPARE(diagnostics.size(), 1);
+        QCOMPARE(diagnosticColumn(diagnostics[0]), 13);
+    }
+
+    // javac speaks the system's language where its JDK has one; given the
+    // compile's environment it speaks English whatever the locale, and the
+    // runtime's notice of that is no part of what is read.
+    void anySystemLanguageReadsAsEnglish()
+    {
+        const QString localedef = QStandardPaths::findExecutable("localedef");
+        if (localedef.isEmpty())
+            QSKIP("no localedef to make a Japanese locale with");
+        QTemporaryDir locales;
+        QProcess make;
+        make.start(localedef, {"-i", "ja_JP", "-f", "UTF-8", locales.filePath("ja_JP.UTF-8")});
+        QVERIFY(make.waitForFinished(120000));
+        if (!QFileInfo::exists(locales.filePath("ja_JP.UTF-8")))
+            QSKIP("the system's locale sources lack ja_JP");
+
+        QTemporaryDir dir;
+        writeSource(dir, "Main.java", "public class Main { void m() { int x = y; } }\n");
+        QProcessEnvironment japanese = QProcessEnvironment::systemEnvironment();
+        japanese.insert("LOCPATH", locales.path());
+        japanese.insert("LANG", "ja_JP.UTF-8");
+        japanese.insert("LC_ALL", "ja_JP.UTF-8");
+        japanese.remove("JAVA_TOOL_OPTIONS");
+
+        // Without it, the test would prove nothing: javac speaks Japanese here.
+        const QString native = compile(dir, "Main.java", japanese);
+        QVERIFY2(!native.contains("cannot find symbol"), qPrintable(native));
+
+        QProcessEnvironment english = japanese;
+        for (const QString &setting : javacEnvironment(QString()))
+            english.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        ChildEnd end;
+        end.exitCode = 1;
+        end.output = compile(dir, "Main.java", english).toUtf8();
+        const QString read = javacOutputText(end);
+        QVERIFY2(read.startsWith("Main.java:1: error: cannot find symbol\n"), qPrintable(read));
+        const QList<JavacDiagnostic> diagnostics = parseJavacDiagnostics(read);
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY(explainDiagnostic(diagnostics[0]).contains("переменную «y»"));
+    }
+
+private:
+    static void writeSource(const QTemporaryDir &dir, const QString &file, const QByteArray &source)
+    {
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(source);
+    }
+
+    QString compile(const QTemporaryDir &dir, const QString &file,
+                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess javac;
+        javac.setWorkingDirectory(dir.path());
+        javac.setProcessChannelMode(QProcess::MergedChannels);
+        javac.setProcessEnvironment(environment);
+        javac.start(m_javac, {"-J-XX:TieredStopAtLevel=1", "-J-XX:+UseSerialGC", "-encoding", "utf8", file});
+        if (!javac.waitForFinished(120000))
+            return QString();
+        return QString::fromUtf8(javac.readAll());
     }
 };
 

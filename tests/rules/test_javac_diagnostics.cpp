@@ -162,6 +162,22 @@ private slots:
         row("recompile note", "Recompile with -Xlint:unchecked for details.", {}, {"ничего делать не нужно"});
         row("removal warning", "[removal] Integer(int) in Integer has been deprecated and marked for removal", {},
             {"«Integer(int)»"});
+        row("a method written as a field", "cannot find symbol", {"  symbol:   variable length", "  location: class String"},
+            {"«length» у String — это метод", "«length()»"});
+        row("a method written as a field, on a variable", "cannot find symbol",
+            {"  symbol:   variable size", "  location: variable list of type ArrayList<Integer>"}, {"«size()»"});
+        row("an array's length written as a method", "cannot find symbol",
+            {"  symbol:   method length()", "  location: variable a of type int[]"}, {"поле length", "без скобок"});
+        row("an unknown field of a known class is no method", "cannot find symbol",
+            {"  symbol:   variable lenght", "  location: class String"}, {"переменную «lenght»"});
+        row("super in a static method", "non-static variable super cannot be referenced from a static context", {},
+            {"«super» означает текущий объект", "статическом методе"});
+        row("super() not first", "call to super must be first statement in constructor", {},
+            {"«super(…)»", "первой командой конструктора"});
+        row("JavaFX missing", "package javafx.application does not exist", {}, {"нет JavaFX", "openjfx"});
+        row("another package missing", "package java.utill does not exist", {}, {"Пакета «java.utill» нет"});
+        row("@Override on nothing", "method does not override or implement a method from a supertype", {},
+            {"@Override", "toString"});
         row("unknown", "modifier private not allowed here", {}, {});
         row("unknown, near a known wording", "cannot find symbol here and there", {}, {});
     }
@@ -175,6 +191,41 @@ private slots:
             QCOMPARE(explanation, QString());
         for (const QString &fragment : fragments)
             QVERIFY2(explanation.contains(fragment), qPrintable(explanation + " lacks " + fragment));
+    }
+
+    // A name javac cannot find that is a slip of a name of the source: the
+    // slip is said first, then what else may be wrong.
+    void slipOfANameInTheSource_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("meant"); // empty: no guess
+        const QStringList names{"count", "total", "Scanner", "x", "println"};
+        QTest::newRow("two letters swapped") << "variable cuont" << "count";
+        QTest::newRow("a letter dropped") << "variable tota" << "total";
+        QTest::newRow("big and small letters") << "class scanner" << "Scanner";
+        QTest::newRow("a method") << "method printn(String)" << "println";
+        QTest::newRow("a one-letter name is no slip") << "variable y" << "";
+        QTest::newRow("nothing near") << "variable summa" << "";
+    }
+    void slipOfANameInTheSource()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, meant);
+        const QStringList names{"count", "total", "Scanner", "x", "println"};
+        const QString explanation =
+            explainDiagnostic(diagnostic("cannot find symbol", {"  symbol:   " + symbol, "  location: class A"}), names);
+        const QString guess = "Проверьте написание: может быть, вы имели в виду «" + meant + "»? Java не знает";
+        if (meant.isEmpty())
+            QVERIFY2(!explanation.contains("вы имели в виду"), qPrintable(explanation));
+        else
+            QVERIFY2(explanation.startsWith(guess), qPrintable(explanation));
+    }
+
+    void namesOfTheSource()
+    {
+        const QStringList names = sourceNames({"public class A { // comment word", "  int count = \"text\"; /* hid",
+                                               "den */ String s; count++; }"});
+        QCOMPARE(names, (QStringList{"A", "count", "String", "s"}));
     }
 
     // javac's lines stay as it printed them; the explanation goes beneath the
@@ -200,6 +251,7 @@ private slots:
             "Note: /w/A.java uses unchecked or unsafe operations.",
             compileTexts::explanationLine(explainDiagnostic(report.diagnostics[2])),
             "2 errors",
+            compileTexts::explanationLine(compileTexts::javacWordsLine(2, 0, false, false)),
         };
         QCOMPARE(shown.text.split('\n'), expected);
         QCOMPARE(shown.entries.size(), 3);
@@ -209,7 +261,7 @@ private slots:
         QCOMPARE(shown.entries[1].lineCount, 4);
         QCOMPARE(shown.entries[2].firstLine, 7);
         QCOMPARE(shown.entries[2].lineCount, 2);
-        QCOMPARE(shown.asideLines, (QList<int>{4, 8}));
+        QCOMPARE(shown.asideLines, (QList<int>{4, 8, 10}));
         QCOMPARE(shown.startEntry, 1);
         QCOMPARE(shown.entryAt(9), -1);
         QVERIFY(expected[4].contains("Пояснение: "));

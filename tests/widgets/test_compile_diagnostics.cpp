@@ -1,6 +1,9 @@
 // After a failed compile: the report's entries and where they lead, and the
 // marks in the editor, against a fake javac that prints given diagnostics.
 #include "compile_run/error_marks.h"
+#include "app/main_window.h"
+#include "workspace/output_places.h"
+#include "workspace/workspace.h"
 #include "compile_run/rules/compile_report.h"
 #include "editor/editor.h"
 #include "process/process_runner.h"
@@ -10,10 +13,12 @@
 
 #include <cstdint>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -165,11 +170,12 @@ private slots:
                               "        int x = y;", "                ^", "  symbol:   variable y",
                               "  location: class Hello"}));
         QVERIFY(lines[symbol.firstLine + 1].startsWith("    Пояснение: Java не знает переменную «y»"));
-        QCOMPARE(shown.asideLines.size(), 4);
+        QCOMPARE(shown.asideLines.size(), 5); // and javac's closing words
         // The unknown message stands as javac wrote it, with nothing beneath.
         QCOMPARE(lines.mid(0, 3), (QStringList{"./Other.java:1: error: modifier private not allowed here",
                                                "private class Other {}", "        ^"}));
-        QCOMPARE(lines.last(), QString("1 warning"));
+        QCOMPARE(lines[lines.size() - 2], QString("1 warning"));
+        QVERIFY(lines.last().contains("«1 warning» — 1 предупреждение"));
 
         QTEST(caret(h.editor()), "caret");
         QCOMPARE(h.editor().lines(), source);
@@ -283,6 +289,49 @@ private slots:
         QCOMPARE(h.dialogs.errors.size(), 2);
     }
 
+    // javac counts a line in UTF-16 units: an emoji is two of its columns and
+    // one character of the editor. The underline, the report's caret and the
+    // pane's line all land on the word javac points at.
+    void emojiBeforeTheErrorShiftsNothing()
+    {
+        Harness h;
+        h.ws().currentFile = file();
+        const Lines text{"public class Hello {", "    String s = \"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\"; int x = y;", "}"};
+        h.editor().setLines(text);
+        // Two emoji, four of javac's columns: "y" is its column 31, the
+        // editor's character 29.
+        compile(h, 1,
+                "{src}:2: error: cannot find symbol\n    String s = \"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\"; int x = y;\n"
+                "                               ^\n  symbol:   variable y\n  location: class Hello\n1 error\n");
+        Editor &e = h.editor();
+        const int y = int(QString::fromUtf8(text[1]).toUcs4().indexOf(U'y'));
+        QCOMPARE(y, 29);
+        const int start = send(e, QsciScintillaBase::SCI_POSITIONFROMLINE, 1);
+        const int yPosition = send(e, QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), y);
+        const auto underlinedAt = [&](int position) {
+            return send(e, QsciScintillaBase::SCI_INDICATORVALUEAT, ErrorMarks::errorIndicator, position) != 0;
+        };
+        QVERIFY(underlinedAt(yPosition));
+        QVERIFY(!underlinedAt(yPosition - 1));
+        QVERIFY(!underlinedAt(yPosition + 1));
+        QCOMPARE(caret(e), (Place{1, y}));
+
+        // The pane's line leads there too, on Enter.
+        e.setCursorPosition(0, 0);
+        QPlainTextEdit *pane = h.window().outputPane();
+        QCOMPARE(pane->document()->findBlockByNumber(2).text().left(30), QString("Строка 2, ошибка: Java не знае"));
+        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(2)));
+        QTest::keyClick(pane, Qt::Key_Return);
+        QCOMPARE(caret(e), (Place{1, y}));
+        // A line that leads nowhere, and one no longer shown, leave the caret.
+        e.setCursorPosition(0, 0);
+        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(1)));
+        QTest::keyClick(pane, Qt::Key_Return);
+        h.ws().showInOutput("other");
+        QVERIFY(!h.ws().outputPlaces->go(2));
+        QCOMPARE(caret(e), (Place{0, 0}));
+    }
+
     // Marks are not text: the saved file and the HTML page are the same with
     // them as without.
     void marksAreNoPartOfTheText()
@@ -326,14 +375,27 @@ private slots:
         detail.startEntry = 1;
 
         int startLine = -1;
-        QString copied;
+        QString copied, title;
+        bool indentHangs = false, bandsWholeLines = true, titleFits = false;
         whenModalShown([&](QWidget *dialog) {
-            auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail");
+            auto *box = dialog->findChild<QTextEdit *>("ErrorDetail");
             if (!box) {
                 dialog->close();
                 return;
             }
             startLine = box->textCursor().blockNumber();
+            // A wrapped line goes on at its own indent, and the entry's band
+            // covers every row of it; the title is the program's name, whole.
+            const QTextBlockFormat aside = box->document()->findBlockByNumber(4).blockFormat();
+            indentHangs = aside.leftMargin() > 0 && aside.textIndent() == -aside.leftMargin()
+                          && box->document()->findBlockByNumber(3).blockFormat().leftMargin() == 0;
+            for (const QTextEdit::ExtraSelection &band : box->extraSelections()) {
+                const QTextBlock block = box->document()->findBlock(band.cursor.selectionStart());
+                bandsWholeLines = bandsWholeLines && band.cursor.selectionStart() == block.position()
+                                  && band.cursor.selectionEnd() >= block.position() + block.length() - 1;
+            }
+            title = dialog->windowTitle();
+            titleFits = dialog->width() > QFontMetrics(dialog->font()).horizontalAdvance(title);
             box->selectAll();
             box->copy();
             copied = QGuiApplication::clipboard()->text();
@@ -355,6 +417,10 @@ private slots:
 
         QCOMPARE(startLine, 3);
         QCOMPARE(copied, detail.text);
+        QVERIFY(indentHangs);
+        QVERIFY(bandsWholeLines);
+        QCOMPARE(title, QApplication::applicationDisplayName());
+        QVERIFY(titleFits);
         QTEST(result, "result");
     }
 };

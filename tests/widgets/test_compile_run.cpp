@@ -1,6 +1,7 @@
 // Compile, run, windowed run and jar run against the recording process backend.
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
+#include "compile_run/rules/java_commands.h"
 #include "editor/editor.h"
 #include "base/text_file.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QScrollBar>
@@ -134,7 +136,10 @@ private slots:
         QCOMPARE(s.executable, executable);
         QCOMPARE(s.arguments, arguments);
         QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
-        QCOMPARE(h.ws().outputText(), fill(echo));
+        // The echo stays the pane's first line; a compile says below it how it ended.
+        QCOMPARE(h.ws().outputText().section('\n', 0, 0), fill(echo));
+        // javac alone is told to speak English; the command line stays.
+        QCOMPARE(s.environment, s.awaited ? javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")) : QStringList());
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";
@@ -228,8 +233,8 @@ private slots:
         QCOMPARE(h.dialogs.questions, QStringList(leaveAnswers.size(), compileTexts::stopQuestion));
         QCOMPARE(h.processes.starts.size(), starts);
         QCOMPARE(h.processes.waited, QList<int>{1});
-        QCOMPARE(h.ws().outputText(), starts == 1 ? "javac -d ./ -encoding utf8 " + source()
-                                                  : "java -cp " + folder() + " demo.app.Hello");
+        QCOMPARE(h.ws().outputText().section('\n', 0, 0), starts == 1 ? "javac -d ./ -encoding utf8 " + source()
+                                                                       : "java -cp " + folder() + " demo.app.Hello");
         if (heading.isEmpty()) {
             QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         } else {
@@ -265,7 +270,7 @@ private slots:
         whenModalShown([&](QWidget *dialog) {
             if (auto *label = dialog->findChild<QLabel *>("ErrorText"))
                 heading = label->text();
-            if (auto *box = dialog->findChild<QPlainTextEdit *>("ErrorDetail")) {
+            if (auto *box = dialog->findChild<QTextEdit *>("ErrorDetail")) {
                 shown = box->toPlainText();
                 // What the box asks for, not what this machine's fonts resolve to.
                 const QFont font = box->font();

@@ -2,6 +2,9 @@
 
 #include "compile_run/rules/javac_explanations.h"
 
+#include "base/rules/paths.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kelda {
@@ -10,9 +13,16 @@ namespace compileTexts {
 
 const QString stopQuestion = QStringLiteral("Компиляция ещё не закончилась.\nОстановить её?");
 
+// javac ends with 1 when the source has errors; other codes mean it could
+// not do its work at all (a wrong argument, a file it cannot read, no memory).
 QString exitedHeading(const QString &sourceFile, int exitCode)
 {
-    return QStringLiteral("Компиляция не удалась: javac завершился с кодом %1.\nФайл: %2")
+    if (exitCode == 1)
+        return QStringLiteral("Компиляция не удалась: javac нашёл в программе ошибки, файл .class не создан.\n"
+                              "Файл: %1")
+            .arg(sourceFile);
+    return QStringLiteral("Компиляция не удалась: javac не смог выполнить работу (код завершения %1), файл "
+                          ".class не создан.\nФайл: %2")
         .arg(exitCode)
         .arg(sourceFile);
 }
@@ -37,7 +47,96 @@ QString explanationLine(const QString &explanation)
     return QStringLiteral("    Пояснение: ") + explanation;
 }
 
+namespace {
+
+// "1 ошибка", "2 ошибки", "5 ошибок".
+QString counted(int n, const char *one, const char *few, const char *many)
+{
+    const int tens = n % 100;
+    const int units = n % 10;
+    const char *word = (tens >= 11 && tens <= 14) ? many : units == 1 ? one : (units >= 2 && units <= 4) ? few : many;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+QString errorsCounted(int n)
+{
+    return counted(n, "ошибка", "ошибки", "ошибок");
+}
+
+QString warningsCounted(int n)
+{
+    return counted(n, "предупреждение", "предупреждения", "предупреждений");
+}
+
+} // namespace
+
+QString succeededLine(const QString &classFile, int warnings)
+{
+    if (warnings == 0)
+        return QStringLiteral("Готово: ошибок нет, создан %1").arg(classFile);
+    return QStringLiteral("Готово: ошибок нет, создан %1, но есть %2:").arg(classFile, warningsCounted(warnings));
+}
+
+QString failedCountLine(int errors)
+{
+    return QStringLiteral("Компиляция не удалась: %1, файл .class не создан.").arg(errorsCounted(errors));
+}
+
+QString detailAdvice(const QString &option, const QString &fileName)
+{
+    return QStringLiteral("Подробности покажет команда «javac %1 %2», набранная в терминале в папке программы.")
+        .arg(option, fileName);
+}
+
+QString failedLine(const QString &heading)
+{
+    return heading.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString javacWordsLine(int errors, int warnings, bool symbol, bool location)
+{
+    QStringList words;
+    if (errors > 0)
+        words.append(QStringLiteral("«%1» — %2")
+                         .arg(errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors),
+                              errorsCounted(errors)));
+    if (warnings > 0)
+        words.append(QStringLiteral("«%1» — %2")
+                         .arg(warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(warnings),
+                              warningsCounted(warnings)));
+    if (symbol)
+        words.append(QStringLiteral("«symbol:» — имя, которое Java не нашла"));
+    if (location)
+        words.append(QStringLiteral("«location:» — где она его искала"));
+    if (words.isEmpty())
+        return QString();
+    return QStringLiteral("Слова javac: ") + words.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 } // namespace compileTexts
+
+namespace {
+
+// "Строка 3, ошибка", "Other.java, строка 1, предупреждение", "Замечание".
+QString placeWords(const Profile &profile, const QString &sourceFile, const JavacDiagnostic &d)
+{
+    const QString kind = d.kind == JavacDiagnostic::Kind::Error     ? QStringLiteral("ошибка")
+                         : d.kind == JavacDiagnostic::Kind::Warning ? QStringLiteral("предупреждение")
+                                                                    : QStringLiteral("замечание");
+    if (d.line == 0)
+        return kind.left(1).toUpper() + kind.mid(1);
+    if (sameSourceFile(profile, d.file, sourceFile))
+        return QStringLiteral("Строка %1, %2").arg(d.line).arg(kind);
+    return QStringLiteral("%1, строка %2, %3").arg(fileNamePart(d.file, profile)).arg(d.line).arg(kind);
+}
+
+// javac's own message, set apart: "[javac: cannot find symbol]".
+QString javacSaid(const JavacDiagnostic &d)
+{
+    return QStringLiteral("[javac: %1]").arg(d.message);
+}
+
+} // namespace
 
 int firstErrorLine(const Profile &profile, const QString &sourceFile, const QString &diagnostics)
 {
@@ -64,7 +163,7 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
         ReportEntry entry;
         entry.firstLine = int(out.size());
         copyUpTo(d.firstTextLine + 1);
-        const QString explanation = explainDiagnostic(d);
+        const QString explanation = explainDiagnostic(d, report.sourceNames);
         if (!explanation.isEmpty()) {
             shown.asideLines.append(int(out.size()));
             out.append(compileTexts::explanationLine(explanation));
@@ -74,32 +173,42 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
         shown.entries.append(entry);
     }
     copyUpTo(javacLines.size());
+    // javac's closing counts ("2 errors", "1 warning") and the labels of its
+    // further lines, said in Russian once, below all of it.
+    static const QRegularExpression count(QStringLiteral("^(\\d{1,9}) (error|warning)s?$"));
+    int errors = 0;
+    int warnings = 0;
+    for (const QString &line : javacLines) {
+        const QRegularExpressionMatch m = count.match(line);
+        if (m.hasMatch())
+            (m.captured(2) == QLatin1String("error") ? errors : warnings) = m.captured(1).toInt();
+    }
+    bool symbol = false;
+    bool location = false;
+    for (const JavacDiagnostic &d : report.diagnostics) {
+        for (const QString &line : d.more) {
+            symbol = symbol || line.trimmed().startsWith(QLatin1String("symbol:"));
+            location = location || line.trimmed().startsWith(QLatin1String("location:"));
+        }
+    }
+    const QString words = compileTexts::javacWordsLine(errors, warnings, symbol, location);
+    if (!words.isEmpty()) {
+        shown.asideLines.append(int(out.size()));
+        out.append(compileTexts::explanationLine(words));
+    }
     shown.text = out.join(QLatin1Char('\n'));
     shown.startEntry = firstErrorInFile(profile, sourceFile, report.diagnostics);
     return shown;
 }
 
-QString markText(const JavacDiagnostic &diagnostic)
+QString markText(const JavacDiagnostic &diagnostic, const QStringList &sourceNames)
 {
-    const QString explanation = explainDiagnostic(diagnostic);
+    const QString explanation = explainDiagnostic(diagnostic, sourceNames);
     return explanation.isEmpty() ? diagnostic.message : diagnostic.message + QLatin1Char('\n') + explanation;
 }
 
-CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end)
+QString javacOutputText(const ChildEnd &end)
 {
-    CompileReport report;
-    switch (end.kind) {
-    case ChildEnd::Kind::Exited:
-        report.text = compileTexts::exitedHeading(sourceFile, end.exitCode);
-        break;
-    case ChildEnd::Kind::Crashed:
-        report.text = compileTexts::crashedHeading(sourceFile);
-        break;
-    case ChildEnd::Kind::Stopped:
-        report.text = compileTexts::stoppedHeading(sourceFile);
-        break;
-    }
-
     QByteArray shown = end.output;
     qint64 notShown = end.outputDropped;
     if (notShown > 0) {
@@ -119,12 +228,85 @@ CompileReport compileFailureReport(const Profile &profile, const QString &source
             detail += QLatin1Char('\n');
         detail += compileTexts::cutNote(notShown);
     }
+    // The Java runtime says so when it takes options from the environment;
+    // that is no word of javac's.
+    static const QRegularExpression runtimeNotice(QStringLiteral("^Picked up (JAVA_TOOL_OPTIONS|_JAVA_OPTIONS|JDK_JAVA_OPTIONS): .*\\n?"),
+                                                  QRegularExpression::MultilineOption);
+    detail.remove(runtimeNotice);
     while (detail.endsWith(QLatin1Char('\n')))
         detail.chop(1);
+    return detail;
+}
+
+CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end)
+{
+    CompileReport report;
+    switch (end.kind) {
+    case ChildEnd::Kind::Exited:
+        report.text = compileTexts::exitedHeading(sourceFile, end.exitCode);
+        break;
+    case ChildEnd::Kind::Crashed:
+        report.text = compileTexts::crashedHeading(sourceFile);
+        break;
+    case ChildEnd::Kind::Stopped:
+        report.text = compileTexts::stoppedHeading(sourceFile);
+        break;
+    }
+
+    const QString detail = javacOutputText(end);
     report.detail = detail;
     report.diagnostics = parseJavacDiagnostics(detail);
     report.errorLine = firstErrorLine(profile, sourceFile, detail);
     return report;
+}
+
+QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceFile, const QString &packageName,
+                                  const ChildEnd &end, const QList<QByteArray> &sourceLines)
+{
+    const QList<JavacDiagnostic> diagnostics = parseJavacDiagnostics(javacOutputText(end));
+    const QStringList names = sourceNames(sourceLines);
+    QList<OutcomeLine> out;
+    int errors = 0;
+    int warnings = 0;
+    for (const JavacDiagnostic &d : diagnostics) {
+        errors += d.kind == JavacDiagnostic::Kind::Error ? 1 : 0;
+        warnings += d.kind == JavacDiagnostic::Kind::Warning ? 1 : 0;
+    }
+    if (end.succeeded()) {
+        QString classFile = classBaseName(fileNamePart(sourceFile, profile)) + QStringLiteral(".class");
+        if (!packageName.isEmpty())
+            classFile = QString(packageName).replace(QLatin1Char('.'), profile.pathSep) + profile.pathSep + classFile;
+        out.append({compileTexts::succeededLine(classFile, warnings)});
+    } else {
+        const CompileReport report = compileFailureReport(profile, sourceFile, end);
+        QString first = compileTexts::failedLine(report.text);
+        if (errors > 0 && end.kind == ChildEnd::Kind::Exited)
+            first = compileTexts::failedCountLine(errors);
+        out.append({first});
+    }
+    static const QRegularExpression recompile(QStringLiteral("^Recompile with (-Xlint:\\S+) for details\\.$"));
+    for (const JavacDiagnostic &d : diagnostics) {
+        const QRegularExpressionMatch advice = recompile.match(d.message);
+        if (d.kind == JavacDiagnostic::Kind::Note && advice.hasMatch() && !out.isEmpty() && out.size() > 1) {
+            // The note it belongs to says how to see the detail.
+            out.last().text += QLatin1Char(' ')
+                               + compileTexts::detailAdvice(advice.captured(1), fileNamePart(sourceFile, profile));
+            continue;
+        }
+        OutcomeLine line;
+        const QString explanation = explainDiagnostic(d, names);
+        const QString said = d.kind == JavacDiagnostic::Kind::Note ? explanation : shortExplanation(explanation);
+        line.text = placeWords(profile, sourceFile, d) + QStringLiteral(": ")
+                    + (said.isEmpty() ? QString() : said + QLatin1Char(' ')) + javacSaid(d);
+        if (d.line > 0 && d.line <= sourceLines.size() && sameSourceFile(profile, d.file, sourceFile)) {
+            line.line = d.line;
+            const int column = diagnosticColumn(d);
+            if (column >= 0)
+                line.column = characterColumn(QString::fromUtf8(sourceLines[d.line - 1]), column);
+        }
+        out.append(line);
+    }
+    return out;
 }
 
 } // namespace kelda

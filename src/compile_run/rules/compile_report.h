@@ -5,7 +5,10 @@
 #include "base/rules/profile.h"
 #include "workspace/rules/report_detail.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kelda {
 
@@ -21,6 +24,17 @@ QString stoppedHeading(const QString &sourceFile);
 QString cutNote(qint64 bytesNotShown);
 // Puts an explanation beneath javac's message in the report.
 QString explanationLine(const QString &explanation);
+// The output pane's line after a compile without errors, naming the class
+// file made (relative to the document folder) and counting the warnings.
+QString succeededLine(const QString &classFile, int warnings);
+// The output pane's first line after a failed compile: the errors counted,
+// or the heading's first line when javac said none.
+QString failedCountLine(int errors);
+QString failedLine(const QString &heading);
+// How to see what a note of javac's sums up.
+QString detailAdvice(const QString &option, const QString &fileName);
+// javac's closing words ("2 errors", "symbol:", "location:") in Russian.
+QString javacWordsLine(int errors, int warnings, bool symbol, bool location);
 } // namespace compileTexts
 
 // What the pupil is told about a compile that did not succeed.
@@ -29,9 +43,31 @@ struct CompileReport {
     QString detail;    // javac's diagnostics as it wrote them, bounded; may be empty
     int errorLine = 0; // the line of the first error, counted from 1, when it lies in the source; else 0
     QList<JavacDiagnostic> diagnostics; // read from the detail
+    QStringList sourceNames; // the names the source uses, for the explanations
 };
 
 CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end);
+
+// javac's output as text, bounded (a cut is said), its line breaks made
+// "\n", without the Java runtime's own notices ("Picked up
+// JAVA_TOOL_OPTIONS: ...") and without trailing line breaks.
+QString javacOutputText(const ChildEnd &end);
+
+// One line of the output pane after a compile; a line that names a place in
+// the source leads there.
+struct OutcomeLine {
+    QString text;
+    int line = 0;    // counted from 1; 0: leads nowhere
+    int column = -1; // in the editor's characters; -1: the line's start
+};
+
+// What the output pane says below the echo when the compile has ended: on
+// success, that it worked, the class file and each warning; on failure, each
+// error and warning in javac's order with its line, a short explanation and
+// javac's message. javac's notes get a line of their own. `sourceLines` are
+// the text javac compiled.
+QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceFile, const QString &packageName,
+                                  const ChildEnd &end, const QList<QByteArray> &sourceLines);
 
 // The line of javac's first error ("File.java:LINE: error: ..."), counted
 // from 1, when that error is in the source file; 0 when there is none or it
@@ -45,6 +81,6 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
 
 // What a mark in the editor says when the pointer rests on it: javac's
 // message and the explanation.
-QString markText(const JavacDiagnostic &diagnostic);
+QString markText(const JavacDiagnostic &diagnostic, const QStringList &sourceNames = {});
 
 } // namespace kelda

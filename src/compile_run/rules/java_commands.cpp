@@ -64,4 +64,11 @@ QString consoleHostPath(const Profile &profile, const QString &programDir)
     return programDir + (profile.isWin() ? QStringLiteral("kelda-console.exe") : QStringLiteral("kelda-console"));
 }
 
+QStringList javacEnvironment(const QString &existingOptions)
+{
+    const QString english = QStringLiteral("-Duser.language=en -Duser.country=US");
+    const QString options = existingOptions.trimmed().isEmpty() ? english : existingOptions.trimmed() + QLatin1Char(' ') + english;
+    return {QStringLiteral("JAVA_TOOL_OPTIONS=") + options};
+}
+
 } // namespace kelda

@@ -39,6 +39,13 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
 // trailing blank; the program is the launcher's name without it.
 JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile);
 
+// What javac's environment gets so that it speaks English whatever the
+// system's language (its messages are read and explained): the Java
+// runtime's options, with the language set after whatever `existingOptions`
+// (the environment's JAVA_TOOL_OPTIONS) hold, as "NAME=value". The command
+// line stays as it is.
+QStringList javacEnvironment(const QString &existingOptions);
+
 // The launcher of the windowed run: "javaw" where the JDK has one (win), the
 // console launcher elsewhere, since Linux JDKs ship no javaw.
 QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName);

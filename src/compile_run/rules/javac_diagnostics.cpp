@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kelda {
 
 namespace {
@@ -133,6 +135,30 @@ int firstErrorInFile(const Profile &profile, const QString &sourceFile, const QL
             return int(i);
     }
     return -1;
+}
+
+int diagnosticColumn(const JavacDiagnostic &d)
+{
+    static const QRegularExpression publicClass(QStringLiteral("^class (\\S+) is public, should be declared in a file named "));
+    const QRegularExpressionMatch m = publicClass.match(d.message);
+    if (!m.hasMatch() || d.column < 0)
+        return d.column;
+    const QRegularExpression named(QStringLiteral("\\bclass\\s+(") + QRegularExpression::escape(m.captured(1))
+                                   + QStringLiteral(")\\b"));
+    const QRegularExpressionMatch at = named.match(d.sourceLine, d.column);
+    return at.hasMatch() ? int(at.capturedStart(1)) : d.column;
+}
+
+int characterColumn(const QString &line, int utf16Column)
+{
+    const qsizetype end = std::min<qsizetype>(std::max(utf16Column, 0), line.size());
+    int characters = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            ++i;
+        ++characters;
+    }
+    return characters;
 }
 
 } // namespace kelda

@@ -42,4 +42,14 @@ bool sameSourceFile(const Profile &profile, QString javacName, QString sourceFil
 // The first error that javac placed in the source, or -1.
 int firstErrorInFile(const Profile &profile, const QString &sourceFile, const QList<JavacDiagnostic> &diagnostics);
 
+// Where in its line a diagnostic points, in javac's count (UTF-16 units):
+// javac's caret, except that a public class in the wrong file points at the
+// class's name rather than at "class". -1 without a caret.
+int diagnosticColumn(const JavacDiagnostic &diagnostic);
+
+// javac counts a line in UTF-16 units, the editor in characters: a column
+// past a character outside the Basic Multilingual Plane (an emoji) is one
+// character less per such character. Clamped to the line.
+int characterColumn(const QString &line, int utf16Column);
+
 } // namespace kelda

@@ -1,6 +1,10 @@
 #include "compile_run/rules/javac_explanations.h"
 
+#include "java/rules/java_tokenizer.h"
+
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -36,40 +40,172 @@ QString expectedTokens(QString what)
     return what;
 }
 
-QString cannotFindSymbol(const JavacDiagnostic &d)
+// The type javac looked in: "class String", "variable s of type String",
+// "variable a of type int[]", "variable l of type ArrayList<Integer>".
+QString locationType(const QString &location)
+{
+    static const QRegularExpression ofType(QStringLiteral("^variable \\S+ of type (.+)$"));
+    static const QRegularExpression kindAndType(QStringLiteral("^(?:class|interface|enum|record) (.+)$"));
+    QRegularExpressionMatch m = ofType.match(location);
+    if (!m.hasMatch())
+        m = kindAndType.match(location);
+    if (!m.hasMatch())
+        return QString();
+    QString type = m.captured(1);
+    const qsizetype generic = type.indexOf(QLatin1Char('<'));
+    if (generic >= 0)
+        type.truncate(generic);
+    const qsizetype dot = type.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && !type.endsWith(QLatin1String("[]")) ? type.mid(dot + 1) : type;
+}
+
+// Methods of the classes a pupil meets first, for telling a method written
+// as a field (and the other way round) from a name that does not exist.
+bool knownMethod(const QString &type, const QString &name)
+{
+    static const QStringList string{"length", "charAt", "isEmpty", "isBlank", "trim", "strip", "toUpperCase",
+                                    "toLowerCase", "substring", "indexOf", "lastIndexOf", "equals",
+                                    "equalsIgnoreCase", "compareTo", "contains", "startsWith", "endsWith",
+                                    "replace", "split", "toCharArray", "chars", "repeat", "hashCode", "toString"};
+    static const QStringList builder{"length", "charAt", "append", "insert", "reverse", "deleteCharAt", "delete",
+                                     "setCharAt", "indexOf", "toString", "isEmpty"};
+    static const QStringList list{"size", "isEmpty", "get", "set", "add", "remove", "clear", "contains", "indexOf",
+                                  "sort", "toString"};
+    static const QStringList scanner{"nextInt", "nextLine", "next", "nextDouble", "nextLong", "nextBoolean",
+                                     "hasNext", "hasNextInt", "hasNextLine", "close"};
+    if (type == QLatin1String("String"))
+        return string.contains(name);
+    if (type == QLatin1String("StringBuilder"))
+        return builder.contains(name);
+    if (type == QLatin1String("ArrayList") || type == QLatin1String("List") || type == QLatin1String("LinkedList"))
+        return list.contains(name);
+    if (type == QLatin1String("Scanner"))
+        return scanner.contains(name);
+    return false;
+}
+
+// Slips of the keyboard: the edits (a letter added, dropped, changed, or two
+// neighbours swapped) that turn one name into the other.
+// Both names are at most kLongestName long.
+constexpr qsizetype kLongestName = 64;
+
+int slipDistance(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    int d[kLongestName + 1][kLongestName + 1];
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+// The name of the source `name` is most likely a slip of: the same but for
+// big and small letters, or one or two slips away (one for short names, none
+// for names of one or two letters).
+QString likelyMeant(const QString &name, const QStringList &names)
+{
+    if (name.isEmpty() || name.size() > kLongestName)
+        return QString();
+    const int allowed = name.size() <= 2 ? 0 : name.size() <= 4 ? 1 : 2;
+    QString best;
+    int bestDistance = 0;
+    for (const QString &candidate : names) {
+        if (candidate == name || candidate.size() > kLongestName
+            || qAbs(candidate.size() - name.size()) > allowed)
+            continue;
+        const int distance = candidate.compare(name, Qt::CaseInsensitive) == 0 ? 0 : slipDistance(name, candidate);
+        if (distance > allowed)
+            continue;
+        if (best.isEmpty() || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QString cannotFindSymbol(const JavacDiagnostic &d, const QStringList &names)
 {
     const QString symbol = further(d, QLatin1String("symbol"));
+    const QString type = locationType(further(d, QLatin1String("location")));
     static const QRegularExpression kindAndName(QStringLiteral("^(variable|method|class|interface|enum|record) (.+)$"));
     const QRegularExpressionMatch m = kindAndName.match(symbol);
     const QString kind = m.captured(1);
     const QString name = m.hasMatch() ? m.captured(2) : symbol;
+    const qsizetype bracket = name.indexOf(QLatin1Char('('));
+    const QString bare = bracket >= 0 ? name.left(bracket) : name;
+
+    // A method written as a field, or a field written as a method.
+    if (kind == QLatin1String("variable") && knownMethod(type, name))
+        return QStringLiteral("«%1» у %2 — это метод, а не переменная: после имени метода нужны круглые "
+                              "скобки, «%1()».")
+            .arg(name, type);
+    if (kind == QLatin1String("method") && type.endsWith(QLatin1String("[]")) && bare == QLatin1String("length"))
+        return QStringLiteral("Длина массива — это поле length, его пишут без скобок: «имя.length», а не "
+                              "«имя.length()» (скобки нужны у строки: «текст.length()»).");
+    if (kind == QLatin1String("method") && (type == QLatin1String("ArrayList") || type == QLatin1String("List"))
+        && (bare == QLatin1String("length") || bare == QLatin1String("count")))
+        return QStringLiteral("Число элементов списка даёт метод size(): «список.size()».");
+
+    const QString meant = kind == QLatin1String("variable") || kind == QLatin1String("method") || !m.hasMatch()
+                              ? likelyMeant(bare, names)
+                              : QString();
+    const QString slip = meant.isEmpty()
+                             ? QString()
+                             : QStringLiteral("Проверьте написание: может быть, вы имели в виду «%1»? ").arg(meant);
     if (kind == QLatin1String("variable"))
-        return QStringLiteral("Java не знает переменную «%1». Объявите её до первого использования "
-                              "(например, «int %1 = 0;») и проверьте, нет ли опечатки: большие и маленькие "
-                              "буквы различаются.")
-            .arg(name);
+        return slip
+               + QStringLiteral("Java не знает переменную «%1». Объявите её до первого использования "
+                                "(например, «int %1 = 0;») и проверьте, нет ли опечатки: большие и маленькие "
+                                "буквы различаются.")
+                     .arg(name);
     if (kind == QLatin1String("method"))
-        return QStringLiteral("Java не знает метод «%1». Проверьте имя метода, большие и маленькие буквы "
-                              "и то, у какого объекта или класса он вызван.")
-            .arg(name);
-    if (m.hasMatch())
-        return QStringLiteral("Java не знает класс «%1». Проверьте написание (имена классов начинаются с "
-                              "большой буквы, например String) или добавьте нужный import.")
-            .arg(name);
+        return slip
+               + QStringLiteral("Java не знает метод «%1». Проверьте имя метода, большие и маленькие буквы "
+                                "и то, у какого объекта или класса он вызван.")
+                     .arg(name);
+    if (m.hasMatch()) {
+        const QString meantClass = likelyMeant(name, names);
+        return (meantClass.isEmpty() ? QString()
+                                     : QStringLiteral("Проверьте написание: может быть, вы имели в виду «%1»? ")
+                                           .arg(meantClass))
+               + QStringLiteral("Java не знает класс «%1». Проверьте написание (имена классов начинаются с "
+                                "большой буквы, например String) или добавьте нужный import.")
+                     .arg(name);
+    }
     if (!name.isEmpty())
-        return QStringLiteral("Java не знает имя «%1». Проверьте, объявлено ли оно, и нет ли опечатки.").arg(name);
+        return slip + QStringLiteral("Java не знает имя «%1». Проверьте, объявлено ли оно, и нет ли опечатки.").arg(name);
     return QStringLiteral("Java не знает это имя. Проверьте, объявлено ли оно, и нет ли опечатки.");
 }
 
 struct Row {
     QRegularExpression message;
-    std::function<QString(const JavacDiagnostic &, const QRegularExpressionMatch &)> explain;
+    std::function<QString(const JavacDiagnostic &, const QRegularExpressionMatch &, const QStringList &)> explain;
 };
 
 using Match = QRegularExpressionMatch;
 using Diag = JavacDiagnostic;
 
 Row row(const char *pattern, std::function<QString(const Diag &, const Match &)> explain)
+{
+    return Row{QRegularExpression(QStringLiteral("^") + QString::fromLatin1(pattern) + QStringLiteral("$")),
+               [explain = std::move(explain)](const Diag &d, const Match &m, const QStringList &) {
+                   return explain(d, m);
+               }};
+}
+
+// A row whose explanation looks at the names of the source too.
+Row rowWithNames(const char *pattern, std::function<QString(const Diag &, const Match &, const QStringList &)> explain)
 {
     return Row{QRegularExpression(QStringLiteral("^") + QString::fromLatin1(pattern) + QStringLiteral("$")),
                std::move(explain)};
@@ -80,14 +216,23 @@ Row row(const char *pattern, std::function<QString(const Diag &, const Match &)>
 const QList<Row> &table()
 {
     static const QList<Row> rows{
-        row("cannot find symbol", [](const Diag &d, const Match &) { return cannotFindSymbol(d); }),
+        rowWithNames("cannot find symbol",
+                     [](const Diag &d, const Match &, const QStringList &names) { return cannotFindSymbol(d, names); }),
         row("';' expected",
             [](const Diag &, const Match &) {
                 return QStringLiteral("Не хватает точки с запятой «;». Каждая команда в Java заканчивается «;»; "
                                       "чаще всего её забывают в конце отмеченной строки или строки выше.");
             }),
         row("class, interface, enum, or record expected",
-            [](const Diag &, const Match &) {
+            [](const Diag &d, const Match &) {
+                const QString line = d.sourceLine.trimmed();
+                if (line.startsWith(QLatin1String("import ")) || line.startsWith(QLatin1String("import\t")))
+                    return QStringLiteral("Строка import стоит не на своём месте: все import пишут в самом начале "
+                                          "файла (после строки package, если она есть), до первого класса. "
+                                          "Перенесите её наверх.");
+                if (line.startsWith(QLatin1String("package ")))
+                    return QStringLiteral("Строка package должна быть самой первой строкой файла, до import и "
+                                          "классов. Перенесите её наверх.");
                 return QStringLiteral("Здесь ожидалось начало класса. Обычно выше стоит лишняя закрывающая "
                                       "скобка «}» или код написан вне класса.");
             }),
@@ -177,6 +322,47 @@ const QList<Row> &table()
                                       "другое имя или уберите тип перед именем, чтобы изменить старую.")
                     .arg(m.captured(1));
             }),
+        row("non-static variable (super|this) cannot be referenced from a static context",
+            [](const Diag &, const Match &m) {
+                return QStringLiteral("«%1» означает текущий объект, а в статическом методе (например, main) "
+                                      "объекта нет. Создайте объект класса и обращайтесь через него или "
+                                      "уберите static у метода.")
+                    .arg(m.captured(1));
+            }),
+        row("call to (super|this) must be first statement in constructor",
+            [](const Diag &, const Match &m) {
+                return QStringLiteral("Вызов «%1(…)» можно писать только первой командой конструктора, до "
+                                      "всех остальных. Перенесите его в начало конструктора.")
+                    .arg(m.captured(1));
+            }),
+        row("(call to super not allowed in enum constructor|'super' not allowed here|"
+            "cannot reference (super|this) before supertype constructor has been called)",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Здесь нельзя использовать super (или this): они работают только внутри "
+                                      "обычного метода или конструктора объекта, а вызов «super(…)» — только "
+                                      "первой командой конструктора.");
+            }),
+        row("package (javafx(\\..+)?) does not exist",
+            [](const Diag &, const Match &m) {
+                return QStringLiteral("В этом JDK нет JavaFX: пакета «%1» в нём нет. Установите JavaFX "
+                                      "(в Linux — пакет openjfx, иначе JavaFX SDK с сайта openjfx.io) или "
+                                      "выберите в настройках JDK, в который JavaFX уже входит (например, "
+                                      "Liberica Full JDK или Zulu JDK FX).")
+                    .arg(m.captured(1));
+            }),
+        row("package (.+) does not exist",
+            [](const Diag &, const Match &m) {
+                return QStringLiteral("Пакета «%1» нет. Проверьте имя в import: точки, большие и маленькие "
+                                      "буквы (например, java.util.Scanner).")
+                    .arg(m.captured(1));
+            }),
+        row("method does not override or implement a method from a supertype",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Над методом стоит @Override, но у родительского класса или интерфейса "
+                                      "нет метода с таким именем и параметрами. Проверьте имя (например, "
+                                      "toString, а не tostring), типы параметров и большие и маленькие буквы; "
+                                      "или уберите @Override.");
+            }),
         row("non-static (variable|method) (.+) cannot be referenced from a static context",
             [](const Diag &, const Match &m) {
                 const QString what = m.captured(1) == QLatin1String("variable")
@@ -188,8 +374,9 @@ const QList<Row> &table()
             }),
         row("class (.+) is public, should be declared in a file named (.+)",
             [](const Diag &, const Match &m) {
-                return QStringLiteral("Публичный класс «%1» должен лежать в файле «%2». Переименуйте файл "
-                                      "или класс, чтобы имена совпадали, с большими и маленькими буквами.")
+                return QStringLiteral("Публичный класс «%1» должен лежать в файле «%2». Переименуйте класс "
+                                      "по имени файла или сохраните программу в файл «%2»: имена должны "
+                                      "совпадать, с большими и маленькими буквами.")
                     .arg(m.captured(1), m.captured(2));
             }),
         row("unreachable statement",
@@ -268,11 +455,14 @@ const QList<Row> &table()
             }),
         row("Recompile with -Xlint(:\\S+)? for details\\.",
             [](const Diag &, const Match &) {
-                return QStringLiteral("Это подсказка javac к замечанию выше; ничего делать не нужно.");
+                return QStringLiteral("Это подсказка javac к замечанию выше; ничего делать не нужно. Подробности "
+                                      "можно увидеть, если в терминале в папке программы скомпилировать её "
+                                      "командой javac с ключом, который назван здесь (например, "
+                                      "«javac -Xlint:unchecked Main.java»).");
             }),
         row("\\[removal\\] (.+) in (.+) has been deprecated and marked for removal",
             [](const Diag &, const Match &m) {
-                return QStringLiteral("Предупреждение: «%1» устарело и будет убрано из будущих версий Java. "
+                return QStringLiteral("«%1» устарело и будет убрано из будущих версий Java. "
                                       "Сейчас программа работает, но лучше найти замену.")
                     .arg(m.captured(1));
             }),
@@ -282,14 +472,47 @@ const QList<Row> &table()
 
 } // namespace
 
-QString explainDiagnostic(const JavacDiagnostic &diagnostic)
+QString explainDiagnostic(const JavacDiagnostic &diagnostic, const QStringList &namesInSource)
 {
     for (const Row &r : table()) {
         const QRegularExpressionMatch m = r.message.match(diagnostic.message);
         if (m.hasMatch())
-            return r.explain(diagnostic, m);
+            return r.explain(diagnostic, m, namesInSource);
     }
     return QString();
+}
+
+QStringList sourceNames(const QList<QByteArray> &lines)
+{
+    QStringList names;
+    QByteArray text;
+    for (const QByteArray &line : lines) {
+        text += line;
+        text += '\n';
+    }
+    for (const Token &token : tokenizeJavaText(text)) {
+        if (token.kind == TokenKind::Identifier)
+            names.append(QString::fromUtf8(text.mid(token.start, token.length)));
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+QString shortExplanation(const QString &explanation)
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.?!:](?=\\s)"));
+    // A sentence that asks "did you mean" is said with the next one.
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch m = sentenceEnd.match(explanation, from);
+        if (!m.hasMatch())
+            return explanation;
+        if (m.captured() == QLatin1String("?") || m.captured() == QLatin1String(":")) {
+            from = m.capturedEnd();
+            continue;
+        }
+        return explanation.left(m.capturedEnd());
+    }
 }
 
 } // namespace kelda
