@@ -83,10 +83,9 @@ void runClass(Workspace &ws, const QString &launcherName, bool enterFolderFirst)
     process.clearParameters();
     if (!enterFolderFirst)
         enterFolder(folder);
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
-    ws.packageName = detectedPackageName(ws.editor->lines());
+    const QString packageName = detectedPackageName(ws.editor->lines());
     echoAndStart(ws, process,
-                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName));
+                 classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, packageName));
 }
 
 } // namespace
@@ -99,8 +98,8 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     enterFolder(folderPart(ws.currentFile, ws.profile));
     ProcessComponent &javac = *ws.ProcessUTF8_1;
     javac.clearParameters();
-    ws.packageName = detectedPackageName(ws.editor->lines());
-    echoAndStart(ws, javac, javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName),
+    const QString packageName = detectedPackageName(ws.editor->lines());
+    echoAndStart(ws, javac, javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, packageName),
                  true);
     const ChildEnd end = javac.waitForEnd(
         [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
@@ -131,7 +130,6 @@ void jarRunCommand(Workspace &ws)
     if (!ws.editor->hasText())
         return;
     enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
     ProcessComponent &process = *ws.ProcessUTF8_4;
     process.clearParameters();
     echoAndStart(ws, process, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile));

@@ -48,25 +48,25 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     ProcessComponent &jar = *ws.ProcessUTF8_3;
     jar.clearParameters();
     enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
+    const QString fileName = fileNamePart(ws.currentFile, ws.profile);
 
     const bool listCut = extras.loadIfExists(ExtraEntries::fileName());
 
     ws.editor->saveToFile(ws.currentFile);
-    const QString baseName = classBaseName(ws.currentFileName);
-    ws.packageName = detectedPackageName(ws.editor->lines());
+    const QString baseName = classBaseName(fileName);
+    const QString packageName = detectedPackageName(ws.editor->lines());
 
     writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
-                         manifestLines(qualifiedClassName(ws.packageName, baseName)));
+                         manifestLines(qualifiedClassName(packageName, baseName)));
 
     const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
-    const QString jarFile = jarFileName(ws.currentFileName);
+    const QString jarFile = jarFileName(fileName);
     const QStringList entries = extras.entries();
     jar.setExecutable(tool);
-    const std::optional<QStringList> classFiles = ws.packageName.isEmpty() ? classFilesForPattern() : std::nullopt;
-    for (const QString &argument : jarArguments(jarFile, ws.packageName, entries, classFiles))
+    const std::optional<QStringList> classFiles = packageName.isEmpty() ? classFilesForPattern() : std::nullopt;
+    for (const QString &argument : jarArguments(jarFile, packageName, entries, classFiles))
         jar.addParameter(argument);
-    ws.showInOutput(jarEcho(tool, jarFile, ws.packageName, entries));
+    ws.showInOutput(jarEcho(tool, jarFile, packageName, entries));
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
     jar.start();

@@ -35,18 +35,14 @@ struct Workspace {
     QString programDir;        // ends in the separator
     QString currentFile;
     QString fileDir;           // ends in the separator
-    QString currentFileName;
-    QString packageName;
     QString versionText;
     QString jdkSetting;
     QString jdkDir;            // no trailing separator
-    QString detectedClassName;
-    QList<QByteArray> workList; // scratch lines of one command
 
     // Surfaces and effects.
-    QWidget *mainWindow = nullptr;       // Form1
-    Editor *editor = nullptr;            // SynEdit1
-    QPlainTextEdit *output = nullptr;    // Memo1
+    QWidget *mainWindow = nullptr;       // the MainWindow
+    Editor *editor = nullptr;            // the main window's editor
+    QPlainTextEdit *output = nullptr;    // the main window's output pane
     ProcessComponent *ProcessUTF8_1 = nullptr;
     ProcessComponent *ProcessUTF8_2 = nullptr;
     ProcessComponent *ProcessUTF8_3 = nullptr;
