@@ -59,7 +59,8 @@ std::pair<int, int> underline(const Editor &e, int line, int column)
 ErrorMarks::ErrorMarks(Editor &editor) : QObject(&editor), m_editor(editor)
 {
     m_editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
-    m_editor.setMarginMarkerMask(gutter::errorMargin, gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
+    m_editor.setMarginMarkerMask(gutter::errorMargin,
+                                 gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
     m_editor.setMarginWidth(gutter::errorMargin, 0);
     m_editor.markerDefine(QsciScintilla::Circle, errorMarker);
     m_editor.setMarkerBackgroundColor(kErrorColour, errorMarker);

@@ -182,7 +182,8 @@ private slots:
         QCOMPARE(QFileInfo(m_doc + "/Hello.java").isFile(), !saved.isEmpty());
         if (!saved.isEmpty())
             QCOMPARE(readBytes(m_doc + "/Hello.java"), saved);
-        QCOMPARE(canonical(QDir::currentPath()), canonical(current.isEmpty() ? h.startDir.path : current.replace("{doc}", m_doc)));
+        const QString currentAfter = current.isEmpty() ? h.startDir.path : current.replace("{doc}", m_doc);
+        QCOMPARE(canonical(QDir::currentPath()), canonical(currentAfter));
         QCOMPARE(h.window().windowTitle(), caption.isEmpty() ? captionBefore : caption);
     }
 

@@ -98,7 +98,8 @@ private slots:
                               << "{dir}Other.java" << "" << 1;
         QTest::newRow("quick start") << "MenuItemFirstJava" << QByteArray("public class first {") << "{dir}first.java"
                                      << "{dir}" << "{dir}first.java" << 1;
-        QTest::newRow("template") << "MenuItem10" << QByteArray("public class Shablon {") << "{dir}Doc.java" << "{dir}" << "" << 2;
+        QTest::newRow("template") << "MenuItem10" << QByteArray("public class Shablon {") << "{dir}Doc.java" << "{dir}"
+                                  << "" << 2;
         QTest::newRow("close") << "MenuItem9" << QByteArray("typed class Doc {") << "{dir}Doc.java" << "{dir}" << ""
                                << 1;
     }
