@@ -117,7 +117,7 @@ QTabWidget *AboutWindow::tabs()
     return m_tabs;
 }
 
-void AboutWindow::FormActivate()
+void AboutWindow::showVersion()
 {
     setLines(versionBox(), {m_ws.versionText});
 }
@@ -127,7 +127,7 @@ bool AboutWindow::event(QEvent *event)
     if (event->type() == QEvent::Show)
         build();
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        FormActivate();
+        showVersion();
     return QDialog::event(event);
 }
 
@@ -139,7 +139,7 @@ ParticipantsWindow::ParticipantsWindow(AboutWindow &about, QWidget *parent) : QD
     m_box = disabledBox(this, QStringLiteral("Memo1"));
 }
 
-void ParticipantsWindow::FormActivate()
+void ParticipantsWindow::copyParticipants()
 {
     m_box->clear();
     for (const QString &line : linesOf(m_about.participantsBox()))
@@ -149,7 +149,7 @@ void ParticipantsWindow::FormActivate()
 bool ParticipantsWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        FormActivate();
+        copyParticipants();
     return QDialog::event(event);
 }
 

@@ -30,7 +30,7 @@ public:
     static QStringList participantLines();
 
 public slots:
-    void FormActivate();
+    void showVersion();
 
 protected:
     bool event(QEvent *event) override;
@@ -53,7 +53,7 @@ public:
     QPlainTextEdit *box() const { return m_box; }
 
 public slots:
-    void FormActivate();
+    void copyParticipants();
 
 protected:
     bool event(QEvent *event) override;

@@ -150,16 +150,16 @@ void MainWindow::buildLayout()
     m_toolbarPanel->setFixedHeight(32);
     column->addWidget(m_toolbarPanel);
 
-    auto *panel3 = new QFrame(central);
-    panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *editorBox = new QVBoxLayout(panel3);
+    auto *editorPanel = new QFrame(central);
+    editorPanel->setObjectName(QStringLiteral("Panel3"));
+    auto *editorBox = new QVBoxLayout(editorPanel);
     editorBox->setContentsMargins(0, 0, 0, 0);
-    m_editor = new Editor(m_ws.profile, panel3);
+    m_editor = new Editor(m_ws.profile, editorPanel);
     m_editor->setObjectName(QStringLiteral("SynEdit1"));
     m_editor->setAccessibleName(QStringLiteral("Редактор"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     editorBox->addWidget(m_editor);
-    column->addWidget(panel3, 1);
+    column->addWidget(editorPanel, 1);
     m_ws.editor = m_editor;
     m_errorMarks = new ErrorMarks(*m_editor);
     attachCompletion(*m_editor);
@@ -179,12 +179,12 @@ void MainWindow::buildLayout()
     m_ws.output = m_output;
     m_ws.outputPlaces = new OutputPlaces(*m_output, *m_editor);
 
-    auto *splitter1 = new SplitterBar(m_outputArea, central);
-    splitter1->setObjectName(QStringLiteral("Splitter1"));
-    auto *splitter2 = new SplitterBar(m_outputArea, central);
-    splitter2->setObjectName(QStringLiteral("Splitter2"));
-    column->addWidget(splitter1);
-    column->addWidget(splitter2);
+    auto *upperBar = new SplitterBar(m_outputArea, central);
+    upperBar->setObjectName(QStringLiteral("Splitter1"));
+    auto *lowerBar = new SplitterBar(m_outputArea, central);
+    lowerBar->setObjectName(QStringLiteral("Splitter2"));
+    column->addWidget(upperBar);
+    column->addWidget(lowerBar);
     column->addWidget(m_outputArea);
 
     setCentralWidget(central);

@@ -70,7 +70,7 @@ void markDiagnostics(const Workspace &ws, ErrorMarks &marks, const QList<JavacDi
 void sayOutcome(const Workspace &ws, const ChildEnd &end, const QList<QByteArray> &compiled)
 {
     QList<OutputLine> lines;
-    for (const OutcomeLine &o : compileOutcome(ws.profile, ws.currentFile, ws.packageName, end, compiled))
+    for (const OutcomeLine &o : compileOutcome(ws.profile, ws.currentFile, detectedPackageName(compiled), end, compiled))
         lines.append(OutputLine{o.text, o.line - 1, o.column});
     ws.sayLines(lines);
 }
@@ -104,9 +104,8 @@ void runClass(Workspace &ws, const QString &launcherName, bool inConsole)
     if (!ws.editor->hasText())
         return;
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
-    ws.packageName = detectedPackageName(ws.editor->lines());
-    const JavaCommand command = classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, ws.packageName);
+    const QString packageName = detectedPackageName(ws.editor->lines());
+    const JavaCommand command = classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, packageName);
     if (inConsole)
         echoAndStart(ws, ProcessMode::OwnConsole, command, folder, false, consoleHostPath(ws.profile, ws.programDir));
     else
@@ -122,13 +121,13 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     ws.editor->saveToFile(ws.currentFile);
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
     const QList<QByteArray> compiled = ws.editor->lines();
-    ws.packageName = detectedPackageName(compiled);
+    const QString packageName = detectedPackageName(compiled);
     // No console window: javac's output comes to the report. javac speaks
     // English on any system, so that what it says is read and explained the
     // same everywhere.
     const int javac =
         echoAndStart(ws, ProcessMode::PipedNoConsole,
-                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, ws.packageName), folder, true,
+                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, packageName), folder, true,
                      QString(), javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
     const ChildEnd end = ws.processes->waitForEnd(
         javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
@@ -162,7 +161,6 @@ void jarRunCommand(Workspace &ws)
     if (!ws.editor->hasText())
         return;
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
     echoAndStart(ws, ProcessMode::PipedNoConsole, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile), folder);
 }
 

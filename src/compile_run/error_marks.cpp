@@ -1,6 +1,8 @@
 #include "compile_run/error_marks.h"
 
 #include "editor/editor.h"
+#include "editor/gutter_numbers.h"
+#include "java/rules/java_tokenizer.h"
 
 #include <QTextDocument>
 #include <QToolTip>
@@ -12,18 +14,15 @@ namespace kelda {
 
 namespace {
 
-constexpr int kGutterMargin = 2;
+using gutter::errorIndicator;
+using gutter::errorMarker;
+using gutter::warningIndicator;
+using gutter::warningMarker;
+
 constexpr int kDwellMilliseconds = 400;
 
 const QColor kErrorColour(0xD0, 0x1F, 0x1F);
 const QColor kWarningColour(0xE0, 0x8A, 0x00);
-
-bool isNamePart(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
-           || u >= 0x80;
-}
 
 // The stretch under javac's caret: the word that starts there (after the dot
 // of a member), else one character; at the end of the line, the last
@@ -48,10 +47,13 @@ std::pair<int, int> underline(const Editor &e, int line, int column)
     // javac points at the dot of a member ("s.length"): the member's name is
     // what is wrong.
     if (char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos))) == '.' && pos + 1 < end
-        && isNamePart(char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos + 1)))))
+        && isJavaIdentifierByte(static_cast<unsigned char>(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos + 1)))))
         ++pos;
     int stop = pos;
-    while (stop < end && isNamePart(char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(stop)))))
+    const auto byteAt = [&send](int p) {
+        return static_cast<unsigned char>(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(p)));
+    };
+    while (stop < end && isJavaIdentifierByte(byteAt(stop)))
         ++stop;
     if (stop == pos)
         stop = send(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
@@ -62,9 +64,10 @@ std::pair<int, int> underline(const Editor &e, int line, int column)
 
 ErrorMarks::ErrorMarks(Editor &editor) : QObject(&editor), m_editor(editor)
 {
-    m_editor.setMarginType(kGutterMargin, QsciScintilla::SymbolMargin);
-    m_editor.setMarginMarkerMask(kGutterMargin, (1 << errorMarker) | (1 << warningMarker));
-    m_editor.setMarginWidth(kGutterMargin, 0);
+    m_editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
+    m_editor.setMarginMarkerMask(gutter::errorMargin,
+                                 gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
+    m_editor.setMarginWidth(gutter::errorMargin, 0);
     m_editor.markerDefine(QsciScintilla::Circle, errorMarker);
     m_editor.setMarkerBackgroundColor(kErrorColour, errorMarker);
     m_editor.setMarkerForegroundColor(kErrorColour.darker(130), errorMarker);
@@ -231,8 +234,8 @@ void ErrorMarks::updateGutter()
     const int width = m_marks.isEmpty()
                           ? 0
                           : std::max(12, int(m_editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
-    if (m_editor.marginWidth(kGutterMargin) != width)
-        m_editor.setMarginWidth(kGutterMargin, width);
+    if (m_editor.marginWidth(gutter::errorMargin) != width)
+        m_editor.setMarginWidth(gutter::errorMargin, width);
 }
 
 } // namespace kelda

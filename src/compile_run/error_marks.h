@@ -36,12 +36,6 @@ public:
     // the gutter beside a marked line; empty where no mark is.
     QString textAt(int position, bool inGutter) const;
 
-    // The editor's own numbers of the signs and underlines.
-    static constexpr int errorMarker = 10;
-    static constexpr int warningMarker = 11;
-    static constexpr int errorIndicator = 20;
-    static constexpr int warningIndicator = 21;
-
 private:
     struct Placed {
         Mark mark;

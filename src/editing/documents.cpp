@@ -19,11 +19,11 @@ namespace {
 // main window's caption shows it even if the dialog is then cancelled.
 void proposeClassName(Workspace &ws, FileDialog &d)
 {
-    ws.detectedClassName = QString::fromUtf8(FindClassName(ws.editor->wholeText()));
-    if (ws.detectedClassName.isEmpty())
+    const QString className = QString::fromUtf8(FindClassName(ws.editor->wholeText()));
+    if (className.isEmpty())
         return;
-    d.fileName = ws.detectedClassName + documentTexts::javaExtension;
-    ws.setCaption(ws.detectedClassName);
+    d.fileName = className + documentTexts::javaExtension;
+    ws.setCaption(className);
 }
 
 } // namespace
@@ -55,9 +55,8 @@ void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
         ws.fileDir = folderWithSeparator(path, ws.profile);
     } else {
         setCurrentDir(ws.programDir);
-        ws.workList = firstLines;
         const QString created = ws.programDir + documentTexts::quickStartFileName;
-        writeTextLines(created, ws.workList, ws.profile.lineBreak());
+        writeTextLines(created, firstLines, ws.profile.lineBreak());
         ws.editor->loadFromFile(created);
         ws.currentFile = path;
         ws.fileDir = ws.programDir;

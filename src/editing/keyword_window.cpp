@@ -31,7 +31,7 @@ KeywordWindow::KeywordWindow(Workspace &ws, QWidget *parent) : QDialog(parent), 
             m_leftApplication = isVisible();
         else if (m_leftApplication && isVisible()) {
             m_leftApplication = false;
-            FormActivate();
+            reloadList();
         }
     });
 }
@@ -67,18 +67,18 @@ void KeywordWindow::build()
         column->addWidget(b);
         connect(b, &QPushButton::clicked, this, handler);
     };
-    button("Button3", keywordTexts::add, &KeywordWindow::Button3Click);
-    button("Button6", keywordTexts::search, &KeywordWindow::Button6Click);
-    button("Button4", keywordTexts::remove, &KeywordWindow::Button4Click);
-    button("Button1", keywordTexts::sort, &KeywordWindow::Button1Click);
-    button("Button2", keywordTexts::save, &KeywordWindow::Button2Click);
-    button("Button5", keywordTexts::exit, &KeywordWindow::Button5Click);
+    button("Button3", keywordTexts::add, &KeywordWindow::addEntry);
+    button("Button6", keywordTexts::search, &KeywordWindow::findEntry);
+    button("Button4", keywordTexts::remove, &KeywordWindow::removeSelectedEntry);
+    button("Button1", keywordTexts::sort, &KeywordWindow::sortEntries);
+    button("Button2", keywordTexts::save, &KeywordWindow::saveList);
+    button("Button5", keywordTexts::exit, &KeywordWindow::closeAndReloadCompletion);
     column->addStretch(1);
 
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setSizes({460, 221});
 
-    connect(m_entryField, &QLineEdit::textChanged, this, &KeywordWindow::Edit1Change);
+    connect(m_entryField, &QLineEdit::textChanged, this, &KeywordWindow::findEntry);
 }
 
 QListWidget *KeywordWindow::list()
@@ -156,12 +156,12 @@ void KeywordWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormActivate();
+        reloadList();
 }
 
 // The list is replaced by the file's entries; a file that cannot be read
 // leaves the list as it was.
-void KeywordWindow::FormActivate()
+void KeywordWindow::reloadList()
 {
     build();
     if (m_loading)
@@ -175,12 +175,8 @@ void KeywordWindow::FormActivate()
     m_loading = false;
 }
 
-void KeywordWindow::Edit1Change()
-{
-    Button6Click();
-}
-
-void KeywordWindow::Button6Click()
+// Typing in the entry field searches as "Поиск" does.
+void KeywordWindow::findEntry()
 {
     build();
     const int row = findKeyword(entries(), m_entryField->text());
@@ -193,7 +189,7 @@ void KeywordWindow::Button6Click()
     m_keywordList->scrollToItem(m_keywordList->item(row));
 }
 
-void KeywordWindow::Button3Click()
+void KeywordWindow::addEntry()
 {
     build();
     const QString entry = m_entryField->text();
@@ -201,7 +197,7 @@ void KeywordWindow::Button3Click()
     m_keywordList->insertItem(row, entry);
 }
 
-void KeywordWindow::Button4Click()
+void KeywordWindow::removeSelectedEntry()
 {
     build();
     const QList<QListWidgetItem *> selected = m_keywordList->selectedItems();
@@ -213,7 +209,7 @@ void KeywordWindow::Button4Click()
 }
 
 // Sorted mode stays on until the program ends.
-void KeywordWindow::Button1Click()
+void KeywordWindow::sortEntries()
 {
     build();
     if (m_sorted)
@@ -222,12 +218,13 @@ void KeywordWindow::Button1Click()
     setEntries(entryBytes());
 }
 
-void KeywordWindow::Button2Click()
+void KeywordWindow::saveList()
 {
     m_ws.run([this] { writeTextLines(keywordFile(), entryBytes(), m_ws.profile.lineBreak()); });
 }
 
-void KeywordWindow::Button5Click()
+// "Выход": the completion pop-up takes the list as the file holds it.
+void KeywordWindow::closeAndReloadCompletion()
 {
     const bool loaded = m_ws.run([this] {
         m_ws.editor->setCompletionItems(readListFile(m_ws, keywordFile()));

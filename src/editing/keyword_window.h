@@ -44,14 +44,13 @@ public:
     void setVisible(bool visible) override;
 
 public slots:
-    void FormActivate();
-    void Edit1Change();
-    void Button6Click(); // Поиск
-    void Button3Click(); // Добавить
-    void Button4Click(); // Удалить
-    void Button1Click(); // Сортировка
-    void Button2Click(); // Сохранить
-    void Button5Click(); // Выход
+    void reloadList();
+    void findEntry();
+    void addEntry();
+    void removeSelectedEntry();
+    void sortEntries();
+    void saveList();
+    void closeAndReloadCompletion();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,7 @@
 #include "editor/blank_trimming.h"
 
+#include "editor/gutter_numbers.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -8,7 +10,7 @@ namespace kelda {
 
 BlankTrimming::BlankTrimming(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
 {
-    editor.markerDefine(QsciScintilla::Invisible, kTrimMarker);
+    editor.markerDefine(QsciScintilla::Invisible, gutter::trimMarker);
     connect(&editor, &QsciScintillaBase::SCN_CHARADDED, this, &BlankTrimming::onCharAdded);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, &BlankTrimming::onUpdateUi);
 }
@@ -34,7 +36,7 @@ void BlankTrimming::forget()
 
 bool BlankTrimming::caretLineIsPending(int line) const
 {
-    return m_handle >= 0 && (send(QsciScintilla::SCI_MARKERGET, static_cast<unsigned long>(line)) & (1L << kTrimMarker));
+    return m_handle >= 0 && (send(QsciScintilla::SCI_MARKERGET, static_cast<unsigned long>(line)) & (1L << gutter::trimMarker));
 }
 
 int BlankTrimming::pendingLine() const
@@ -49,7 +51,7 @@ void BlankTrimming::setPending(int line)
     if (line < 0 || caretLineIsPending(line))
         return; // typing goes on on the same line: nothing to move
     forget();
-    m_handle = int(send(QsciScintilla::SCI_MARKERADD, static_cast<unsigned long>(line), long(kTrimMarker)));
+    m_handle = int(send(QsciScintilla::SCI_MARKERADD, static_cast<unsigned long>(line), long(gutter::trimMarker)));
 }
 
 void BlankTrimming::onCharAdded(int ch)

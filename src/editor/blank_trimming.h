@@ -14,8 +14,6 @@ class BlankTrimming : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kTrimMarker = 2;
-
     explicit BlankTrimming(QsciScintilla &editor);
 
     // Forgets the line typed on without trimming it.

@@ -1,5 +1,6 @@
 #include "editor/change_marks.h"
 
+#include "editor/gutter_numbers.h"
 #include "editor/text_changes.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -8,21 +9,24 @@ namespace kelda {
 
 namespace {
 
-constexpr unsigned long kChangedMask = 1UL << ChangeMarks::ChangedMarker;
+using gutter::changedMarker;
+using gutter::savedMarker;
+
+constexpr unsigned long kChangedMask = 1UL << changedMarker;
 
 } // namespace
 
 ChangeMarks::ChangeMarks(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
 {
-    editor.setMarginType(1, QsciScintilla::SymbolMargin);
-    editor.setMarginWidth(1, 5);
-    editor.setMarginMarkerMask(1, (1 << ChangedMarker) | (1 << SavedMarker));
-    editor.markerDefine(QsciScintilla::FullRectangle, ChangedMarker);
-    editor.setMarkerBackgroundColor(QColor(0xF5, 0xC2, 0x11), ChangedMarker);
-    editor.setMarkerForegroundColor(QColor(0xF5, 0xC2, 0x11), ChangedMarker);
-    editor.markerDefine(QsciScintilla::FullRectangle, SavedMarker);
-    editor.setMarkerBackgroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
-    editor.setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), SavedMarker);
+    editor.setMarginType(gutter::changeMargin, QsciScintilla::SymbolMargin);
+    editor.setMarginWidth(gutter::changeMargin, 5);
+    editor.setMarginMarkerMask(gutter::changeMargin, gutter::markerBit(changedMarker) | gutter::markerBit(savedMarker));
+    editor.markerDefine(QsciScintilla::FullRectangle, changedMarker);
+    editor.setMarkerBackgroundColor(QColor(0xF5, 0xC2, 0x11), changedMarker);
+    editor.setMarkerForegroundColor(QColor(0xF5, 0xC2, 0x11), changedMarker);
+    editor.markerDefine(QsciScintilla::FullRectangle, savedMarker);
+    editor.setMarkerBackgroundColor(QColor(0x2E, 0xB8, 0x4B), savedMarker);
+    editor.setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), savedMarker);
 }
 
 long ChangeMarks::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -42,9 +46,9 @@ void ChangeMarks::onTextChanged(const TextChange &change)
         // no redraw, on every key typed into it.
         if (marks & long(kChangedMask))
             continue;
-        if (marks & (1L << SavedMarker))
-            send(QsciScintilla::SCI_MARKERDELETE, line, long(SavedMarker));
-        send(QsciScintilla::SCI_MARKERADD, line, long(ChangedMarker));
+        if (marks & (1L << savedMarker))
+            send(QsciScintilla::SCI_MARKERDELETE, line, long(savedMarker));
+        send(QsciScintilla::SCI_MARKERADD, line, long(changedMarker));
     }
 }
 
@@ -52,9 +56,9 @@ void ChangeMarks::markSaved()
 {
     for (long l = send(QsciScintilla::SCI_MARKERNEXT, 0UL, long(kChangedMask)); l >= 0;
          l = send(QsciScintilla::SCI_MARKERNEXT, static_cast<unsigned long>(l + 1), long(kChangedMask))) {
-        send(QsciScintilla::SCI_MARKERADD, static_cast<unsigned long>(l), long(SavedMarker));
+        send(QsciScintilla::SCI_MARKERADD, static_cast<unsigned long>(l), long(savedMarker));
     }
-    send(QsciScintilla::SCI_MARKERDELETEALL, long(ChangedMarker));
+    send(QsciScintilla::SCI_MARKERDELETEALL, long(changedMarker));
 }
 
 } // namespace kelda

@@ -15,9 +15,7 @@ class ChangeMarks : public QObject {
     Q_OBJECT
 
 public:
-    enum Marker { ChangedMarker = 0, SavedMarker = 1 };
-
-    // Defines the markers and the gutter's bar (margin 1) of the editor.
+    // Defines the markers and the gutter's bar of the editor.
     explicit ChangeMarks(QsciScintilla &editor);
 
     // While off, changes leave no mark (a file going in).

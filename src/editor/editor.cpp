@@ -3,6 +3,7 @@
 #include "editor/blank_trimming.h"
 #include "editor/change_marks.h"
 #include "editor/editor_accessibility.h"
+#include "editor/gutter_numbers.h"
 #include "editor/java_lexer.h"
 #include "editor/text_changes.h"
 #include "base/text_file.h"
@@ -47,10 +48,10 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
 
     // Gutter: line numbers, then a thin bar marking changed and saved lines.
-    setMarginType(0, NumberMargin);
-    setMarginLineNumbers(0, true);
-    setMarginMarkerMask(0, 0);
-    setMarginWidth(2, 0);
+    setMarginType(gutter::lineNumberMargin, NumberMargin);
+    setMarginLineNumbers(gutter::lineNumberMargin, true);
+    setMarginMarkerMask(gutter::lineNumberMargin, 0);
+    setMarginWidth(gutter::errorMargin, 0);
 
     m_lexer = new JavaLexer(this);
     setLexer(m_lexer);
@@ -374,7 +375,7 @@ void Editor::updateLineNumberWidth()
     if (digits == m_lineNumberDigits)
         return;
     m_lineNumberDigits = digits;
-    setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+    setMarginWidth(gutter::lineNumberMargin, QString(digits + 1, QLatin1Char('9')));
 }
 
 void Editor::releaseKey(const QKeySequence &keys)

@@ -46,28 +46,28 @@ void buildJarCommand(Workspace &ws, ExtraEntries &extras)
 void BuildJar(Workspace &ws, ExtraEntries &extras)
 {
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
+    const QString fileName = fileNamePart(ws.currentFile, ws.profile);
 
     const bool listCut = extras.loadIfExists(ExtraEntries::fileName());
 
     ws.editor->saveToFile(ws.currentFile);
-    const QString baseName = classBaseName(ws.currentFileName);
-    ws.packageName = detectedPackageName(ws.editor->lines());
+    const QString baseName = classBaseName(fileName);
+    const QString packageName = detectedPackageName(ws.editor->lines());
 
     writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
-                         manifestLines(qualifiedClassName(ws.packageName, baseName)));
+                         manifestLines(qualifiedClassName(packageName, baseName)));
 
     const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
-    const QString jarFile = jarFileName(ws.currentFileName);
+    const QString jarFile = jarFileName(fileName);
     const QStringList entries = extras.entries();
     const std::optional<QStringList> classFiles =
-        ws.packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
+        packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
     ProcessStart jar;
     jar.mode = ProcessMode::PipedHidden;
     jar.executable = tool;
-    jar.arguments = jarArguments(jarFile, ws.packageName, entries, classFiles);
+    jar.arguments = jarArguments(jarFile, packageName, entries, classFiles);
     jar.workingDirectory = folder;
-    ws.showInOutput(jarEcho(tool, jarFile, ws.packageName, entries));
+    ws.showInOutput(jarEcho(tool, jarFile, packageName, entries));
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
     ws.processes->start(jar);

@@ -47,11 +47,11 @@ JarExtrasWindow::JarExtrasWindow(Workspace &ws, ExtraEntries &entries, QWidget *
         QString caption;
         void (JarExtrasWindow::*slot)();
     } buttons[] = {
-        {"BitBtn1", QStringLiteral("+ Файл"), &JarExtrasWindow::BitBtn1Click},
-        {"BitBtn2", QStringLiteral("+ Папка"), &JarExtrasWindow::BitBtn2Click},
-        {"Button1", QStringLiteral("Удалить"), &JarExtrasWindow::Button1Click},
-        {"Button2", QStringLiteral("Сохранить"), &JarExtrasWindow::Button2Click},
-        {"BitBtn3", QStringLiteral("Закрыть"), &JarExtrasWindow::BitBtn3Click},
+        {"BitBtn1", QStringLiteral("+ Файл"), &JarExtrasWindow::addFile},
+        {"BitBtn2", QStringLiteral("+ Папка"), &JarExtrasWindow::addFolder},
+        {"Button1", QStringLiteral("Удалить"), &JarExtrasWindow::removeSelected},
+        {"Button2", QStringLiteral("Сохранить"), &JarExtrasWindow::saveList},
+        {"BitBtn3", QStringLiteral("Закрыть"), &JarExtrasWindow::closeWindow},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(b.caption, panel);
@@ -80,7 +80,7 @@ bool JarExtrasWindow::event(QEvent *event)
         m_reloadOnReturn = false;
         if (m_ws.jarPlusCaption)
             setWindowTitle(*m_ws.jarPlusCaption);
-        FormActivate();
+        reloadList();
         break;
     case QEvent::WindowDeactivate:
         // Leaving for another window: coming back reloads, unless the window
@@ -91,7 +91,7 @@ bool JarExtrasWindow::event(QEvent *event)
     case QEvent::WindowActivate:
         if (m_reloadOnReturn) {
             m_reloadOnReturn = false;
-            FormActivate();
+            reloadList();
         }
         break;
     default:
@@ -107,7 +107,7 @@ void JarExtrasWindow::modalWork(const std::function<void()> &work)
     --m_ownModal;
 }
 
-void JarExtrasWindow::FormActivate()
+void JarExtrasWindow::reloadList()
 {
     modalWork([this] {
         if (m_entries.loadIfExists(ExtraEntries::fileName()))
@@ -124,29 +124,29 @@ void JarExtrasWindow::addLastComponent(FileDialog &d)
     });
 }
 
-void JarExtrasWindow::BitBtn1Click()
+void JarExtrasWindow::addFile()
 {
     addLastComponent(m_openDialog);
 }
 
-void JarExtrasWindow::BitBtn2Click()
+void JarExtrasWindow::addFolder()
 {
     addLastComponent(m_folderDialog);
 }
 
-void JarExtrasWindow::Button1Click()
+void JarExtrasWindow::removeSelected()
 {
     const QModelIndexList selected = m_listBox->selectionModel()->selectedIndexes();
     if (!selected.isEmpty())
         m_entries.removeAt(selected.constFirst().row());
 }
 
-void JarExtrasWindow::Button2Click()
+void JarExtrasWindow::saveList()
 {
     modalWork([this] { m_entries.save(ExtraEntries::fileName()); });
 }
 
-void JarExtrasWindow::BitBtn3Click()
+void JarExtrasWindow::closeWindow()
 {
     close();
 }

@@ -30,12 +30,12 @@ public:
 
 public slots:
     // Each activation: the list is reloaded from file_dir.ini when it exists.
-    void FormActivate();
-    void BitBtn1Click(); // "+ Файл"
-    void BitBtn2Click(); // "+ Папка"
-    void Button1Click(); // "Удалить"
-    void Button2Click(); // "Сохранить"
-    void BitBtn3Click(); // "Закрыть"
+    void reloadList();
+    void addFile();
+    void addFolder();
+    void removeSelected();
+    void saveList();
+    void closeWindow();
 
 protected:
     bool event(QEvent *event) override;

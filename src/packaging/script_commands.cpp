@@ -16,12 +16,13 @@ namespace kelda {
 
 namespace {
 
-// Steps both writers share: save the source, enter its folder, name the file.
-void enterDocument(Workspace &ws)
+// Steps both writers share: save the source, enter its folder; the file's
+// name, for the script.
+QString enterDocument(Workspace &ws)
 {
     ws.editor->saveToFile(ws.currentFile);
     enterFolder(folderPart(ws.currentFile, ws.profile));
-    ws.currentFileName = fileNamePart(ws.currentFile, ws.profile);
+    return fileNamePart(ws.currentFile, ws.profile);
 }
 
 void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &scriptName)
@@ -44,19 +45,19 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
 
 void WriteCompileRunScript(Workspace &ws)
 {
-    enterDocument(ws);
-    ws.packageName = detectedPackageName(ws.editor->lines());
+    const QString fileName = enterDocument(ws);
+    const QString packageName = detectedPackageName(ws.editor->lines());
     writeWindowsTextFile(ws.profile.compileRunScript,
-                         compileRunScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.currentFileName, ws.packageName));
+                         compileRunScriptLines(ws.jdkDir, ws.profile.binSubdir, fileName, packageName));
 }
 
 void WriteRunScript(Workspace &ws)
 {
-    enterDocument(ws);
+    const QString fileName = enterDocument(ws);
     const QString packageName = detectedPackageName(ws.editor->lines());
-    ws.setCaption(classBaseName(ws.currentFileName));
+    ws.setCaption(classBaseName(fileName));
     writeWindowsTextFile(ws.profile.runScript,
-                         runScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.javaName, ws.currentFileName, packageName));
+                         runScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.javaName, fileName, packageName));
 }
 
 void compileRunScriptCommand(Workspace &ws)

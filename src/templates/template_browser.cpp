@@ -63,14 +63,14 @@ TemplateBrowser::TemplateBrowser(Workspace &ws, QWidget *parent) : QDialog(paren
     m_splitter->addWidget(m_templateList);
     column->addWidget(m_splitter, 1);
 
-    connect(m_filterField, &QLineEdit::textChanged, this, &TemplateBrowser::Edit1Change);
-    connect(m_templateList, &QListWidget::itemClicked, this, &TemplateBrowser::ListBox1Click);
+    connect(m_filterField, &QLineEdit::textChanged, this, &TemplateBrowser::filterTitles);
+    connect(m_templateList, &QListWidget::itemClicked, this, &TemplateBrowser::previewChosenTitle);
     // Choosing a row with the keys previews it as a click does. The list
     // taking focus makes a row current without selecting it: no preview.
-    connect(m_templateList, &QListWidget::itemSelectionChanged, this, &TemplateBrowser::ListBox1Click);
-    connect(m_useButton, &QPushButton::clicked, this, &TemplateBrowser::Button1Click);
+    connect(m_templateList, &QListWidget::itemSelectionChanged, this, &TemplateBrowser::previewChosenTitle);
+    connect(m_useButton, &QPushButton::clicked, this, &TemplateBrowser::useTemplate);
 
-    FormCreate();
+    loadTitles();
 }
 
 Editor &TemplateBrowser::preview()
@@ -89,11 +89,11 @@ Editor &TemplateBrowser::preview()
     return *m_preview;
 }
 
-void TemplateBrowser::FormCreate()
+void TemplateBrowser::loadTitles()
 {
     for (int slot = 1; slot <= str_count; ++slot)
         m_fullList.append(str_item[slot]);
-    LSL(m_fullList);
+    showTitles(m_fullList);
 }
 
 void TemplateBrowser::setVisible(bool visible)
@@ -105,22 +105,22 @@ void TemplateBrowser::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void TemplateBrowser::LSL(const QStringList &list)
+void TemplateBrowser::showTitles(const QStringList &titles)
 {
     // Refilling the list is no click: the preview stays.
     const QSignalBlocker blocker(m_templateList);
     m_templateList->clear();
-    m_templateList->addItems(list);
+    m_templateList->addItems(titles);
 }
 
-void TemplateBrowser::Edit1Change()
+void TemplateBrowser::filterTitles()
 {
     const QString filter = m_filterField->text();
     m_filteredList = filter.isEmpty() ? QStringList() : titlesMatching(m_fullList, filter);
-    LSL(filter.isEmpty() ? m_fullList : m_filteredList);
+    showTitles(filter.isEmpty() ? m_fullList : m_filteredList);
 }
 
-void TemplateBrowser::ListBox1Click()
+void TemplateBrowser::previewChosenTitle()
 {
     QList<QByteArray> program;
     const QListWidgetItem *item = m_templateList->currentItem();
@@ -137,7 +137,7 @@ void TemplateBrowser::ListBox1Click()
 
 // The previewed program goes after the main editor's last line, as one undo
 // step; an empty preview adds nothing.
-void TemplateBrowser::Button1Click()
+void TemplateBrowser::useTemplate()
 {
     const QList<QByteArray> lines = preview().lines();
     if (!lines.isEmpty()) {

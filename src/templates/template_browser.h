@@ -24,21 +24,21 @@ class TemplateBrowser : public QDialog {
 public:
     explicit TemplateBrowser(Workspace &ws, QWidget *parent = nullptr);
 
-    // Replaces the rows of ListBox1 by the entries of the list, in order.
-    void LSL(const QStringList &list);
+    // Replaces the rows of the title list by the titles given, in order.
+    void showTitles(const QStringList &titles);
 
     void setVisible(bool visible) override;
 
-    // The preview editor SynEdit1, made on first use to keep start-up light.
+    // The preview editor, made on first use to keep start-up light.
     Editor &preview();
 
 public slots:
-    void Edit1Change();
-    void ListBox1Click();
-    void Button1Click();
+    void filterTitles();
+    void previewChosenTitle();
+    void useTemplate();
 
 private:
-    void FormCreate();
+    void loadTitles();
 
     Workspace &m_ws;
     QLineEdit *m_filterField = nullptr;

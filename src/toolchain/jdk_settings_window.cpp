@@ -40,45 +40,45 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
     m_externalChoice = named(new QRadioButton(jdkTexts::externalChoice, m_choiceGroup), "RadioButton3");
     m_jdkFolderField = named(new QLineEdit(m_choiceGroup), "Edit1");
     m_jdkFolderField->setAccessibleName(jdkTexts::externalChoice.trimmed());
-    auto *button3 = named(new QPushButton(jdkTexts::pickFolder, m_choiceGroup), "Button3");
-    button3->setAutoDefault(false);
-    button3->setMaximumWidth(40);
+    auto *pickButton = named(new QPushButton(jdkTexts::pickFolder, m_choiceGroup), "Button3");
+    pickButton->setAutoDefault(false);
+    pickButton->setMaximumWidth(40);
     jdkBox->addWidget(m_defaultChoice);
     jdkBox->addWidget(m_builtInChoice);
     auto *externalRow = new QHBoxLayout;
     externalRow->addWidget(m_externalChoice);
     externalRow->addWidget(m_jdkFolderField, 1);
-    externalRow->addWidget(button3);
+    externalRow->addWidget(pickButton);
     jdkBox->addLayout(externalRow);
     column->addWidget(m_choiceGroup);
 
     // Shown only: the compiler is always told UTF-8.
-    auto *groupBox2 = named(new QGroupBox(jdkTexts::encodingGroup, this), "GroupBox2");
-    auto *encodingBox = new QVBoxLayout(groupBox2);
-    auto *utf8 = named(new QRadioButton(jdkTexts::encodingUtf8, groupBox2), "RadioButton4");
-    auto *win1251 = named(new QRadioButton(jdkTexts::encodingWin1251, groupBox2), "RadioButton5");
-    auto *cp860 = named(new QRadioButton(jdkTexts::encodingCp860, groupBox2), "RadioButton6");
+    auto *encodingGroup = named(new QGroupBox(jdkTexts::encodingGroup, this), "GroupBox2");
+    auto *encodingBox = new QVBoxLayout(encodingGroup);
+    auto *utf8 = named(new QRadioButton(jdkTexts::encodingUtf8, encodingGroup), "RadioButton4");
+    auto *win1251 = named(new QRadioButton(jdkTexts::encodingWin1251, encodingGroup), "RadioButton5");
+    auto *cp860 = named(new QRadioButton(jdkTexts::encodingCp860, encodingGroup), "RadioButton6");
     utf8->setChecked(true);
     win1251->setEnabled(false);
     cp860->setEnabled(false);
     encodingBox->addWidget(utf8);
     encodingBox->addWidget(win1251);
     encodingBox->addWidget(cp860);
-    column->addWidget(groupBox2);
+    column->addWidget(encodingGroup);
 
     auto *buttons = new QHBoxLayout;
-    auto *button1 = named(new QPushButton(jdkTexts::save, this), "Button1");
-    auto *button2 = named(new QPushButton(jdkTexts::close, this), "Button2");
-    button1->setAutoDefault(false);
-    button2->setAutoDefault(false);
+    auto *saveButton = named(new QPushButton(jdkTexts::save, this), "Button1");
+    auto *closeButton = named(new QPushButton(jdkTexts::close, this), "Button2");
+    saveButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
     buttons->addStretch(1);
-    buttons->addWidget(button1);
-    buttons->addWidget(button2);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
     column->addLayout(buttons);
 
-    connect(button1, &QPushButton::clicked, this, &JdkSettingsWindow::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &JdkSettingsWindow::Button2Click);
-    connect(button3, &QPushButton::clicked, this, &JdkSettingsWindow::Button3Click);
+    connect(saveButton, &QPushButton::clicked, this, &JdkSettingsWindow::saveChoice);
+    connect(closeButton, &QPushButton::clicked, this, &JdkSettingsWindow::closeWindow);
+    connect(pickButton, &QPushButton::clicked, this, &JdkSettingsWindow::pickJdkFolder);
 
     // Only a close box in the title bar, at the height its contents need.
     setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
@@ -88,10 +88,10 @@ void JdkSettingsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormActivate();
+        showStoredChoice();
 }
 
-void JdkSettingsWindow::FormActivate()
+void JdkSettingsWindow::showStoredChoice()
 {
     // The path field keeps its text unless the external choice is shown.
     switch (choiceOfSetting(m_ws.jdkSetting)) {
@@ -109,7 +109,7 @@ void JdkSettingsWindow::FormActivate()
     }
 }
 
-void JdkSettingsWindow::Button1Click()
+void JdkSettingsWindow::saveChoice()
 {
     JdkChoice choice = JdkChoice::Default;
     if (m_builtInChoice->isChecked())
@@ -130,12 +130,12 @@ void JdkSettingsWindow::Button1Click()
         accept();
 }
 
-void JdkSettingsWindow::Button2Click()
+void JdkSettingsWindow::closeWindow()
 {
     reject();
 }
 
-void JdkSettingsWindow::Button3Click()
+void JdkSettingsWindow::pickJdkFolder()
 {
     FileDialog &dialog = m_folderDialog;
     if (m_ws.dialogs->execute(this, dialog)) {

@@ -25,10 +25,10 @@ public:
     FileDialog &folderDialog() { return m_folderDialog; }
 
 public slots:
-    void FormActivate(); // shows the stored choice
-    void Button1Click(); // "Сохранить"
-    void Button2Click(); // "Закрыть"
-    void Button3Click(); // "...": picks the external folder
+    void showStoredChoice();
+    void saveChoice();
+    void closeWindow();
+    void pickJdkFolder(); // "...": the external choice's folder
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -37,18 +37,14 @@ struct Workspace {
     QString programDir;        // ends in the separator
     QString currentFile;
     QString fileDir;           // ends in the separator
-    QString currentFileName;
-    QString packageName;
     QString versionText;
     QString jdkSetting;
     QString jdkDir;            // no trailing separator
-    QString detectedClassName;
-    QList<QByteArray> workList; // scratch lines of one command
 
     // Surfaces and effects.
-    QWidget *mainWindow = nullptr;       // Form1
-    Editor *editor = nullptr;            // SynEdit1
-    QPlainTextEdit *output = nullptr;    // Memo1
+    QWidget *mainWindow = nullptr;       // the MainWindow
+    Editor *editor = nullptr;            // the main window's editor
+    QPlainTextEdit *output = nullptr;    // the main window's output pane
     ProcessBackend *processes = nullptr; // where children start
     OutputPlaces *outputPlaces = nullptr; // lines of the pane that lead into the editor
     Dialogs *dialogs = nullptr;

@@ -66,7 +66,7 @@ void useProjectTemplate(Harness &h, int slot)
     auto *list = templateBrowser->findChild<QListWidget *>("ListBox1");
     QCOMPARE(list->count(), 1);
     list->setCurrentRow(0);
-    templateBrowser->Button1Click();
+    templateBrowser->useTemplate();
 }
 
 } // namespace

@@ -88,9 +88,9 @@ private slots:
             const QString keywords = h.programDir() + "key_java.ini";
             writeBytes(keywords, file);
             KeywordWindow window(h.ws());
-            window.FormActivate();
+            window.reloadList();
             QCOMPARE(window.entries().size(), count);
-            window.Button2Click();
+            window.saveList();
             QCOMPARE(readBytes(keywords), QByteArray(os) == "win" ? savedWithCrLf : withLf(savedWithCrLf));
             QCOMPARE(h.dialogs.errors, QStringList());
         }
@@ -104,16 +104,16 @@ private slots:
         const QString keywords = h.programDir() + "key_java.ini";
         writeBytes(keywords, "while\n" + cp1251Hello + "\nabstract\n\xff\n");
         KeywordWindow window(h.ws());
-        window.FormActivate();
+        window.reloadList();
         QCOMPARE(window.entries(), (QStringList{"while", "Привет", "abstract", "я"}));
         window.entryField()->setText("привет");
         QCOMPARE(window.list()->currentRow(), 1);
 
-        window.Button1Click(); // sorted mode
+        window.sortEntries();
         window.entryField()->setText("Пока");
-        window.Button3Click();
+        window.addEntry();
         QCOMPARE(window.entries(), (QStringList{"abstract", "while", "Пока", "Привет", "я"}));
-        window.Button2Click();
+        window.saveList();
         QCOMPARE(readBytes(keywords), "abstract\nwhile\nПока\n" + cp1251Hello + "\n\xff\n");
 
         // The completion pop-up shows such an entry the same way.

@@ -105,6 +105,13 @@ void ScriptedDialogs::cancelNext()
     fileAnswers.append([](FileDialog &) { return false; });
 }
 
+CurrentDirKept::CurrentDirKept() : path(QDir::currentPath()) {}
+
+CurrentDirKept::~CurrentDirKept()
+{
+    QDir::setCurrent(path);
+}
+
 Harness::Harness(const QString &osName, const QStringList &extraArgs,
                  const std::function<void(const QString &)> &prepare, Processes processKind)
 {
@@ -112,7 +119,9 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
         prepare(programDir());
     Environment env;
     env.osName = osName;
-    env.arguments = QStringList{programPath()} + extraArgs;
+    env.arguments = QStringList{programPath()};
+    for (QString argument : extraArgs)
+        env.arguments << argument.replace(QStringLiteral("{dir}"), programDir());
     env.processes = processKind == Processes::Real ? static_cast<ProcessBackend *>(&realProcesses)
                                                    : static_cast<ProcessBackend *>(&processes);
     if (processKind == Processes::Real) {

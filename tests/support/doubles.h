@@ -72,7 +72,19 @@ public:
     QStringList questions;
 };
 
+// The current directory when made, made current again at the end: commands
+// enter their document's folder, the test goes on in its own.
+struct CurrentDirKept {
+    CurrentDirKept();
+    ~CurrentDirKept();
+    CurrentDirKept(const CurrentDirKept &) = delete;
+    CurrentDirKept &operator=(const CurrentDirKept &) = delete;
+
+    const QString path;
+};
+
 // A Kelda with recording doubles whose program lives in a temporary folder.
+// In an argument, {dir} stands for the program's folder (ending in "/").
 struct Harness {
     enum class Processes { Recorded, Real };
 
@@ -90,6 +102,7 @@ struct Harness {
     // Triggers the action of that object name, as a user's click would.
     void trigger(const QString &actionName);
 
+    CurrentDirKept startDir;             // first made, last gone
     QTemporaryDir dir;
     QTemporaryDir dataDir;               // the user's data: the recovery store
     RecordingProcessBackend processes;   // used unless Processes::Real is asked for

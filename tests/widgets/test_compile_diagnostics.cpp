@@ -6,6 +6,7 @@
 #include "workspace/workspace.h"
 #include "compile_run/rules/compile_report.h"
 #include "editor/editor.h"
+#include "editor/gutter_numbers.h"
 #include "process/process_runner.h"
 #include "base/text_file.h"
 
@@ -94,7 +95,7 @@ bool underlined(Editor &e, int indicator, int line, int column)
 int markersAt(Editor &e, int line)
 {
     return send(e, QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(line))
-           & ((1 << ErrorMarks::errorMarker) | (1 << ErrorMarks::warningMarker));
+           & (gutter::markerBit(gutter::errorMarker) | gutter::markerBit(gutter::warningMarker));
 }
 
 QList<int> markedLines(ErrorMarks &marks)
@@ -194,21 +195,21 @@ private slots:
         const QList<ErrorMarks::Mark> standing = marks.standing();
         QCOMPARE(standing.size(), 3);
         QCOMPARE(markedLines(marks), (QList<int>{2, 3, 4}));
-        QCOMPARE(markersAt(e, 2), 1 << ErrorMarks::errorMarker);
-        QCOMPARE(markersAt(e, 3), 1 << ErrorMarks::warningMarker);
-        QCOMPARE(markersAt(e, 4), 1 << ErrorMarks::errorMarker);
+        QCOMPARE(markersAt(e, 2), gutter::markerBit(gutter::errorMarker));
+        QCOMPARE(markersAt(e, 3), gutter::markerBit(gutter::warningMarker));
+        QCOMPARE(markersAt(e, 4), gutter::markerBit(gutter::errorMarker));
         QCOMPARE(markersAt(e, 0), 0);
-        QVERIFY(e.marginWidth(2) > 0);
+        QVERIFY(e.marginWidth(gutter::errorMargin) > 0);
 
         // The word under javac's caret is underlined; at a line's end, the
         // last character.
-        QVERIFY(underlined(e, ErrorMarks::errorIndicator, 2, 16));
-        QVERIFY(!underlined(e, ErrorMarks::errorIndicator, 2, 15));
-        QVERIFY(!underlined(e, ErrorMarks::errorIndicator, 2, 17));
+        QVERIFY(underlined(e, gutter::errorIndicator, 2, 16));
+        QVERIFY(!underlined(e, gutter::errorIndicator, 2, 15));
+        QVERIFY(!underlined(e, gutter::errorIndicator, 2, 17));
         for (int column = 8; column < 11; ++column)
-            QVERIFY(underlined(e, ErrorMarks::warningIndicator, 3, column));
-        QVERIFY(!underlined(e, ErrorMarks::errorIndicator, 3, 8));
-        QVERIFY(underlined(e, ErrorMarks::errorIndicator, 4, 16));
+            QVERIFY(underlined(e, gutter::warningIndicator, 3, column));
+        QVERIFY(!underlined(e, gutter::errorIndicator, 3, 8));
+        QVERIFY(underlined(e, gutter::errorIndicator, 4, 16));
 
         // The pointer resting on the underline or beside the line in the
         // gutter shows javac's message and the explanation.
@@ -260,8 +261,8 @@ private slots:
             QCOMPARE(markersAt(e, l) != 0, marked);
             if (!marked) {
                 for (int c = 0; c < e.line(l).size(); ++c) {
-                    QVERIFY(!underlined(e, ErrorMarks::errorIndicator, l, c));
-                    QVERIFY(!underlined(e, ErrorMarks::warningIndicator, l, c));
+                    QVERIFY(!underlined(e, gutter::errorIndicator, l, c));
+                    QVERIFY(!underlined(e, gutter::warningIndicator, l, c));
                 }
             }
         }
@@ -278,14 +279,14 @@ private slots:
         ErrorMarks &marks = h.window().errorMarks();
         QCOMPARE(markedLines(marks), QList<int>{6});
         QCOMPARE(markersAt(h.editor(), 2), 0);
-        QVERIFY(!underlined(h.editor(), ErrorMarks::errorIndicator, 2, 16));
-        QVERIFY(underlined(h.editor(), ErrorMarks::errorIndicator, 6, 0));
+        QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 2, 16));
+        QVERIFY(underlined(h.editor(), gutter::errorIndicator, 6, 0));
 
         compile(h, 0, "Note: {src} uses unchecked or unsafe operations.\n");
         QVERIFY(marks.standing().isEmpty());
         QCOMPARE(markersAt(h.editor(), 6), 0);
-        QVERIFY(!underlined(h.editor(), ErrorMarks::errorIndicator, 6, 0));
-        QCOMPARE(h.editor().marginWidth(2), 0);
+        QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 6, 0));
+        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), 0);
         QCOMPARE(h.dialogs.errors.size(), 2);
     }
 

@@ -149,10 +149,6 @@ private slots:
         QCOMPARE(s.consoleHost, s.mode == ProcessMode::OwnConsole ? host : QString());
         QCOMPARE(s.awaited, compiles); // only javac's output is read, only javac can be stopped
         QCOMPARE(h.processes.waited, compiles ? QList<int>{1} : QList<int>{});
-        if (!jar)
-            QCOMPARE(h.ws().packageName, package ? QString("demo.app") : QString());
-        if (!compiles)
-            QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
         // Only the compile saves the document.
         QCOMPARE(readBytes(source()),
                  compiles ? joinLines(h.editor().lines(), h.ws().profile.lineBreak()) : QByteArray());
@@ -314,14 +310,12 @@ private slots:
         Harness h;
         prepare(h, {}, "");
         h.editor().clearLines();
-        h.ws().packageName = "kept";
         h.trigger(action);
         QVERIFY(h.processes.starts.isEmpty());
         QVERIFY(h.dialogs.errors.isEmpty());
         QVERIFY(!QFile::exists(source()));
         QCOMPARE(h.ws().caption(), QString("before"));
         QCOMPARE(h.ws().outputText(), QString("earlier text"));
-        QCOMPARE(h.ws().packageName, QString("kept"));
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
     }
 

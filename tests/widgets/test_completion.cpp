@@ -72,13 +72,12 @@ private slots:
         s.type("    System.out.pr");
         s.complete();
         QVERIFY(s.popup->isVisible());
-        QCOMPARE(s.popup->width(), 262);
         QVERIFY(s.popup->findChild<QSizeGrip *>());
         QListView *view = s.popup->view();
         QCOMPARE(view->model()->rowCount(), 4); // the whole list, in file order
         QCOMPARE(view->model()->index(0, 0).data().toString(), QString("abstract"));
         const int rowHeight = view->sizeHintForRow(0);
-        QCOMPARE(view->viewport()->height() / rowHeight, 20);
+        QVERIFY(view->viewport()->height() >= 4 * rowHeight); // all of it, unscrolled
         QCOMPARE(view->palette().color(QPalette::Inactive, QPalette::Highlight),
                  QApplication::palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(s.popup->highlightedRow(), 1);

@@ -65,7 +65,6 @@ private slots:
         QCOMPARE(shown.filter, QString("Файлы java (*.java)|*.java"));
         QCOMPARE(shown.defaultExt, QString(".java"));
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
-        QCOMPARE(ws.detectedClassName, QString("Hello"));
         QCOMPARE(ws.currentFile, path);
         QCOMPARE(readBytes(path), QByteArray("// demo\npublic class Hello {\n}\n"));
         QCOMPARE(ws.outputText(), path);
@@ -108,7 +107,6 @@ private slots:
         h.trigger("MenuItemSaveAs");
         QCOMPARE(h.dialogs.shownFileDialogs.last().fileName, QString("Hello.java"));
         QCOMPARE(h.window().windowTitle(), QString("caption"));
-        QCOMPARE(ws.detectedClassName, QString());
 
         // Save as cancelled on a named document: only the caption changes.
         const QString named = h.dir.filePath("Named.java");

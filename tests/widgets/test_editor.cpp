@@ -1,5 +1,6 @@
 // The editor's line model, its byte-exact load and save, and its settings.
 #include "editor/editor.h"
+#include "editor/gutter_numbers.h"
 #include "base/rules/errors.h"
 
 #include "doubles.h"
@@ -190,14 +191,15 @@ private slots:
         Editor e(Profile::byName("linux"));
         e.loadFromFile(path);
         e.show();
-        auto marks = [&e] {
+        const long changed = gutter::markerBit(gutter::changedMarker);
+        const long saved = gutter::markerBit(gutter::savedMarker);
+        auto marks = [&e, changed, saved] {
             QList<long> result;
             for (int l = 0; l < e.lineCount(); ++l)
-                result.append(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(l)) & 3);
+                result.append(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(l))
+                              & (changed | saved));
             return result;
         };
-        const long changed = 1;
-        const long saved = 2;
         QCOMPARE(marks(), (QList<long>{0, 0, 0, 0}));
 
         e.setCursorPosition(1, 1);

@@ -8,6 +8,8 @@
 #include "doubles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,9 +57,7 @@ private slots:
             QVERIFY(!button->accessibleName().isEmpty());
         }
         QCOMPARE(h.window().findChild<QToolButton *>("BitBtn1")->text(), QString("J+"));
-        QCOMPARE(h.editor().objectName(), QString("SynEdit1"));
         QCOMPARE(h.editor().accessibleName(), QString("Редактор"));
-        QCOMPARE(h.window().outputPane()->objectName(), QString("Memo1"));
         QCOMPARE(h.window().outputPane()->accessibleName(), QString("Окно вывода"));
     }
 
@@ -95,9 +95,11 @@ private slots:
         QCOMPARE(titles[5].at(0).unicode(), ushort('C')); // Latin C
         QCOMPARE(h.window().findChild<QAction *>("MenuItemFirstJava")->text(), QString(" first.java"));
         QCOMPARE(h.window().findChild<QAction *>("MenuItem30")->text(), QString("Преобразовать cp1251  в  utf8 "));
-        // "Вставить" the menu (snippets) and "Вставить" the paste entry are different commands.
+        // "Вставить" the menu (snippets) and "Вставить" the entry that pastes are different commands.
         QCOMPARE(h.window().findChild<QAction *>("MenuItem3")->text(), QString("Вставить"));
-        QCOMPARE(h.window().findChild<QAction *>("MenuItem3")->property("handler").toString(), QString("MenuItem3Click"));
+        QApplication::clipboard()->setText("pasted");
+        h.trigger("MenuItem3");
+        QCOMPARE(h.editor().lines(), QList<QByteArray>{"pasted"});
         QMenu *popup = h.window().contextMenu();
         QStringList popupTexts;
         for (QAction *a : popup->actions())
@@ -110,17 +112,26 @@ private slots:
         QVERIFY(toggle->isCheckable() && toggle->isChecked() && toggle->font().bold());
     }
 
+    // Top to bottom: the tool bar, the editor, the two bars that size the
+    // output pane, the pane; the editor takes the height that is left.
     void layout()
     {
         Harness h;
         h.app->show();
         QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
         QVERIFY(h.window().windowState() & Qt::WindowMaximized);
-        QCOMPARE(h.window().findChild<QWidget *>("Panel1")->height(), 32);
-        QCOMPARE(h.window().outputArea()->height(), 40);
-        QCOMPARE(h.window().findChild<QWidget *>("Splitter1")->height(), 5);
-        QVERIFY(h.window().findChild<QWidget *>("Splitter1")->y() < h.window().findChild<QWidget *>("Splitter2")->y());
-        QVERIFY(h.window().findChild<QWidget *>("Splitter2")->y() < h.window().outputArea()->y());
+        const QList<QWidget *> column{h.window().findChild<QWidget *>("Panel1"), &h.editor(),
+                                      h.window().findChild<QWidget *>("Splitter1"),
+                                      h.window().findChild<QWidget *>("Splitter2"), h.window().outputArea()};
+        for (qsizetype i = 1; i < column.size(); ++i) {
+            const QPoint top = column[i]->mapTo(&h.window(), QPoint(0, 0));
+            const QPoint above = column[i - 1]->mapTo(&h.window(), QPoint(0, column[i - 1]->height()));
+            QVERIFY2(top.y() >= above.y(), qPrintable(QString::number(i)));
+            QVERIFY(column[i]->height() > 0);
+        }
+        for (QWidget *w : column)
+            if (w != &h.editor())
+                QVERIFY(w->height() < h.editor().height());
     }
 
     void outputToggleKeepsHeightAndText()

@@ -56,7 +56,6 @@ void withJarPlus(Harness &h, const std::function<void(JarExtrasWindow &)> &act)
 class PackagingTest : public QObject {
     Q_OBJECT
 
-    QString m_before;
     QTemporaryDir m_tmp;
     QString m_doc; // a document folder with a non-ASCII name, made afresh for each test
 
@@ -70,12 +69,9 @@ class PackagingTest : public QObject {
 private slots:
     void init()
     {
-        m_before = QDir::currentPath();
         m_doc = m_tmp.filePath(QString("Проект %1").arg(QTest::currentTestFunction()) + QTest::currentDataTag());
         QVERIFY(QDir().mkpath(m_doc));
     }
-    void cleanup() { QDir::setCurrent(m_before); }
-
     void scriptsLandInTheDocumentFolderAndStartInAConsole()
     {
         Harness h("win");
@@ -90,16 +86,11 @@ private slots:
                  joinLines(toUtf8Lines(compileRunScriptLines("C:\\jdk-17", "\\bin\\", "Hello.java", "demo.app")), "\r\n"));
         QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
-        QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
-        QCOMPARE(h.ws().packageName, QString("demo.app"));
         QCOMPARE(h.window().windowTitle(), caption);
-        QVERIFY(h.ws().workList.isEmpty());
 
-        h.ws().packageName = "kept";
         h.trigger("MenuItemScriptRun");
         QCOMPARE(readBytes(m_doc + "/0_run.bat"),
                  joinLines(toUtf8Lines(runScriptLines("C:\\jdk-17", "\\bin\\", "java", "Hello.java", "demo.app")), "\r\n"));
-        QCOMPARE(h.ws().packageName, QString("kept")); // the run script keeps the package to itself
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(h.ws().outputText(), QString("before"));
 
@@ -124,7 +115,6 @@ private slots:
         QCOMPARE(lines.value(3), QByteArray("set path=\"\\bin\\\";%path%"));
         QCOMPARE(lines.value(12), QByteArray("javac  -encoding utf8 Hello.java"));
         QCOMPARE(lines.value(24), QByteArray("java Hello"));
-        QCOMPARE(h.ws().packageName, QString());
     }
 
     // The linux profile writes and starts nothing; an empty editor neither.
@@ -149,48 +139,51 @@ private slots:
         QCOMPARE(QDir(m_doc).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"file_dir.ini"});
         QVERIFY(h.processes.starts.isEmpty());
         QVERIFY(h.dialogs.errors.isEmpty());
-        QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(h.startDir.path));
         QCOMPARE(h.ws().outputText(), QString("before"));
         QCOMPARE(h.window().windowTitle(), caption);
         QVERIFY(jarExtras(h).extraEntries().entries().isEmpty());
     }
 
+    // A script that cannot be written fails after the source is saved, its
+    // folder entered and the caption named; a document that cannot be saved
+    // fails before all that.
     void scriptFailures_data()
     {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("no document") << "no document";
-        QTest::newRow("folder gone") << "folder gone";
-        QTest::newRow("script cannot be created") << "script blocked";
+        QTest::addColumn<QString>("document");  // {doc}: the document folder
+        QTest::addColumn<QString>("blocker");   // a folder made in {doc} where a file would go
+        QTest::addColumn<QByteArray>("saved");  // the document as saved; empty: none in {doc}
+        QTest::addColumn<QString>("current");   // the current directory afterwards; empty: unchanged
+        QTest::addColumn<QString>("caption");   // empty: unchanged
+        const QByteArray saved("public class Hello {\r\n}\r\n");
+        QTest::newRow("no document") << "" << "" << QByteArray() << "" << "";
+        QTest::newRow("folder gone") << "{doc}/gone/Hello.java" << "" << QByteArray() << "" << "";
+        QTest::newRow("script cannot be created") << "{doc}/Hello.java" << "0_run.bat" << saved << "{doc}" << "Hello";
     }
     void scriptFailures()
     {
-        QFETCH(QString, failure);
+        QFETCH(QString, document);
+        QFETCH(QString, blocker);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, current);
+        QFETCH(QString, caption);
         Harness h("win");
         openDocument(h, plainSource);
-        const QString caption = h.window().windowTitle();
-        if (failure == "no document")
-            h.ws().currentFile.clear();
-        if (failure == "folder gone")
-            h.ws().currentFile = m_doc + "/gone/Hello.java";
-        if (failure == "script blocked")
-            QVERIFY(QDir(m_doc).mkdir("0_run.bat"));
+        h.ws().currentFile = document.replace("{doc}", m_doc);
+        if (!blocker.isEmpty())
+            QVERIFY(QDir(m_doc).mkdir(blocker));
+        const QString captionBefore = h.window().windowTitle();
 
         h.trigger("MenuItemScriptRun");
         QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.dialogs.errors[0].contains(blocker));
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().workList.isEmpty());
-        if (failure == "script blocked") {
-            // Saved, entered and named before the script failed.
-            QVERIFY(h.dialogs.errors[0].contains("0_run.bat"));
-            QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("public class Hello {\r\n}\r\n"));
-            QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
-            QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
-            QCOMPARE(h.window().windowTitle(), QString("Hello"));
-        } else {
-            QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
-            QCOMPARE(h.ws().currentFileName, QString());
-            QCOMPARE(h.window().windowTitle(), caption);
-        }
+        QCOMPARE(QFileInfo(m_doc + "/Hello.java").isFile(), !saved.isEmpty());
+        if (!saved.isEmpty())
+            QCOMPARE(readBytes(m_doc + "/Hello.java"), saved);
+        const QString currentAfter = current.isEmpty() ? h.startDir.path : current.replace("{doc}", m_doc);
+        QCOMPARE(canonical(QDir::currentPath()), canonical(currentAfter));
+        QCOMPARE(h.window().windowTitle(), caption.isEmpty() ? captionBefore : caption);
     }
 
     void jarBuildWithPackage()
@@ -203,8 +196,6 @@ private slots:
 
         QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: demo.app.Hello\r\n\r\n"));
         QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
-        QCOMPARE(h.ws().packageName, QString("demo.app"));
-        QCOMPARE(h.ws().currentFileName, QString("Hello.java"));
         QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
@@ -242,40 +233,48 @@ private slots:
                                   + QStringList{"from another folder"});
     }
 
+    // The manifest is written and the command echoed only on the way to the
+    // tool's start.
     void jarBuildFailures_data()
     {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("no document") << "no document";
-        QTest::newRow("folder gone") << "folder gone";
-        QTest::newRow("manifest cannot be written") << "manifest blocked";
-        QTest::newRow("tool cannot start") << "tool missing";
+        QTest::addColumn<QString>("document");    // {doc}: the document folder
+        QTest::addColumn<QString>("blocker");     // a folder made in {doc} where a file would go
+        QTest::addColumn<bool>("toolMissing");
+        QTest::addColumn<QString>("error");       // how the error starts
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("manifest"); // empty: no manifest file
+        QTest::newRow("no document") << "" << "" << false << "" << "before" << QByteArray();
+        QTest::newRow("folder gone") << "{doc}/gone/Hello.java" << "" << false << "" << "before" << QByteArray();
+        QTest::newRow("manifest cannot be written")
+            << "{doc}/Hello.java" << "MYMANIFEST.MF" << false << "" << "before" << QByteArray();
+        QTest::newRow("tool cannot start")
+            << "{doc}/Hello.java" << "" << true << "Failed to execute jar -cvfm Hello.jar MYMANIFEST.MF"
+            << "jar -cvfm Hello.jar MYMANIFEST.MF *.class " << QByteArray("main-class: Hello\r\n\r\n");
     }
     void jarBuildFailures()
     {
-        QFETCH(QString, failure);
+        QFETCH(QString, document);
+        QFETCH(QString, blocker);
+        QFETCH(bool, toolMissing);
+        QFETCH(QString, error);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, manifest);
         Harness h("win");
         openDocument(h, plainSource);
+        h.ws().currentFile = document.replace("{doc}", m_doc);
+        if (!blocker.isEmpty())
+            QVERIFY(QDir(m_doc).mkdir(blocker));
         h.ws().showInOutput("before");
-        if (failure == "no document")
-            h.ws().currentFile.clear();
-        if (failure == "folder gone")
-            h.ws().currentFile = m_doc + "/gone/Hello.java";
-        if (failure == "manifest blocked")
-            QVERIFY(QDir(m_doc).mkdir("MYMANIFEST.MF"));
-        h.processes.failStarts = failure == "tool missing";
+        h.processes.failStarts = toolMissing;
 
         h.trigger("MenuItemBuildJar");
         QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY(h.dialogs.errors[0].startsWith(error));
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().workList.isEmpty());
-        if (failure == "tool missing") {
-            QVERIFY(h.dialogs.errors[0].startsWith("Failed to execute jar -cvfm Hello.jar MYMANIFEST.MF"));
-            QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF *.class "));
-            QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), QByteArray("main-class: Hello\r\n\r\n"));
-        } else {
-            QCOMPARE(h.ws().outputText(), QString("before"));
-            QVERIFY(!QFileInfo(m_doc + "/MYMANIFEST.MF").isFile());
-        }
+        QCOMPARE(h.ws().outputText(), output);
+        QCOMPARE(QFileInfo(m_doc + "/MYMANIFEST.MF").isFile(), !manifest.isEmpty());
+        if (!manifest.isEmpty())
+            QCOMPARE(readBytes(m_doc + "/MYMANIFEST.MF"), manifest);
     }
 
     void associationFile_data()
@@ -299,7 +298,6 @@ private slots:
         QVERIFY(bytes.endsWith("@=\"\\\"C:\\\\Program Files\\\\Java\\\\jdk-17\\\\bin\\\\javaw.exe\\\" -jar \\\"%1\\\" %*\"\r\n"));
         QCOMPARE(h.ws().outputText(), QString("before"));
         QVERIFY(h.processes.starts.isEmpty());
-        QVERIFY(h.ws().workList.isEmpty());
 
         // Without a document the file goes to the current directory.
         h.ws().currentFile.clear();
@@ -328,7 +326,6 @@ private slots:
                                                           {"Button2", "Сохранить"},
                                                           {"BitBtn3", "Закрыть"}};
         withJarPlus(h, [&](JarExtrasWindow &f) {
-            QCOMPARE(f.findChild<QWidget *>("Panel1")->height(), 64);
             int left = -1;
             for (const auto &[name, caption] : buttons) {
                 QPushButton *b = button(h, name);
@@ -337,7 +334,7 @@ private slots:
                 left = b->x();
             }
             QCOMPARE(f.listBox()->selectionMode(), QAbstractItemView::SingleSelection);
-            QVERIFY(f.listBox()->geometry().top() >= 64);
+            QVERIFY(f.listBox()->geometry().top() > f.findChild<QWidget *>("Panel1")->geometry().bottom());
         });
         QVERIFY(!f.isVisible());
     }

@@ -36,10 +36,7 @@ const QByteArray kSaved("class Doc {\n// \xcf\xf0\xe8\xe2\xe5\xf2\n}");
 
 struct DocHarness : Harness {
     DocHarness()
-        : Harness("linux", {"Doc.java"}, [](const QString &dir) {
-              writeBytes(dir + "Doc.java", kSaved + "\n");
-              QDir::setCurrent(dir);
-          })
+        : Harness("linux", {"{dir}Doc.java"}, [](const QString &dir) { writeBytes(dir + "Doc.java", kSaved + "\n"); })
     {
     }
 };
@@ -56,8 +53,6 @@ class RecoveryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
-
     // A pause in typing writes the editor's bytes as they are; a save, by
     // any command that saves, removes the copy.
     void pauseKeepsTheBytesAndSaveRemovesThem_data()
@@ -92,48 +87,51 @@ private slots:
     void discardingCommandsKeepTheText_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("open") << "MenuItemOpen";
-        QTest::newRow("quick start") << "MenuItemFirstJava";
-        QTest::newRow("template") << "MenuItem10";
-        QTest::newRow("close") << "MenuItem9";
+        QTest::addColumn<QByteArray>("text");  // in the editor afterwards
+        QTest::addColumn<QString>("file");     // the document afterwards; {dir}: the program's folder
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("output");
+        // Copies once the text has paused: an unsaved text of the command's own
+        // is a text of its own, with a copy of its own.
+        QTest::addColumn<int>("copies");
+        QTest::newRow("open") << "MenuItemOpen" << QByteArray("class Other {}") << "{dir}Other.java"
+                              << "{dir}Other.java" << "" << 1;
+        QTest::newRow("quick start") << "MenuItemFirstJava" << QByteArray("public class first {") << "{dir}first.java"
+                                     << "{dir}" << "{dir}first.java" << 1;
+        QTest::newRow("template") << "MenuItem10" << QByteArray("public class Shablon {") << "{dir}Doc.java" << "{dir}"
+                                  << "" << 2;
+        QTest::newRow("close") << "MenuItem9" << QByteArray("typed class Doc {") << "{dir}Doc.java" << "{dir}" << ""
+                               << 1;
     }
 
     void discardingCommandsKeepTheText()
     {
         QFETCH(QString, action);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        QFETCH(QString, output);
+        QFETCH(int, copies);
         DocHarness h;
         writeBytes(h.programDir() + "Other.java", "class Other {}\n");
         h.dialogs.confirmWith(h.programDir() + "Other.java");
         Editor &e = h.editor();
         type(e, "typed ");
         const QByteArray typed = e.rawText();
-        const QString captionBefore = h.window().windowTitle();
         h.trigger(action);
 
         QCOMPARE(onlyCopy(h), typed);
         QVERIFY(h.dialogs.errors.isEmpty());
         QVERIFY(h.dialogs.questions.isEmpty());
-        if (action == "MenuItemOpen") {
-            QCOMPARE(e.rawText(), QByteArray("class Other {}"));
-            QCOMPARE(h.window().windowTitle(), h.programDir() + "Other.java");
-        } else if (action == "MenuItemFirstJava") {
-            QCOMPARE(h.ws().currentFile, h.programDir() + "first.java");
-            QCOMPARE(h.ws().outputText(), h.programDir() + "first.java");
-        } else if (action == "MenuItem10") {
-            QVERIFY(e.rawText().contains("public static void main"));
-            // The start's relative argument, taken against the start folder.
-            QVERIFY(QFileInfo(h.ws().currentFile).isAbsolute());
-            QCOMPARE(QFileInfo(h.ws().currentFile).fileName(), QString("Doc.java"));
-            // The template is a text of its own: a pause gives it a second copy.
-            QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), 2, 20000);
-            QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
-        } else {
-            QVERIFY(!h.window().isVisible());
-            // The end of the program asks again: nothing new to keep.
-            h.ws().keepUnsavedText();
-            QCOMPARE(copyNames(h.recoveryFolder()).size(), 1);
-        }
-        QCOMPARE(h.window().windowTitle() == captionBefore, action != "MenuItemOpen");
+        QVERIFY2(e.rawText().contains(text), e.rawText().constData());
+        QCOMPARE(h.ws().currentFile, file.replace("{dir}", h.programDir()));
+        QCOMPARE(h.window().windowTitle(), caption.replace("{dir}", h.programDir()));
+        QCOMPARE(h.ws().outputText(), output.replace("{dir}", h.programDir()));
+        QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), copies, 20000);
+        QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
+        // The end of the program asks again: nothing new to keep.
+        h.ws().keepUnsavedText();
+        QCOMPARE(copyNames(h.recoveryFolder()).size(), copies);
     }
 
     // An emptied editor never writes an empty copy over its text's last copy.

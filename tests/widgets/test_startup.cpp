@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(ws.jdkDir, QString());
         QCOMPARE(h.editor().lineCount(), 0);
         QCOMPARE(h.window().windowTitle(), h.programDir());
-        QCOMPARE(ws.versionText, QString("Версия редактора : 1.9.76-p-win-mini-fx  "));
+        QCOMPARE(ws.versionText, QString("Версия редактора : " KELDA_VERSION "-p-win-mini-fx  "));
         QCOMPARE(h.window().findChild<QLabel *>("Label1")->text(), ws.versionText);
         QVERIFY(h.editor().completionItems().isEmpty());
         QCOMPARE(h.editor().tabWidth(), 4);
@@ -83,7 +83,7 @@ private slots:
         QTemporaryDir work;
         writeBytes(work.filePath("src/Hello.java"), "class Hello {\r\n}\r\n");
         QVERIFY(QDir(work.path()).mkpath("src/src"));
-        const QString before = QDir::currentPath();
+        const CurrentDirKept kept;
         QDir::setCurrent(work.path());
         Harness h("linux", {"./src/Hello.java", "ignored.java"});
         const QString absolute = QDir::currentPath() + "/src/Hello.java";
@@ -96,7 +96,6 @@ private slots:
         QDir::setCurrent(work.filePath("src"));
         h.editor().setLines({"class Hello {", "    // saved", "}"});
         h.trigger("MenuItemSave");
-        QDir::setCurrent(before);
         QCOMPARE(readBytes(absolute), QByteArray("class Hello {\n    // saved\n}\n"));
         QVERIFY(!QFileInfo::exists(work.filePath("src/src/Hello.java")));
     }
@@ -177,9 +176,8 @@ private slots:
         QCOMPARE(ws.jdkDir, programDir + "runtime");
         QCOMPARE(ws.editor->completionItems(), (QList<QByteArray>{"class", "public"}));
 
-        const QString before = QDir::currentPath();
+        const CurrentDirKept kept;
         app.mainWindow().findChild<QAction *>("MenuItemFirstJava")->trigger();
-        QDir::setCurrent(before);
         QVERIFY(dialogs.errors.isEmpty());
         QCOMPARE(ws.currentFile, programDir + "first.java");
         QVERIFY(QFileInfo(dir.filePath("first.java")).isFile());

@@ -3,6 +3,7 @@
 #include "templates/rules/template_texts.h"
 #include "templates/template_browser.h"
 #include "editor/editor.h"
+#include "editor/gutter_numbers.h"
 #include "editor/java_lexer.h"
 
 #include "doubles.h"
@@ -125,8 +126,8 @@ private slots:
         Editor &p = preview(f);
         QVERIFY(p.isReadOnly());
         QVERIFY(p.javaLexer() && p.lexer() == p.javaLexer());
-        QCOMPARE(p.marginType(0), QsciScintilla::NumberMargin);
-        QVERIFY(p.marginWidth(0) > 0);
+        QCOMPARE(p.marginType(gutter::lineNumberMargin), QsciScintilla::NumberMargin);
+        QVERIFY(p.marginWidth(gutter::lineNumberMargin) > 0);
         QCOMPARE(p.javaLexer()->baseFont().family(), QString("Courier New"));
         QCOMPARE(p.javaLexer()->baseFont().pointSizeF(), 12.0); // 16 pixels at 96 dpi
         QVERIFY(p.fontPointSize() != h.editor().fontPointSize());
@@ -144,7 +145,7 @@ private slots:
 
         // With no row selected the preview is emptied and nothing filled in.
         setFilter(f, "none of them");
-        f.ListBox1Click();
+        f.previewChosenTitle();
         QCOMPARE(p.lineCount(), 0);
         f.hide();
     }
