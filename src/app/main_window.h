@@ -130,6 +130,7 @@ public slots:
     void toggleOutputPane();
     void enlargeFont();
     void shrinkFont();
+    void normalFontSize();
     // Compile and run
     void compile();
     void compileAndRun();
