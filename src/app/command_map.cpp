@@ -170,4 +170,17 @@ const QList<ToolButtonDef> &toolbar()
     return buttons;
 }
 
+// A laptop has no keypad: the font keys have twins on the main keys, and
+// Ctrl+0 brings the normal size back, also after Ctrl with the mouse wheel.
+const QList<ExtraKey> &extraKeys()
+{
+    static const QList<ExtraKey> keys = {
+        {"KeyFontUpEqual", "Ctrl+=", KELDA_HANDLER(enlargeFont, "Button2Click")},
+        {"KeyFontUpPlus", "Ctrl++", KELDA_HANDLER(enlargeFont, "Button2Click")},
+        {"KeyFontDownMinus", "Ctrl+-", KELDA_HANDLER(shrinkFont, "Button3Click")},
+        {"KeyFontNormal", "Ctrl+0", KELDA_HANDLER(normalFontSize, "normalFontSize")},
+    };
+    return keys;
+}
+
 } // namespace kelda

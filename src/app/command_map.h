@@ -44,9 +44,17 @@ struct ToolButtonDef {
     QString accessibleName;
 };
 
+// A key that runs a command besides the menus' own, shown in no menu.
+struct ExtraKey {
+    QString objectName;
+    QString keys; // QKeySequence portable text
+    Handler handler;
+};
+
 const QList<MenuDef> &mainMenu();
 const QList<MenuEntry> &contextMenu();
 const QList<ToolButtonDef> &toolbar();
+const QList<ExtraKey> &extraKeys();
 
 // The texts of the main window that stand in more than one place.
 namespace texts {

@@ -3,6 +3,7 @@
 #include "app/about_windows.h"
 #include "app/command_map.h"
 #include "app/kelda_style.h"
+#include "app/tool_icons.h"
 #include "editing/keyword_window.h"
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
@@ -66,6 +67,8 @@ int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &star
     QApplication::setApplicationName(texts::applicationTitle);
     installQtTranslation(app);
     installKeldaStyle();
+    // The icon the window manager and the task bar show, the desktop's own.
+    QApplication::setWindowIcon(toolIcon(ToolIcon::Program));
 
     Environment env;
     env.arguments = QApplication::arguments();

@@ -288,6 +288,18 @@ void MainWindow::buildMenus()
     bold.setBold(true);
     m_outputToggle->setFont(bold);
 
+    for (const ExtraKey &extra : extraKeys()) {
+        auto *action = new QAction(this);
+        action->setObjectName(extra.objectName);
+        action->setProperty("handler", QString::fromLatin1(extra.handler.name));
+        const QKeySequence keys(extra.keys, QKeySequence::PortableText);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_editor->releaseKey(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, extra.handler.slot);
+    }
+
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
     fill(m_contextMenu, kelda::contextMenu());
@@ -410,6 +422,7 @@ void MainWindow::toggleOutputPane()
 
 void MainWindow::enlargeFont() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
 void MainWindow::shrinkFont() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
+void MainWindow::normalFontSize() { m_editor->resetZoom(); }
 
 void MainWindow::compile() { command([this] { compileCommand(m_ws, *m_errorMarks); }); }
 void MainWindow::compileAndRun() { command([this] { compileAndRunCommand(m_ws, *m_errorMarks); }); }

@@ -129,6 +129,7 @@ public slots:
     void toggleOutputPane();
     void enlargeFont();
     void shrinkFont();
+    void normalFontSize();
     // Compile and run
     void compile();
     void compileAndRun();

@@ -63,8 +63,31 @@ void textLines(QPainter &p, const QColor &colour)
         p.drawLine(QPointF(7, y), QPointF(14, y));
 }
 
+void drawShapes(QPainter &p, const QList<IconShape> &shapes)
+{
+    for (const IconShape &shape : shapes) {
+        p.setPen(shape.pen.isValid() ? QPen(shape.pen, shape.penWidth) : QPen(Qt::NoPen));
+        p.setBrush(shape.fill.isValid() ? QBrush(shape.fill) : QBrush(Qt::NoBrush));
+        p.drawPath(shape.path);
+    }
+}
+
+QString svgNumber(qreal value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString svgColour(const QColor &colour)
+{
+    return colour.isValid() ? colour.name(QColor::HexRgb) : QStringLiteral("none");
+}
+
 void draw(QPainter &p, ToolIcon icon)
 {
+    if (icon == ToolIcon::Program) {
+        drawShapes(p, programIconShapes());
+        return;
+    }
     if (icon == ToolIcon::FirstJava) {          // first.java
         page(p);
         textLines(p, kBlue);
@@ -197,6 +220,79 @@ private:
 QIcon toolIcon(ToolIcon icon)
 {
     return QIcon(new ToolIconEngine(icon));
+}
+
+// The first.java page with its blue lines, and the green run triangle over
+// its lower right corner.
+QList<IconShape> programIconShapes()
+{
+    QList<IconShape> shapes;
+    QPainterPath sheet;
+    sheet.moveTo(3.5, 1.5);
+    sheet.lineTo(12.5, 1.5);
+    sheet.lineTo(16.5, 5.5);
+    sheet.lineTo(16.5, 18.5);
+    sheet.lineTo(3.5, 18.5);
+    sheet.closeSubpath();
+    shapes.append({sheet, kInk, 1, kPaper});
+    QPainterPath fold;
+    fold.moveTo(12.5, 1.5);
+    fold.lineTo(12.5, 5.5);
+    fold.lineTo(16.5, 5.5);
+    shapes.append({fold, kInk, 1, QColor()});
+    for (double y : {6.0, 9.0, 12.0}) {
+        QPainterPath line;
+        line.moveTo(6, y);
+        line.lineTo(y < 7 ? 10 : 13, y);
+        shapes.append({line, kBlue, 1.5, QColor()});
+    }
+    QPainterPath run;
+    run.moveTo(10.5, 10.5);
+    run.lineTo(19.5, 15);
+    run.lineTo(10.5, 19.5);
+    run.closeSubpath();
+    shapes.append({run, kInk, 1, kGreen});
+    return shapes;
+}
+
+QImage programIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(size) / kSize, qreal(size) / kSize);
+    drawShapes(painter, programIconShapes());
+    return image;
+}
+
+QByteArray programIconSvg()
+{
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                                 "viewBox=\"0 0 %1 %1\">\n").arg(kSize);
+    for (const IconShape &shape : programIconShapes()) {
+        QString d;
+        for (int i = 0; i < shape.path.elementCount(); ++i) {
+            const QPainterPath::Element e = shape.path.elementAt(i);
+            const QString point = svgNumber(e.x) + QLatin1Char(' ') + svgNumber(e.y);
+            if (e.isMoveTo())
+                d += QStringLiteral("M") + point;
+            else if (e.isLineTo())
+                d += QStringLiteral(" L") + point;
+            else if (e.isCurveTo())
+                d += QStringLiteral(" C") + point;
+            else
+                d += QLatin1Char(' ') + point;
+        }
+        // A closed figure ends where it started; closing it keeps its corner.
+        if (shape.path.elementCount() > 2 && QPointF(shape.path.elementAt(0)) == shape.path.currentPosition())
+            d += QStringLiteral(" Z");
+        svg += QStringLiteral("  <path d=\"%1\" fill=\"%2\" stroke=\"%3\" stroke-width=\"%4\"/>\n")
+                   .arg(d, svgColour(shape.fill), svgColour(shape.pen), svgNumber(shape.penWidth));
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 } // namespace kelda

@@ -5,6 +5,7 @@
 #include "base/rules/lines.h"
 #include "base/system_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,6 +24,16 @@ constexpr int kMaxLinkHops = 40;
 QString systemReason(int code)
 {
     return systemErrorText(code);
+}
+
+// The file as a message names it: a name relative to the current folder
+// (file_dir.ini, the scripts, the registry file) with that folder, so a pupil
+// sees which folder refused it.
+QString namedInMessages(const QString &path)
+{
+    if (path.isEmpty() || !QDir::isRelativePath(path))
+        return path;
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
 }
 
 // The file a path names, symbolic links followed to the end: the save writes
@@ -99,20 +110,21 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
 {
     if (path.isEmpty())
         errors::cannotWrite(path, noName);
+    const QString named = namedInMessages(path);
     const QString target = followLinks(path);
     if (QFileInfo(target).isDir())
-        errors::cannotWrite(path, isFolder);
+        errors::cannotWrite(named, isFolder);
     const OldFile old = inspectOldFile(target);
     if (old.exists && !old.plain)
-        errors::cannotWrite(path, notPlainFileText);
+        errors::cannotWrite(named, notPlainFileText);
     if (old.exists && old.writeRefusal)
-        errors::cannotWrite(path, systemReason(old.writeRefusal));
+        errors::cannotWrite(named, systemReason(old.writeRefusal));
 
     const QByteArray bytes = joinLines(lines, lineBreak);
     if (old.exists && old.sharedIdentity)
-        writeInPlace(path, target, bytes);
-    else if (!replaceFile(path, target, bytes, old))
-        writeInPlace(path, target, bytes);
+        writeInPlace(named, target, bytes);
+    else if (!replaceFile(named, target, bytes, old))
+        writeInPlace(named, target, bytes);
 }
 
 void writeTextLines(const QString &path, const QStringList &lines, const QByteArray &lineBreak)

@@ -308,8 +308,8 @@ Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)
 {
     const int pos = int(editor.SendScintilla(SCI_GETCURRENTPOS));
     m_line = int(editor.SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    m_column = pos - editor.lineStart(m_line)
-               + int(editor.SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
+    m_column = pos - editor.lineStart(m_line);
+    m_virtualSpace = int(editor.SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
     m_firstVisible = int(editor.SendScintilla(SCI_GETFIRSTVISIBLELINE));
     editor.SendScintilla(SCI_BEGINUNDOACTION);
     // Undoing the group must bring "no lines" back, not one empty line.
@@ -325,12 +325,17 @@ Editor::EditGroup::~EditGroup()
     const int line = std::min(m_line, lines - 1);
     const int start = e.lineStart(line);
     const int length = e.lineEnd(line) - start;
-    const int real = std::min(m_column, length);
+    // The caret stays within its line: past the end of a line the edit
+    // shortened it stands at the line's end, never in virtual space as far
+    // as the old line was long (a column of a megabyte line there aborts the
+    // editor control). Virtual space it stood in is kept only while the line
+    // still ends where it did.
+    const int real = std::min(m_column + m_virtualSpace, length);
     const int pos = start + real;
     e.SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
-    if (m_column > real) {
-        e.SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, long(m_column - real));
-        e.SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, long(m_column - real));
+    if (m_virtualSpace > 0 && length == m_column) {
+        e.SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, long(m_virtualSpace));
+        e.SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, long(m_virtualSpace));
     }
     e.SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstVisible));
     e.m_trimming->forget();
@@ -356,6 +361,12 @@ void Editor::setFontPointSize(qreal points)
 {
     m_pointSize = points;
     applyFont();
+}
+
+void Editor::resetZoom()
+{
+    SendScintilla(SCI_SETZOOM, 0UL);
+    setFontPointSize(kDefaultPointSize);
 }
 
 void Editor::applyFont()

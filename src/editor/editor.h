@@ -79,7 +79,7 @@ public:
     void showReadOnly(const QList<QByteArray> &lines);
 
     // Groups line edits into one undo step; the caret keeps its line and
-    // column and the view does not scroll.
+    // column, within the line's new length, and the view does not scroll.
     class EditGroup {
     public:
         explicit EditGroup(Editor &editor);
@@ -90,7 +90,8 @@ public:
     private:
         Editor &m_editor;
         int m_line;
-        int m_column;
+        int m_column;       // bytes from the line's start
+        int m_virtualSpace; // columns past the line's end
         int m_firstVisible;
     };
 
@@ -99,6 +100,8 @@ public:
     // text is drawn at least one point high.
     qreal fontPointSize() const { return m_pointSize; }
     void setFontPointSize(qreal points);
+    // The normal size: the first font size, and no zoom of Ctrl with the wheel.
+    void resetZoom();
     QFont editorFont() const;
     QColor fontColour() const;
 

@@ -63,7 +63,13 @@ public:
 
     // Ends in "/".
     QString programFolder() const { return m_programFolder.path() + QLatin1Char('/'); }
-    QString program() const { return programFolder() + QStringLiteral("kelda"); }
+    QString program() const
+    {
+        return m_program.isEmpty() ? programFolder() + QStringLiteral("kelda") : m_program;
+    }
+    // Runs that program instead of the copy (a packaged one), in the same
+    // working folder.
+    void setProgram(const QString &path) { m_program = path; }
 
     QString display() const { return m_display; }
     // The user's data folder (XDG_DATA_HOME) of programs on this display, so
@@ -100,6 +106,7 @@ private:
     Child m_xvfb;
     Child m_windowManager;
     QString m_display;
+    QString m_program;
     QString m_error;
     QHash<QString, QString> m_variables;
 };

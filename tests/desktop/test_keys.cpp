@@ -1,5 +1,5 @@
-// Keys as an X keyboard delivers them: the font keys on the numeric keypad,
-// and Ctrl chords that must not type their character into the source.
+// Keys as an X keyboard delivers them: the font keys on the numeric keypad
+// and their twins on a laptop's main keys, and Ctrl chords that must not type their character into the source.
 #include "desktop_harness.h"
 
 #include <QTest>
@@ -61,7 +61,43 @@ private slots:
                  qPrintable(QString("text right edge %1, at first %2").arg(back).arg(before)));
     }
 
-    // Chords with Ctrl that no command binds leave the text as it was; the
+    // A laptop's keys: Ctrl+= and Ctrl++ enlarge, Ctrl+- shrinks, Ctrl+0
+    // brings the first size back, after the keys and after the wheel.
+    void laptopZoomKeys()
+    {
+        const QString source = m_desktop.programFolder() + "Zoom.java";
+        QVERIFY(writeFile(source, "\n\nWWWWWWWWWWWWWWWWWWWW\n"));
+        Kelda kelda(m_desktop);
+        QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
+        auto edge = [&] { return textRightEdge(m_desktop.grab(kelda.mainWindow())); };
+        int before = -1;
+        QVERIFY(waitFor([&] { return (before = edge()) > 0; }));
+
+        int now = -1;
+        QVERIFY(m_desktop.keys({"ctrl+equal", "ctrl+equal"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) > before + 15; }),
+                 qPrintable(QString("Ctrl+=: right edge %1, before %2").arg(now).arg(before)));
+        const int afterEquals = now;
+        QVERIFY(m_desktop.keys({"ctrl+plus"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) > afterEquals; }),
+                 qPrintable(QString("Ctrl++: right edge %1, before %2").arg(now).arg(afterEquals)));
+        QVERIFY(m_desktop.keys({"ctrl+minus"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) == afterEquals; }),
+                 qPrintable(QString("Ctrl+-: right edge %1, expected %2").arg(now).arg(afterEquals)));
+        QVERIFY(m_desktop.keys({"ctrl+0"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) == before; }),
+                 qPrintable(QString("Ctrl+0: right edge %1, at first %2").arg(now).arg(before)));
+
+        QVERIFY(m_desktop.run("xdotool", {"mousemove", "--window", kelda.mainWindow(), "400", "300"}));
+        QVERIFY(m_desktop.run("xdotool", {"keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) > before; }),
+                 qPrintable(QString("Ctrl+wheel: right edge %1, before %2").arg(now).arg(before)));
+        QVERIFY(m_desktop.keys({"ctrl+0"}));
+        QVERIFY2(waitFor([&] { return (now = edge()) == before; }),
+                 qPrintable(QString("Ctrl+0 after the wheel: right edge %1, at first %2").arg(now).arg(before)));
+    }
+
+    // Chords with Ctrl type no character: the text stays as it was; the
     // text is read back through a save.
     void ctrlChordsTypeNothing()
     {

@@ -87,6 +87,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder() + "/ran.txt"));
         QCOMPARE(QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }
+
+    // A folder whose name holds ":", java's class path separator here, runs
+    // its own class: the class path is ".", the folder the run starts in.
+    void classPathSeparatorInTheFolder_data()
+    {
+        QTest::addColumn<QString>("subfolder");
+        QTest::newRow("a lesson's name") << "Урок 1: циклы";
+        QTest::newRow("a name that adds another folder") << "a:" + m_tmp.path() + "/evil";
+    }
+    void classPathSeparatorInTheFolder()
+    {
+        QFETCH(QString, subfolder);
+        const QString lesson = folder() + "/" + subfolder;
+        QVERIFY(QDir().mkpath(lesson));
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        h.ws().currentFile = lesson + "/Hello.java";
+        h.editor().setLines({"class Hello {",
+                             "    public static void main(String[] args) throws Exception {",
+                             "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"ran\");",
+                             "    }",
+                             "}"});
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        h.trigger("MenuItemRunClass");
+        h.ws().ProcessUTF8_1->waitForEnd();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(readBytes(lesson + "/ran.txt"), QByteArray("ran"));
+        QVERIFY2(h.ws().outputText().contains("java -cp . Hello"), qPrintable(h.ws().outputText()));
+    }
 #else
     void standInSeesThePathRefusedNamesStartNothing_data()
     {

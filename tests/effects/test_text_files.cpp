@@ -54,6 +54,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.filePath("missing.txt")));
         QVERIFY_THROWS_EXCEPTION(KeldaError, readFileBytes(dir.path()));
     }
+
+    // file_dir.ini, the scripts and the registry file are written by a name
+    // relative to the current folder; a refusal names that folder too.
+    void refusalNamesTheFolderOfARelativeName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("file_dir.ini")); // its place taken, root included
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString failure;
+        try {
+            writeTextLines(QStringLiteral("file_dir.ini"), QStringList{"x"}, "\r\n");
+        } catch (const KeldaError &e) {
+            failure = e.text();
+        }
+        QDir::setCurrent(before);
+        QVERIFY2(failure.startsWith("Не удалось записать файл " + QDir(dir.path()).absoluteFilePath("file_dir.ini") + "\n"),
+                 qPrintable(failure));
+    }
 };
 
 QTEST_GUILESS_MAIN(TextFiles)

@@ -83,6 +83,23 @@ private slots:
             << "linux" << "/opt/my jdk" << "java" << "/home/u/my work/Hello.java" << "demo.app"
             << cmd("/opt/my jdk/bin/java", {"-cp", "/home/u/my work", "demo.app.Hello"},
                    "/opt/my jdk/bin/java -cp /home/u/my work demo.app.Hello", "demo.app.Hello");
+        // A folder holding the class path separator is named by ".", the
+        // run's working folder; the other platform's separator changes nothing.
+        QTest::newRow("linux, separator in the folder")
+            << "linux" << "" << "java" << "/home/u/Урок 1: циклы/Main.java" << ""
+            << cmd("java", {"-cp", ".", "Main"}, "java -cp . Main", "");
+        QTest::newRow("linux, a folder that would add another")
+            << "linux" << "/jdk" << "java" << "/tmp/a:/tmp/evil/Main.java" << "p"
+            << cmd("/jdk/bin/java", {"-cp", ".", "p.Main"}, "/jdk/bin/java -cp . p.Main", "p.Main");
+        QTest::newRow("linux, semicolon is an ordinary character")
+            << "linux" << "" << "java" << "/w/a;b/Main.java" << ""
+            << cmd("java", {"-cp", "/w/a;b", "Main"}, "java -cp /w/a;b Main", "");
+        QTest::newRow("win, separator in the folder")
+            << "win" << "C:\\jdk" << "java" << "D:\\Урок 1; циклы\\Main.java" << ""
+            << cmd("C:\\jdk\\bin\\java", {"-cp", ".", "Main"}, "C:\\jdk\\bin\\java -cp . Main", "");
+        QTest::newRow("win, drive colon is no separator")
+            << "win" << "" << "javaw" << "D:\\a:b\\Main.java" << ""
+            << cmd("javaw", {"-cp", "D:\\a:b", "Main"}, "javaw -cp D:\\a:b Main", "");
         QTest::newRow("no document: empty folder and class")
             << "win" << "" << "java" << "" << ""
             << cmd("java", {"-cp", "", ""}, "java -cp  ", "");

@@ -153,6 +153,40 @@ private slots:
         QCOMPARE(e.lines(), (Lines{"zero", "one", "two"}));
     }
 
+    // A group that shortens the caret's line leaves the caret at the line's
+    // end; a megabyte column in virtual space aborts the editor control.
+    void editGroupKeepsCaretWithinItsLine()
+    {
+        Editor e(Profile::byName("linux"));
+        const QByteArray longLine(1 << 20, 'x');
+        e.setLines({longLine});
+        e.setCursorPosition(0, longLine.size());
+        {
+            Editor::EditGroup group(e); // a template replacing the text
+            e.clearLines();
+            e.appendLine("class A {");
+            e.appendLine("}");
+        }
+        const Editor::CaretPlace c = e.caretPlace();
+        QCOMPARE(c.line, 0);
+        QCOMPARE(c.column, 9);
+        QCOMPARE(c.virtualSpace, 0);
+
+        // Virtual space on a line the group leaves alone is kept.
+        e.setLines({"ab", "cd"});
+        e.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 2UL);
+        e.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, 3L);
+        e.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, 3L);
+        {
+            Editor::EditGroup group(e); // a snippet below the caret line
+            e.insertLine(1, "x");
+        }
+        const Editor::CaretPlace kept = e.caretPlace();
+        QCOMPARE(kept.line, 0);
+        QCOMPARE(kept.column, 2);
+        QCOMPARE(kept.virtualSpace, 3);
+    }
+
     void undoBringsBackNoLines()
     {
         Editor e(Profile::byName("linux"));

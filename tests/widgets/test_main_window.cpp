@@ -77,6 +77,11 @@ private slots:
         QCOMPARE(bound.value(QKeySequence("F7")), QString("MenuItemCompileOnly"));
         QCOMPARE(bound.value(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))), QString("MenuItemFontUp"));
         QCOMPARE(bound.value(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))), QString("MenuItemFontDown"));
+        // A laptop's twins of the keypad keys.
+        QCOMPARE(bound.value(QKeySequence("Ctrl+=")), QString("KeyFontUpEqual"));
+        QCOMPARE(bound.value(QKeySequence("Ctrl++")), QString("KeyFontUpPlus"));
+        QCOMPARE(bound.value(QKeySequence("Ctrl+-")), QString("KeyFontDownMinus"));
+        QCOMPARE(bound.value(QKeySequence("Ctrl+0")), QString("KeyFontNormal"));
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+K")), QString("MenuItem19"));
         QCOMPARE(bound.value(QKeySequence("Ctrl+Alt+P")), QString("MenuItem31"));
         // The losing entries still show their keys.

@@ -22,6 +22,11 @@ JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QS
     return c;
 }
 
+QChar classPathSeparator(const Profile &profile)
+{
+    return profile.isWin() ? QLatin1Char(';') : QLatin1Char(':');
+}
+
 JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
                             const QString &sourceFile, const QString &packageName)
 {
@@ -29,10 +34,14 @@ JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const
     const QString className = qualifiedClassName(packageName, classBaseName(fileNamePart(sourceFile, profile)));
     requireNoOptionLook(refusalTexts::command, folder);
     requireJavaClassName(refusalTexts::command, className);
+    // java splits a class path at the platform's separator, so a folder
+    // holding one ("Урок 1: циклы") would name other folders. The run starts
+    // in the document folder, where "." names exactly it.
+    const QString classPath = folder.contains(classPathSeparator(profile)) ? QStringLiteral(".") : folder;
     JavaCommand c;
     c.executable = toolPath(jdkDir, profile.binSubdir, launcherName);
-    c.arguments << QStringLiteral("-cp") << folder << className;
-    c.echo = c.executable + QStringLiteral(" -cp ") + folder + QLatin1Char(' ') + className;
+    c.arguments << QStringLiteral("-cp") << classPath << className;
+    c.echo = c.executable + QStringLiteral(" -cp ") + classPath + QLatin1Char(' ') + className;
     if (!packageName.isEmpty())
         c.caption = className;
     return c;

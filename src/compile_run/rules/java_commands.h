@@ -28,8 +28,13 @@ struct JavaCommand {
 JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
                          const QString &sourceFile, const QString &packageName);
 
+// What separates a class path's folders: ";" on Windows, ":" elsewhere.
+QChar classPathSeparator(const Profile &profile);
+
 // A launcher on the compiled class: the document folder as class path and the
-// class named after the file, package-qualified. The caption becomes the
+// class named after the file, package-qualified. A folder holding the class
+// path separator is given as "." instead (the run starts in the document
+// folder), so its name cannot add other folders. The caption becomes the
 // qualified name only when there is a package.
 JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
                             const QString &sourceFile, const QString &packageName);
