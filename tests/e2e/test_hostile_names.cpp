@@ -111,7 +111,7 @@ private slots:
         h.trigger("MenuItemCompileOnly");
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         h.trigger("MenuItemRunClass");
-        h.ws().ProcessUTF8_1->waitForEnd();
+        h.realProcesses.waitForLast();
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(readBytes(lesson + "/ran.txt"), QByteArray("ran"));
         QVERIFY2(h.ws().outputText().contains("java -cp . Hello"), qPrintable(h.ws().outputText()));
