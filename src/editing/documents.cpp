@@ -42,7 +42,8 @@ FileDialog saveDocumentDialog()
 
 void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
 {
-    ws.keepUnsavedText();
+    if (!ws.keepUnsavedText())
+        return;
     ws.output->clear();
     const QString path =
         folderPart(ws.programPath, ws.profile) + ws.profile.pathSep + documentTexts::quickStartFileName;
@@ -70,7 +71,8 @@ void openCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         const QString path = d.fileName;
-        ws.keepUnsavedText();
+        if (!ws.keepUnsavedText())
+            return;
         // Read first: a file that cannot be read leaves the document as it was.
         ws.editor->loadFromFile(path);
         ws.currentFile = path;
@@ -83,10 +85,8 @@ void saveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.currentFile.isEmpty()) {
         proposeClassName(ws, d);
-        if (ws.dialogs->execute(ws.mainWindow, d)) {
-            ws.keepReplacedFile(d.fileName);
+        if (ws.dialogs->execute(ws.mainWindow, d))
             ws.currentFile = d.fileName;
-        }
     }
     if (!ws.currentFile.isEmpty())
         ws.editor->saveToFile(ws.currentFile);
@@ -98,7 +98,7 @@ void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
-        ws.keepReplacedFile(d.fileName);
+        // The editor's save guard keeps the bytes of a file written over.
         ws.currentFile = d.fileName;
         ws.editor->saveToFile(ws.currentFile);
     }
