@@ -105,7 +105,7 @@ ModalWait::~ModalWait()
 
 // Keys and clicks are kept for afterwards; moves, the wheel and the rest are
 // dropped.
-void ModalWait::hold(QObject *receiver, const QEvent *event)
+bool ModalWait::hold(QObject *receiver, const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -116,9 +116,10 @@ void ModalWait::hold(QObject *receiver, const QEvent *event)
     case QEvent::MouseButtonDblClick:
         break;
     default:
-        return;
+        return false;
     }
     m_heldInput.append({QPointer<QObject>(receiver), std::shared_ptr<QEvent>(event->clone())});
+    return true;
 }
 
 bool ModalWait::inOwnDialog(QObject *receiver) const
@@ -158,8 +159,10 @@ bool ModalWait::eventFilter(QObject *receiver, QEvent *event)
     if (escape) {
         if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             requestLeave();
-    } else {
-        hold(receiver, event);
+    } else if (hold(receiver, event)) {
+        // Held: taken here, so it does not travel on to the parents.
+        event->accept();
+        return true;
     }
     event->ignore();
     return true;

@@ -34,7 +34,7 @@ protected:
 
 private:
     bool inOwnDialog(QObject *receiver) const;
-    void hold(QObject *receiver, const QEvent *event);
+    bool hold(QObject *receiver, const QEvent *event);
     void requestLeave();
     void leave();
 

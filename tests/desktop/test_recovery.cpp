@@ -4,7 +4,9 @@
 // copy back with a double-click.
 #include "desktop_harness.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -41,6 +43,7 @@ int textRowNearBottom(const QImage &window)
 
 void makeExecutable(const QString &path, const QByteArray &script)
 {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(writeFile(path, "#!/bin/sh\n" + script));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
@@ -52,30 +55,34 @@ class RecoveryDesktopTest : public QObject {
 
     Desktop m_desktop;
     std::unique_ptr<QTemporaryDir> m_dataHome;
+    int m_saves = 0;
 
     QString dataHome() const { return m_dataHome->path(); }
 
-    // The line the start says, read the way a pupil could: selected in the
-    // output pane, pasted into an empty file and saved.
-    QString startLine()
+    // What the next start's line opens: double-clicked, it brings the copy
+    // as a new text without a name, which a save asks where to put.
+    QByteArray openedFromStartLine()
     {
-        const QString pasted = m_desktop.programFolder() + "Pasted.java";
-        if (!writeFile(pasted, ""))
-            return "cannot write " + pasted;
         Kelda kelda(m_desktop);
-        if (!kelda.start({pasted}))
-            return kelda.error();
+        if (!kelda.start())
+            return kelda.error().toUtf8();
         const QString window = kelda.mainWindow();
         int lineY = -1;
         if (!waitFor([&] { return (lineY = textRowNearBottom(m_desktop.grab(window))) > 0; }))
             return "no line";
         m_desktop.run("xdotool", {"mousemove", "--window", window, "60", QString::number(lineY), "click", "--repeat",
-                                  "3", "1"});
-        m_desktop.run("xdotool", {"mousemove", "--window", window, "400", "200", "click", "2"});
+                                  "2", "1"});
         m_desktop.keys({"ctrl+s"});
-        QByteArray line;
-        waitFor([&] { return !(line = readFile(pasted)).isEmpty(); });
-        return QString::fromUtf8(line.trimmed());
+        if (kelda.waitForOtherWindow().isEmpty())
+            return "no dialog asked where to save";
+        const QString back = m_desktop.programFolder() + QStringLiteral("Back%1.java").arg(++m_saves);
+        m_desktop.keys({"ctrl+a"});
+        m_desktop.type(back);
+        m_desktop.keys({"Return"});
+        QByteArray saved;
+        if (!waitFor([&] { return !(saved = readFile(back)).isEmpty(); }))
+            return "nothing saved";
+        return saved;
     }
 
     bool chooseConsoleTemplate(Kelda &kelda)
@@ -126,8 +133,7 @@ private slots:
         const QStringList copies = copiesIn(dataHome());
         QCOMPARE(copies.size(), 1);
         QCOMPARE(readFile(copies[0]), program);
-        const QString line = startLine();
-        QVERIFY2(line.startsWith("Прежний текст файла «Hello», заменённый "), qPrintable(line));
+        QCOMPARE(openedFromStartLine(), program);
     }
 
     // Fifteen seconds of typing without a pause, then a kill: the store holds
@@ -137,13 +143,17 @@ private slots:
         const QString source = m_desktop.programFolder() + "Typed.java";
         QVERIFY(writeFile(source, "class Typed {}\n"));
         QString typed;
-        for (int i = 0; typed.size() < 150; ++i)
-            typed += QStringLiteral("x%1 ").arg(i);
-        typed.truncate(150);
         {
             Kelda kelda(m_desktop);
             QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
-            QVERIFY(m_desktop.run("xdotool", {"type", "--delay", "100", typed}));
+            // A key every tenth of a second or so, never a pause of two.
+            QElapsedTimer typing;
+            typing.start();
+            for (int i = 0; typing.elapsed() < 15000; ++i) {
+                const QString chunk = QStringLiteral("x%1 ").arg(i);
+                QVERIFY(m_desktop.run("xdotool", {"type", "--delay", "100", chunk}));
+                typed += chunk;
+            }
             QVERIFY(::kill(pid_t(kelda.pid()), SIGKILL) == 0);
             kelda.stop();
         }
@@ -153,8 +163,7 @@ private slots:
         QVERIFY2(copy.endsWith("class Typed {}"), copy.constData());
         const QByteArray kept = copy.chopped(QByteArray("class Typed {}").size());
         QVERIFY2(typed.toUtf8().startsWith(kept) && kept.size() >= 50, kept.constData());
-        const QString line = startLine();
-        QVERIFY2(line.startsWith("Текст «Typed», не сохранённый "), qPrintable(line));
+        QCOMPARE(openedFromStartLine(), copy + "\n");
     }
 
     // Keys typed while javac runs (a stand-in that takes two seconds) reach
@@ -214,23 +223,7 @@ private slots:
         QCOMPARE(readFile(copies[0]), QByteArray("int lastMinute;class Lesson {}"));
         QCOMPARE(readFile(source), QByteArray("class Lesson {}\n"));
 
-        Kelda again(m_desktop);
-        QVERIFY2(again.start(), qPrintable(again.error()));
-        const QString window = again.mainWindow();
-        int lineY = -1;
-        QVERIFY(waitFor([&] { return (lineY = textRowNearBottom(m_desktop.grab(window))) > 0; }));
-        QVERIFY(m_desktop.run("xdotool", {"mousemove", "--window", window, "60", QString::number(lineY), "click",
-                                          "--repeat", "2", "1"}));
-        QVERIFY(m_desktop.keys({"ctrl+s"}));
-        const QString dialog = again.waitForOtherWindow();
-        QVERIFY2(!dialog.isEmpty(), "no dialog asked where to save");
-        const QString back = m_desktop.programFolder() + "Back.java";
-        QVERIFY(m_desktop.keys({"ctrl+a"}));
-        QVERIFY(m_desktop.type(back));
-        QVERIFY(m_desktop.keys({"Return"}));
-        QByteArray saved;
-        QVERIFY2(waitFor([&] { return !(saved = readFile(back)).isEmpty(); }), "nothing saved");
-        QCOMPARE(saved, QByteArray("int lastMinute;class Lesson {}\n"));
+        QCOMPARE(openedFromStartLine(), QByteArray("int lastMinute;class Lesson {}\n"));
         QCOMPARE(copiesIn(dataHome()), copies); // nothing of the pupil's went into the store
     }
 };

@@ -164,8 +164,7 @@ private slots:
         Driver driver([&]() {
             if (step == 0 && running(file("javac.pid")) && running(file("child.pid"))) {
                 cursorDuringWait = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1;
-                QCoreApplication::postEvent(&h.editor(),
-                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q"));
+                QTest::keyClick(&h.editor(), Qt::Key_Q);
                 QTest::keyClick(&h.editor(), Qt::Key_W);
                 QTest::keyClick(&h.editor(), Qt::Key_E);
                 h.window().close();
@@ -190,7 +189,7 @@ private slots:
         QCOMPARE(cursorDuringWait, int(Qt::WaitCursor));
         QVERIFY(!QGuiApplication::overrideCursor());
         Lines typed = source;
-        typed[0].prepend("qwe");
+        typed.last().append("qwe"); // where the caret stood
         QCOMPARE(h.editor().lines(), typed);
         QVERIFY(h.window().isVisible());
         if (answers.size() > 1) {

@@ -83,7 +83,7 @@ private slots:
         // A write that fails half way (a full disk) leaves the earlier copy,
         // and says why in Russian.
         RecoveryStore::Written cut;
-        if (test::withFileSizeLimit(64, [&] { cut = store.rewrite(first.path, QByteArray(1000, 'x')); })) {
+        if (test::withFileSizeLimit(400, [&] { cut = store.rewrite(first.path, QByteArray(4000, 'x')); })) {
             QCOMPARE(cut.path, QString());
             QCOMPARE(cut.reason, systemReasons::tooLarge);
             QCOMPARE(test::readBytes(first.path), QByteArray("second"));

@@ -245,8 +245,10 @@ private slots:
         QVERIFY(blocked.dialogs.questions[0].startsWith("Копию несохранённого текста записать не удалось: "));
         QCOMPARE(b.rawText(), typed); // kept
         blocked.dialogs.answers = {true};
+        blocked.window().show();
         blocked.window().close();
         QVERIFY(blocked.window().isVisible());
+        QCOMPARE(blocked.dialogs.questions.size(), 2);
         blocked.dialogs.answers = {false};
         blocked.trigger("MenuItem10");
         QVERIFY(b.rawText().contains("public static void main"));
@@ -254,8 +256,8 @@ private slots:
         // A file that a save would replace, when no copy of it can be made.
         blocked.dialogs.answers = {true};
         blocked.trigger("MenuItemSave");
-        QCOMPARE(blocked.dialogs.questions.size(), 3);
-        QVERIFY(blocked.dialogs.questions[2].startsWith("Копию прежнего текста файла "));
+        QCOMPARE(blocked.dialogs.questions.size(), 4);
+        QVERIFY(blocked.dialogs.questions[3].startsWith("Копию прежнего текста файла "));
         QCOMPARE(readBytes(blocked.programDir() + "Doc.java"), kSaved + "\n");
         QVERIFY(blocked.dialogs.errors.isEmpty());
     }
