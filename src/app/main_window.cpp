@@ -31,7 +31,9 @@
 #include "base/current_dir.h"
 #include "workspace/dialogs.h"
 #include "editor/editor.h"
+#include "recovery/end_signals.h"
 #include "recovery/recovery_keeper.h"
+#include "app/output_line_actions.h"
 #include "base/rules/paths.h"
 #include "workspace/list_file.h"
 #include "workspace/output_places.h"
@@ -82,13 +84,45 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
 
     buildLayout();
     buildMenus();
+    const bool ownStore = env.recoveryFolder.isEmpty();
     m_ws.recovery = new RecoveryKeeper(
         *m_editor, [this]() { return m_ws.currentFile; }, [this](const QString &line) { m_ws.sayLine(line); },
-        RecoveryStore(env.recoveryFolder.isEmpty() ? RecoveryStore::defaultFolder() : env.recoveryFolder));
+        ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
+                 : RecoveryStore(env.recoveryFolder, env.recoveryFallbackFolder.isEmpty()
+                                                         ? RecoveryStore::defaultFallbackFolder()
+                                                         : env.recoveryFallbackFolder),
+        [this](const QString &question) { return m_ws.dialogs->askYesNo(this, question); });
+    // A session that ends keeps the unsaved text first.
+    new EndSignals([this]() { m_ws.recovery->keepText(false); }, this);
+    m_lineActions = new OutputLineActions(*m_output);
     setUpFromArguments(env.arguments);
     // Said once the window is up: the first frame does not wait for the
-    // line, and the pane lays it out once, at its real width.
-    QTimer::singleShot(0, this, [this]() { m_ws.recovery->reportEarlierCopies(); });
+    // lines, and the pane lays them out once, at its real width.
+    QTimer::singleShot(0, this, [this, ownStore]() {
+        for (const RecoveryKeeper::StartLine &line :
+             m_ws.recovery->earlierCopies(ownStore ? RecoveryStore::olderFolders() : QStringList())) {
+            m_ws.sayLine(line.text);
+            if (!line.copyPath.isEmpty())
+                m_lineActions->add(line.text, [this, path = line.copyPath]() { openCopy(path); });
+        }
+    });
+}
+
+// A copy from the recovery store comes back as a new text without a name: a
+// later save asks where to save it, so nothing of the pupil's is written
+// into the store.
+void MainWindow::openCopy(const QString &path)
+{
+    command([&] {
+        const QByteArray bytes = readFileBytes(path);
+        if (!m_ws.keepUnsavedText())
+            return;
+        m_editor->setWholeText(bytes);
+        m_ws.currentFile.clear();
+        m_ws.jarPlusCaption.reset();
+        m_ws.setCaption(m_ws.programDir);
+        m_editor->setFocus();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -348,8 +382,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Closing ends the program: what is unsaved stays in the recovery store.
-    m_ws.keepUnsavedText();
+    // Closing ends the program: what is unsaved stays in the recovery store,
+    // or, when no copy can be written, the window stays if the user says so.
+    if (!m_ws.keepUnsavedText()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -23,6 +23,7 @@ class Editor;
 class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
+class OutputLineActions;
 class RecoveryKeeper;
 class SplitterBar;
 class JarExtrasWindow;
@@ -40,6 +41,7 @@ struct Environment {
     ProcessBackend *processes = nullptr;
     Dialogs *dialogs = nullptr;
     QString recoveryFolder;      // empty: the store in the user's data folder
+    QString recoveryFallbackFolder; // with recoveryFolder: where copies go when it fails
 };
 
 // The secondary windows, made by the program in their fixed order after the
@@ -165,6 +167,7 @@ private:
     void buildToolbar();
     QAction *makeAction(const struct MenuEntry &entry);
     void command(const std::function<void()> &body);
+    void openCopy(const QString &path);
     void focusEditor();
     void showModal(QDialog *window);
 
@@ -181,6 +184,7 @@ private:
     QMenu *m_contextMenu = nullptr;
     QAction *m_outputToggle = nullptr;
     QString m_startupError;
+    OutputLineActions *m_lineActions = nullptr;
     int m_busy = 0;
     SecondaryWindows m_windows;
     ExtraEntries *m_extraEntries = nullptr;

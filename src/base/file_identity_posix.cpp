@@ -79,9 +79,12 @@ int reserveRoom(int fd, qsizetype size)
         const int code = errno;
         if (code == EINTR)
             continue;
-        if (code == EOPNOTSUPP || code == ENOSYS || code == EINVAL || code == ENOTTY)
-            return 0;
-        return code;
+        // Only a lack of room speaks against the save. Any other refusal
+        // (EOPNOTSUPP, ENOSYS, a sandbox's EPERM, ...) means the system
+        // reserves nothing here: the checked writes below tell a full disk.
+        if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+            return code;
+        return 0;
     }
 }
 

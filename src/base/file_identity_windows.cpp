@@ -88,14 +88,14 @@ void writeInPlace(const QString &path, const QString &target, const QByteArray &
 {
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        errors::cannotWrite(path, file.errorString());
+        errors::cannotWrite(path, inOwnWords(file.errorString()));
     const QByteArray oldText = file.readAll();
     const bool readOld = file.error() == QFileDevice::NoError;
     // Growing the file first takes the room for the whole text.
     bool ok = (bytes.size() <= oldText.size() || file.resize(bytes.size())) && file.seek(0)
         && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && file.flush();
     if (!ok) {
-        const QString reason = file.errorString();
+        const QString reason = inOwnWords(file.errorString());
         if (readOld && file.seek(0) && file.write(oldText) == oldText.size())
             file.resize(oldText.size());
         errors::cannotWrite(path, reason);

@@ -9,6 +9,31 @@
 
 namespace kelda {
 
+namespace {
+
+QString rawSystemText(int code);
+
+// The codes whose reason is said in Russian.
+#ifdef Q_OS_WIN
+const int kCommonCodes[] = {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
+                            ERROR_LOCK_VIOLATION, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_WRITE_PROTECT,
+                            ERROR_FILENAME_EXCED_RANGE, ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS, ERROR_DIRECTORY};
+#else
+const int kCommonCodes[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, ENOENT, EROFS, ENAMETOOLONG, EEXIST, EISDIR, ENOTDIR, ELOOP};
+#endif
+
+} // namespace
+
+QString inOwnWords(const QString &reason)
+{
+    const QString trimmed = reason.trimmed();
+    for (const int code : kCommonCodes) {
+        if (trimmed.compare(rawSystemText(code).trimmed(), Qt::CaseInsensitive) == 0)
+            return systemErrorText(code);
+    }
+    return reason;
+}
+
 #ifdef Q_OS_WIN
 
 int systemErrorCode(SystemFailure failure)
@@ -36,6 +61,35 @@ void clearLastSystemError()
 
 QString systemErrorText(int code)
 {
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return systemReasons::noSpace;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return systemReasons::noPermission;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return systemReasons::notFound;
+    case ERROR_WRITE_PROTECT:
+        return systemReasons::readOnly;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return systemReasons::nameTooLong;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return systemReasons::exists;
+    case ERROR_DIRECTORY:
+        return systemReasons::notAFolder;
+    default:
+        return rawSystemText(code);
+    }
+}
+
+namespace {
+
+QString rawSystemText(int code)
+{
     wchar_t *buffer = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
                                             | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -49,6 +103,8 @@ QString systemErrorText(int code)
         text = QStringLiteral("Error %1").arg(code);
     return text;
 }
+
+} // namespace
 
 #else
 
@@ -77,8 +133,43 @@ void clearLastSystemError()
 
 QString systemErrorText(int code)
 {
+    switch (code) {
+    case ENOSPC:
+        return systemReasons::noSpace;
+    case EDQUOT:
+        return systemReasons::quota;
+    case EFBIG:
+        return systemReasons::tooLarge;
+    case EACCES:
+    case EPERM:
+        return systemReasons::noPermission;
+    case ENOENT:
+        return systemReasons::notFound;
+    case EROFS:
+        return systemReasons::readOnly;
+    case ENAMETOOLONG:
+        return systemReasons::nameTooLong;
+    case EEXIST:
+        return systemReasons::exists;
+    case EISDIR:
+        return systemReasons::isAFolder;
+    case ENOTDIR:
+        return systemReasons::notAFolder;
+    case ELOOP:
+        return systemReasons::link;
+    default:
+        return rawSystemText(code);
+    }
+}
+
+namespace {
+
+QString rawSystemText(int code)
+{
     return QString::fromLocal8Bit(std::strerror(code));
 }
+
+} // namespace
 
 #endif
 

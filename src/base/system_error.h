@@ -19,13 +19,33 @@ int systemErrorCode(SystemFailure failure);
 int lastSystemError();
 void clearLastSystemError();
 
-// The system's own text for one of its codes, in the user's language where
-// the system has one: strerror on POSIX systems, the system's message table
-// on Windows.
+// The reasons a pupil meets most, said in Russian whatever the system's
+// language.
+namespace systemReasons {
+inline const QString noSpace = QStringLiteral("на диске нет места");
+inline const QString quota = QStringLiteral("превышена квота на диске");
+inline const QString tooLarge = QStringLiteral("файл слишком велик для этого диска");
+inline const QString noPermission = QStringLiteral("нет прав доступа");
+inline const QString notFound = QStringLiteral("нет такого файла или папки");
+inline const QString readOnly = QStringLiteral("диск открыт только для чтения");
+inline const QString nameTooLong = QStringLiteral("слишком длинное имя файла");
+inline const QString exists = QStringLiteral("файл уже существует");
+inline const QString isAFolder = QStringLiteral("это папка, а не файл");
+inline const QString notAFolder = QStringLiteral("это не папка");
+inline const QString link = QStringLiteral("на месте файла символическая ссылка");
+} // namespace systemReasons
+
+// The text for one of the system's codes: the common reasons above in
+// Russian, any other the system's own text (strerror on POSIX systems, the
+// system's message table on Windows).
 QString systemErrorText(int code);
 inline QString systemErrorText(SystemFailure failure)
 {
     return systemErrorText(systemErrorCode(failure));
 }
+
+// A reason a library gave as the system's own text (QFile::errorString()),
+// said in Russian when it is one of the common reasons; any other as it is.
+QString inOwnWords(const QString &reason);
 
 } // namespace kelda

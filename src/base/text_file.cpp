@@ -62,7 +62,7 @@ bool replaceFile(const QString &path, const QString &target, const QByteArray &b
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (old.exists)
             return false; // the folder takes no new file, the old one may still be written
-        errors::cannotWrite(path, file.errorString());
+        errors::cannotWrite(path, inOwnWords(file.errorString()));
     }
     if (old.exists && !takeOldIdentity(file, old, target)) {
         file.cancelWriting();
@@ -71,12 +71,12 @@ bool replaceFile(const QString &path, const QString &target, const QByteArray &b
     clearLastSystemError();
     if (file.write(bytes) != bytes.size()) {
         const int code = lastSystemError();
-        const QString reason = code ? systemReason(code) : file.errorString();
+        const QString reason = code ? systemReason(code) : inOwnWords(file.errorString());
         file.cancelWriting();
         errors::cannotWrite(path, reason);
     }
     if (!file.commit())
-        errors::cannotWrite(path, file.errorString());
+        errors::cannotWrite(path, inOwnWords(file.errorString()));
     return true;
 }
 
@@ -94,10 +94,10 @@ QByteArray readFileBytes(const QString &path)
         errors::cannotRead(path, notPlainFileText);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        errors::cannotRead(path, file.errorString());
+        errors::cannotRead(path, inOwnWords(file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        errors::cannotRead(path, file.errorString());
+        errors::cannotRead(path, inOwnWords(file.errorString()));
     return bytes;
 }
 

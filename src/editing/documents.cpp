@@ -42,7 +42,8 @@ FileDialog saveDocumentDialog()
 
 void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
 {
-    ws.keepUnsavedText();
+    if (!ws.keepUnsavedText())
+        return;
     ws.output->clear();
     const QString path =
         folderPart(ws.programPath, ws.profile) + ws.profile.pathSep + documentTexts::quickStartFileName;
@@ -69,7 +70,8 @@ void openCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.dialogs->execute(ws.mainWindow, d)) {
         const QString path = d.fileName;
-        ws.keepUnsavedText();
+        if (!ws.keepUnsavedText())
+            return;
         // Read first: a file that cannot be read leaves the document as it was.
         ws.editor->loadFromFile(path);
         ws.currentFile = path;
@@ -82,10 +84,8 @@ void saveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.currentFile.isEmpty()) {
         proposeClassName(ws, d);
-        if (ws.dialogs->execute(ws.mainWindow, d)) {
-            ws.keepReplacedFile(d.fileName);
+        if (ws.dialogs->execute(ws.mainWindow, d))
             ws.currentFile = d.fileName;
-        }
     }
     if (!ws.currentFile.isEmpty())
         ws.editor->saveToFile(ws.currentFile);
@@ -97,7 +97,7 @@ void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);
     if (ws.dialogs->execute(ws.mainWindow, d)) {
-        ws.keepReplacedFile(d.fileName);
+        // The editor's save guard keeps the bytes of a file written over.
         ws.currentFile = d.fileName;
         ws.editor->saveToFile(ws.currentFile);
     }

@@ -168,7 +168,12 @@ void KeywordWindow::reloadList()
         return;
     m_loading = true;
     m_ws.run([this] {
-        setEntries(readListFile(m_ws, keywordFile()));
+        BoundedLines read = readListFile(keywordFile());
+        if (read.cut)
+            noteCutList(m_ws, keywordFile());
+        setEntries(read.lines);
+        read.lines.clear();
+        m_leftOut = std::move(read);
         m_keywordList->clearSelection();
         m_keywordList->setCurrentItem(nullptr);
     });
@@ -220,7 +225,10 @@ void KeywordWindow::sortEntries()
 
 void KeywordWindow::saveList()
 {
-    m_ws.run([this] { writeTextLines(keywordFile(), entryBytes(), m_ws.profile.lineBreak()); });
+    m_ws.run([this] {
+        const QString path = keywordFile();
+        writeTextLines(path, linesToSave(path, entryBytes(), m_leftOut), m_ws.profile.lineBreak());
+    });
 }
 
 // "Выход": the completion pop-up takes the list as the file holds it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/rules/list_entries.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -67,6 +69,7 @@ private:
     bool m_sorted = false;
     bool m_loading = false;
     bool m_leftApplication = false;
+    BoundedLines m_leftOut; // what the last read of the file did not show
 };
 
 } // namespace kelda

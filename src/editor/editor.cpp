@@ -8,6 +8,7 @@
 #include "editor/text_changes.h"
 #include "base/text_file.h"
 
+#include <QFileInfo>
 #include <Qsci/qscicommandset.h>
 
 #include <QKeyEvent>
@@ -86,6 +87,7 @@ QByteArray Editor::rawText() const
 
 void Editor::setRawText(const QByteArray &bytes)
 {
+    m_origin.clear(); // a text replaced as a whole is no file's until loaded or saved
     SendScintilla(SCI_CLEARALL);
     if (!bytes.isEmpty())
         SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
@@ -228,12 +230,16 @@ void Editor::loadFromFile(const QString &path)
     SendScintilla(SCI_SETSAVEPOINT);
     caretToStart();
     resetMarks();
+    m_origin = path;
     emit textLoaded();
 }
 
 void Editor::saveToFile(const QString &path)
 {
+    if (m_saveGuard)
+        m_saveGuard(path, !m_origin.isEmpty() && QFileInfo(m_origin) == QFileInfo(path));
     writeTextLines(path, lines(), m_profile.lineBreak());
+    m_origin = path;
     SendScintilla(SCI_SETSAVEPOINT);
     flushChanges();
     m_marks->markSaved();

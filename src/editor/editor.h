@@ -9,6 +9,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 namespace kelda {
 
 class BlankTrimming;
@@ -54,7 +56,13 @@ public:
     // The file's bytes replace the text, split into lines at CR LF, LF or CR.
     void loadFromFile(const QString &path);
     // The lines written unchanged, each ended by the profile's line break.
+    // The save guard, when set, is called first; it may throw to stop the save.
     void saveToFile(const QString &path);
+    // Called before every save with the path and whether the text came from
+    // that very file (loaded from it or saved to it, and not replaced as a
+    // whole since).
+    using SaveGuard = std::function<void(const QString &path, bool fromThatFile)>;
+    void setSaveGuard(SaveGuard guard) { m_saveGuard = std::move(guard); }
 
     // Line of the caret, counted from 1.
     int caretLine() const;
@@ -161,6 +169,8 @@ private:
     qreal m_pointSize = 0;
     QList<QByteArray> m_completionItems;
     QSet<int> m_windowKeys;      // keys the window's commands bind
+    QString m_origin;            // the file the text came from; empty after a replacement
+    SaveGuard m_saveGuard;
 };
 
 } // namespace kelda

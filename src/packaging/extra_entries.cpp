@@ -52,6 +52,7 @@ bool ExtraEntries::load(const QString &path)
 {
     BoundedLines list = readListFile(path);
     replaceAll(std::move(list.lines));
+    m_leftOut = list;
     return list.cut;
 }
 
@@ -62,7 +63,7 @@ bool ExtraEntries::loadIfExists(const QString &path)
 
 void ExtraEntries::save(const QString &path) const
 {
-    writeTextLines(path, m_entries, QByteArrayLiteral("\r\n"));
+    writeTextLines(path, linesToSave(path, m_entries, m_leftOut), QByteArrayLiteral("\r\n"));
 }
 
 int ExtraEntries::rowCount(const QModelIndex &parent) const

@@ -2,6 +2,8 @@
 
 #include "packaging/rules/extra_entries_file.h"
 
+#include "base/rules/list_entries.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QList>
@@ -44,7 +46,9 @@ public:
     // Loads the file when it exists; a missing file keeps the entries.
     bool loadIfExists(const QString &path);
     // Writes every entry as one line ended by CR LF (an empty list gives an
-    // empty file); throws KeldaError and leaves the old file when it fails.
+    // empty file), then the lines too long to be shown when the list was
+    // read; throws KeldaError and leaves the old file when it fails, or when
+    // the file was not read to its end (a save would lose the rest).
     void save(const QString &path) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -54,6 +58,7 @@ private:
     void replaceAll(QList<QByteArray> entries);
 
     QList<QByteArray> m_entries;
+    BoundedLines m_leftOut; // what the last load did not show
 };
 
 } // namespace kelda

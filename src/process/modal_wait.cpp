@@ -89,12 +89,37 @@ ModalWait::ModalWait(std::function<void()> onLeave) : m_onLeave(std::move(onLeav
 ModalWait::~ModalWait()
 {
     m_ending = true;
-    // Input that reached the program just before the end is dropped too.
+    // Input that reached the program just before the end is held too.
     if (std::uncaught_exceptions() == 0)
         QCoreApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(this);
     if (m_widgets)
         QApplication::restoreOverrideCursor();
+    // Delivered from the event loop once the command that waited is done,
+    // in the order it came.
+    for (auto &[receiver, event] : m_heldInput) {
+        if (receiver)
+            QCoreApplication::postEvent(receiver, event->clone());
+    }
+}
+
+// Keys and clicks are kept for afterwards; moves, the wheel and the rest are
+// dropped.
+bool ModalWait::hold(QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    m_heldInput.append({QPointer<QObject>(receiver), std::shared_ptr<QEvent>(event->clone())});
+    return true;
 }
 
 bool ModalWait::inOwnDialog(QObject *receiver) const
@@ -129,10 +154,15 @@ bool ModalWait::eventFilter(QObject *receiver, QEvent *event)
         event->accept();
         return true;
     }
-    if (type == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+    const bool escape = (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+                        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if (escape) {
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             requestLeave();
+    } else if (hold(receiver, event)) {
+        // Held: taken here, so it does not travel on to the parents.
+        event->accept();
+        return true;
     }
     event->ignore();
     return true;

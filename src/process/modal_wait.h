@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QWidget;
 
 namespace kelda {
 
 // Holds the application while it waits for a child: the windows repaint but
-// take no input, and what is typed or clicked meanwhile is dropped, never
-// carried out afterwards. The busy cursor shows over the application. The
+// take no input meanwhile; the keys typed and the clicks made are kept and
+// reach their windows once the wait ends, in the order they came, as a
+// window that does not respond gets its input afterwards. Moves of the mouse
+// and the wheel are dropped. The busy cursor shows over the application. The
 // close box of a window and Esc are the ways out: each calls `onLeave` (once
 // at a time, from the event loop), which may ask the user and end the wait.
 // A dialog that `onLeave` opens takes input as usual.
@@ -29,6 +34,7 @@ protected:
 
 private:
     bool inOwnDialog(QObject *receiver) const;
+    bool hold(QObject *receiver, const QEvent *event);
     void requestLeave();
     void leave();
 
@@ -37,6 +43,8 @@ private:
     QPointer<QWidget> m_modalBefore; // a modal window already up when the wait began
     bool m_leaving = false;
     bool m_ending = false;
+    // The input held back, with the object each was for.
+    QList<std::pair<QPointer<QObject>, std::shared_ptr<QEvent>>> m_heldInput;
 };
 
 } // namespace kelda

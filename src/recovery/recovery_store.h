@@ -8,38 +8,79 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace kelda {
 
-// The recovery store on disk: one folder of copies, each written whole or not
-// at all. Nothing here throws or asks: a failure comes back as the system's
-// reason, and the caller decides how to say so.
+// The recovery store on disk: a folder of copies, each written whole or not
+// at all, readable by its owner alone, and a record of the copies the store
+// wrote itself. Only recorded copies are ever named or removed: whatever else
+// lies in the folder stays. When the folder cannot be written, the copies go
+// to a second one in the system's temporary folder. Nothing here throws or
+// asks: a failure comes back as the system's reason, and the caller decides
+// how to say so.
+//
+// Each running instance holds a lock of its own in the folders it writes; its
+// copies are neither named nor removed by another instance while it runs.
+// The store may be written from one thread besides the main one, never from
+// two at once.
 class RecoveryStore {
 public:
-    explicit RecoveryStore(QString folder);
+    explicit RecoveryStore(QString folder, QString fallbackFolder = defaultFallbackFolder());
+    ~RecoveryStore();
+    RecoveryStore(const RecoveryStore &) = default;
+    RecoveryStore &operator=(const RecoveryStore &) = default;
 
-    // "recovery" in the user's application data folder (XDG_DATA_HOME on
-    // Linux, %LOCALAPPDATA% on Windows), never beside the program.
+    // "Kelda/recovery" in the user's data folder (XDG_DATA_HOME on Linux,
+    // %LOCALAPPDATA% on Windows), never beside the program.
     static QString defaultFolder();
+    // The folders of earlier versions' stores, which carried the version.
+    static QStringList olderFolders();
+    // A folder of this user's own in the system's temporary folder.
+    static QString defaultFallbackFolder();
 
-    const QString &folder() const { return m_folder; }
+    const QString &folder() const;
+    const QString &fallbackFolder() const;
 
-    // A path for a new copy of the document's text that no copy uses yet.
-    QString newCopyPath(const QString &documentPath, const QDateTime &when) const;
-
-    // Replaces the copy atomically: a write that fails, or a crash during it,
-    // leaves the earlier copy as it was. Returns the reason of a failure, or
-    // an empty text.
-    QString write(const QString &path, const QByteArray &bytes) const;
+    struct Written {
+        QString path;   // the copy that holds the bytes; empty when none does
+        QString reason; // why the first place failed, even when the second took it
+        bool reused = false; // an earlier copy held the same bytes already
+    };
+    // Writes a fresh copy of the bytes, named for the document. A copy that
+    // already holds the same bytes is not written twice. A live copy stays this run's, to be rewritten
+    // or removed, until it is released; any other is settled at once.
+    Written writeNew(const QString &documentPath, CopyKind kind, const QByteArray &bytes, bool live) const;
+    // Replaces this run's own copy at `path` with the bytes, atomically.
+    Written rewrite(const QString &path, const QByteArray &bytes) const;
+    // Removes this run's own copy.
     void remove(const QString &path) const;
+    // This run lets go of its copy: from now on it is settled, an earlier
+    // copy like any other.
+    void release(const QString &path) const;
 
-    // The copies in the store; none when the folder does not exist.
-    QList<StoredCopy> copies() const;
-    // Removes the copies past the age, count and size bounds, oldest first;
-    // the copies named in `keep` (full paths) stay.
+    // Moves the copies of earlier versions' stores in, once.
+    void takeIn(const QStringList &olderFolders) const;
+
+    // The copies an earlier run left that no start named yet, newest first
+    // (full paths with their record); from now on they count as named.
+    struct Found {
+        QString path;
+        RecordedCopy copy;
+    };
+    QList<Found> takeCopiesToName() const;
+
+    // Removes recorded copies past the age, count and size bounds, oldest
+    // first; a running instance's copies and those named in `keep` (full
+    // paths) stay.
     void prune(const QDateTime &now, const QStringList &keep = {}, const RecoveryBounds &bounds = {}) const;
 
+    // The recorded copies of one of the two folders (for tests and checks).
+    QList<RecordedCopy> record(const QString &folder) const;
+
 private:
-    QString m_folder;
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace kelda

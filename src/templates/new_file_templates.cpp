@@ -12,7 +12,8 @@ namespace {
 // the caption stay, so a following save writes it into the open file.
 void putTemplate(Workspace &ws, const QList<QByteArray> &lines)
 {
-    ws.keepUnsavedText();
+    if (!ws.keepUnsavedText())
+        return;
     Editor &e = *ws.editor;
     Editor::EditGroup group(e);
     e.clearLines();

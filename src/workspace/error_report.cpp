@@ -10,6 +10,8 @@ bool ErrorReport::run(const std::function<void()> &command) const noexcept
     try {
         command();
         return true;
+    } catch (const CommandCancelled &) {
+        // asked and answered: nothing more to say
     } catch (const KeldaError &e) {
         show(e.text());
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "workspace/list_file.h"
 
 #include "base/rules/errors.h"
+#include "base/system_error.h"
 #include "base/text_file.h"
 #include "workspace/workspace.h"
 
@@ -17,10 +18,10 @@ BoundedLines readListFile(const QString &path)
         return boundedListLines(readFileBytes(path), false);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        errors::cannotRead(path, file.errorString());
+        errors::cannotRead(path, inOwnWords(file.errorString()));
     const QByteArray head = file.read(kListFileLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        errors::cannotRead(path, file.errorString());
+        errors::cannotRead(path, inOwnWords(file.errorString()));
     const bool goesOn = head.size() > kListFileLimit;
     return boundedListLines(QByteArrayView(head).first(qMin(head.size(), kListFileLimit)), goesOn);
 }

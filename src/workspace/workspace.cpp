@@ -15,16 +15,9 @@ void Workspace::setCaption(const QString &text) const
         mainWindow->setWindowTitle(text);
 }
 
-void Workspace::keepUnsavedText() const
+bool Workspace::keepUnsavedText() const
 {
-    if (recovery)
-        recovery->keepText();
-}
-
-void Workspace::keepReplacedFile(const QString &path) const
-{
-    if (recovery)
-        recovery->keepReplacedFile(path, currentFile);
+    return !recovery || recovery->keepText();
 }
 
 QString Workspace::caption() const

@@ -68,11 +68,9 @@ struct Workspace {
     QString outputText() const;
 
     // A command is about to replace or drop the editor's text: its unsaved
-    // text is kept in the recovery store first.
-    void keepUnsavedText() const;
-    // A save is about to write over the file at `path`: another existing
-    // file's bytes are kept in the recovery store first.
-    void keepReplacedFile(const QString &path) const;
+    // text is kept in the recovery store first. False when no copy could be
+    // written and the user chose to keep the text: the command ends there.
+    bool keepUnsavedText() const;
 
     // Runs a command through the general error report: a failure shows one
     // message box and ends the command; the program goes on.

@@ -1,11 +1,18 @@
-// Kelda killed, not closed: what was typed a moment before is in the
-// recovery store, and the next start names the copy in the output pane.
+// Nothing a pupil typed or saved is lost, tried on the real program: a
+// template saved over a file, steady typing cut off by a kill, the end of a
+// session, keys typed while javac runs; and the next start's line brings a
+// copy back with a double-click.
 #include "desktop_harness.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
+#include <sys/wait.h>
 
 using namespace kelda::desktop;
 
@@ -15,7 +22,7 @@ namespace {
 QStringList copiesIn(const QString &dataHome)
 {
     QStringList found;
-    QDirIterator it(dataHome, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(dataHome, {"*.java"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         found.append(it.next());
     return found;
@@ -34,12 +41,58 @@ int textRowNearBottom(const QImage &window)
     return -1;
 }
 
+void makeExecutable(const QString &path, const QByteArray &script)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, "#!/bin/sh\n" + script));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
 } // namespace
 
 class RecoveryDesktopTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
+    int m_saves = 0;
+
+    QString dataHome() const { return m_dataHome->path(); }
+
+    // What the next start's line opens: double-clicked, it brings the copy
+    // as a new text without a name, which a save asks where to put.
+    QByteArray openedFromStartLine()
+    {
+        Kelda kelda(m_desktop);
+        if (!kelda.start())
+            return kelda.error().toUtf8();
+        const QString window = kelda.mainWindow();
+        int lineY = -1;
+        if (!waitFor([&] { return (lineY = textRowNearBottom(m_desktop.grab(window))) > 0; }))
+            return "no line";
+        m_desktop.run("xdotool", {"mousemove", "--window", window, "60", QString::number(lineY), "click", "--repeat",
+                                  "2", "1"});
+        m_desktop.keys({"ctrl+s"});
+        if (kelda.waitForOtherWindow().isEmpty())
+            return "no dialog asked where to save";
+        const QString back = m_desktop.programFolder() + QStringLiteral("Back%1.java").arg(++m_saves);
+        m_desktop.keys({"ctrl+a"});
+        m_desktop.type(back);
+        m_desktop.keys({"Return"});
+        QByteArray saved;
+        if (!waitFor([&] { return !(saved = readFile(back)).isEmpty(); }))
+            return "nothing saved";
+        return saved;
+    }
+
+    bool chooseConsoleTemplate(Kelda &kelda)
+    {
+        const QString window = kelda.mainWindow();
+        return m_desktop.click(window, 20, 8) // "Файл"
+               && waitFor([&] { return kelda.visibleWindows().size() == 2; }) && m_desktop.keys({"Down", "Down", "Right"})
+               && waitFor([&] { return kelda.visibleWindows().size() == 3; }) && m_desktop.keys({"Return"})
+               && waitFor([&] { return kelda.visibleWindows().size() == 1; });
+    }
 
 private slots:
     void initTestCase()
@@ -47,46 +100,131 @@ private slots:
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
     }
 
-    void killedKeldaLeavesTheTypedTextAndTheNextStartNamesIt()
+    // Each case with a store of its own.
+    void init()
     {
-        const QString source = m_desktop.programFolder() + "Typed.java";
-        QVERIFY(writeFile(source, "class Typed {}\n"));
-        QString copy;
+        m_dataHome = std::make_unique<QTemporaryDir>();
+        m_desktop.setVariable("XDG_DATA_HOME", dataHome());
+    }
+
+    // A template over a saved file, then Ctrl+S, or F7 (which saves first):
+    // the pupil's program is in the store, and the next start says so.
+    void aTemplateSavedOverAFileLeavesItsOldText_data()
+    {
+        QTest::addColumn<QString>("saveKey");
+        QTest::newRow("Ctrl+S") << "ctrl+s";
+        QTest::newRow("F7") << "F7";
+    }
+    void aTemplateSavedOverAFileLeavesItsOldText()
+    {
+        QFETCH(QString, saveKey);
+        const QString source = m_desktop.programFolder() + "Hello.java";
+        const QByteArray program("class Hello { /* the pupil's program */ }\n");
+        QVERIFY(writeFile(source, program));
         {
             Kelda kelda(m_desktop);
             QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
-            QVERIFY(m_desktop.type("int pupilsWork = 42;"));
-            QVERIFY(waitFor([&] {
-                const QStringList copies = copiesIn(m_desktop.dataHome());
-                if (copies.size() != 1 || !readFile(copies[0]).contains("int pupilsWork = 42;"))
-                    return false;
-                copy = copies[0];
-                return true;
-            }));
+            QVERIFY2(chooseConsoleTemplate(kelda), "the template was not chosen");
+            QVERIFY(m_desktop.keys({saveKey}));
+            QVERIFY2(waitFor([&] { return readFile(source).contains("public static void main"); }),
+                     readFile(source).constData());
+            kelda.stop();
+        }
+        const QStringList copies = copiesIn(dataHome());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readFile(copies[0]), program);
+        QCOMPARE(openedFromStartLine(), program);
+    }
+
+    // Fifteen seconds of typing without a pause, then a kill: the store holds
+    // all but the last seconds, and the next start names the copy.
+    void steadyTypingIsCopiedThenKilled()
+    {
+        const QString source = m_desktop.programFolder() + "Typed.java";
+        QVERIFY(writeFile(source, "class Typed {}\n"));
+        QString typed;
+        {
+            Kelda kelda(m_desktop);
+            QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
+            // A key every tenth of a second or so, never a pause of two.
+            QElapsedTimer typing;
+            typing.start();
+            for (int i = 0; typing.elapsed() < 15000; ++i) {
+                const QString chunk = QStringLiteral("x%1 ").arg(i);
+                QVERIFY(m_desktop.run("xdotool", {"type", "--delay", "100", chunk}));
+                typed += chunk;
+            }
             QVERIFY(::kill(pid_t(kelda.pid()), SIGKILL) == 0);
             kelda.stop();
         }
-        QCOMPARE(readFile(copy), QByteArray("int pupilsWork = 42;class Typed {}"));
-        QCOMPARE(readFile(source), QByteArray("class Typed {}\n"));
+        const QStringList copies = copiesIn(dataHome());
+        QCOMPARE(copies.size(), 1);
+        const QByteArray copy = readFile(copies[0]);
+        QVERIFY2(copy.endsWith("class Typed {}"), copy.constData());
+        const QByteArray kept = copy.chopped(QByteArray("class Typed {}").size());
+        QVERIFY2(typed.toUtf8().startsWith(kept) && kept.size() >= 50, kept.constData());
+        QCOMPARE(openedFromStartLine(), copy + "\n");
+    }
 
-        // The next start names the copy in the output pane: the pupil selects
-        // the line there and pastes it into the editor, which saves it.
-        const QString pasted = m_desktop.programFolder() + "Pasted.java";
-        QVERIFY(writeFile(pasted, ""));
-        Kelda again(m_desktop);
-        QVERIFY2(again.start({pasted}), qPrintable(again.error()));
-        const QString window = again.mainWindow();
-        int lineY = -1;
-        QVERIFY(waitFor([&] { return (lineY = textRowNearBottom(m_desktop.grab(window))) > 0; }));
-        QVERIFY(m_desktop.run("xdotool", {"mousemove", "--window", window, "60", QString::number(lineY), "click",
-                                          "--repeat", "3", "1"}));
-        QVERIFY(m_desktop.run("xdotool", {"mousemove", "--window", window, "400", "200", "click", "2"}));
-        QVERIFY(m_desktop.keys({"ctrl+s"}));
-        QByteArray line;
-        QVERIFY2(waitFor([&] { return (line = readFile(pasted)).contains("(копий в хранилище: 1)"); }),
-                 line.constData());
-        QCOMPARE(QString::fromUtf8(line.trimmed()),
-                 "Несохранённый текст сохранён в копии: " + copy + " (копий в хранилище: 1)");
+    // Keys typed while javac runs (a stand-in that takes two seconds) reach
+    // the editor afterwards, in order.
+    void keysTypedDuringTheCompileArrive()
+    {
+        QTemporaryDir jdk;
+        const QString done = jdk.filePath("done");
+        makeExecutable(jdk.filePath("bin/javac"), "touch '" + jdk.filePath("started").toUtf8() + "'\nsleep 2\ntouch '"
+                                                      + done.toUtf8() + "'\nexit 0\n");
+        QVERIFY(writeFile(m_desktop.programFolder() + "jdk.ini", jdk.path().toUtf8() + "\n"));
+        const QString source = m_desktop.programFolder() + "Wait.java";
+        QVERIFY(writeFile(source, "class Wait {}\n"));
+        {
+            Kelda kelda(m_desktop);
+            QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
+            QVERIFY(m_desktop.keys({"F7"}));
+            QVERIFY(waitFor([&] { return QFileInfo::exists(jdk.filePath("started")); }));
+            QVERIFY(m_desktop.type("abc"));
+            QVERIFY(m_desktop.keys({"Right", "d"}));
+            const bool typedInTime = !QFileInfo::exists(done);
+            QVERIFY(waitFor([&] { return QFileInfo::exists(done); }));
+            QVERIFY(m_desktop.keys({"ctrl+s"}));
+            QByteArray saved;
+            QVERIFY2(waitFor([&] { return (saved = readFile(source)) != "class Wait {}\n"; }), saved.constData());
+            QFile::remove(m_desktop.programFolder() + "jdk.ini");
+            if (!typedInTime)
+                QSKIP("the keys came after javac had ended");
+            QCOMPARE(saved, QByteArray("abccdlass Wait {}\n"));
+        }
+    }
+
+    // The end of a session (SIGTERM, SIGHUP) a moment after typing: the copy
+    // is written first. The next start's line, double-clicked, opens it as a
+    // new text without a name: a save asks where.
+    void theEndOfASessionKeepsTheTextAndTheLineOpensIt_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void theEndOfASessionKeepsTheTextAndTheLineOpensIt()
+    {
+        QFETCH(int, signal);
+        const QString source = m_desktop.programFolder() + "Lesson.java";
+        QVERIFY(writeFile(source, "class Lesson {}\n"));
+        {
+            Kelda kelda(m_desktop);
+            QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
+            QVERIFY(m_desktop.type("int lastMinute;"));
+            QVERIFY(::kill(pid_t(kelda.pid()), signal) == 0);
+            QVERIFY(waitFor([&] { return !copiesIn(dataHome()).isEmpty(); }));
+            kelda.stop();
+        }
+        const QStringList copies = copiesIn(dataHome());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readFile(copies[0]), QByteArray("int lastMinute;class Lesson {}"));
+        QCOMPARE(readFile(source), QByteArray("class Lesson {}\n"));
+
+        QCOMPARE(openedFromStartLine(), QByteArray("int lastMinute;class Lesson {}\n"));
+        QCOMPARE(copiesIn(dataHome()), copies); // nothing of the pupil's went into the store
     }
 };
 

@@ -143,8 +143,8 @@ private slots:
 
     // The close box and Esc ask whether to stop. Yes stops javac and its child
     // and counts as a failed compile; no goes on waiting. What was typed
-    // meanwhile never reaches the editor, and the busy cursor shows only
-    // during the wait.
+    // meanwhile reaches the editor once the wait is over, in order, and the
+    // busy cursor shows only during the wait.
     void leavingTheWait_data()
     {
         QTest::addColumn<QList<bool>>("answers");
@@ -164,10 +164,9 @@ private slots:
         Driver driver([&]() {
             if (step == 0 && running(file("javac.pid")) && running(file("child.pid"))) {
                 cursorDuringWait = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1;
-                QCoreApplication::postEvent(&h.editor(),
-                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q"));
+                QTest::keyClick(&h.editor(), Qt::Key_Q);
                 QTest::keyClick(&h.editor(), Qt::Key_W);
-                QTest::keyClick(&h.editor(), Qt::Key_Z, Qt::ControlModifier);
+                QTest::keyClick(&h.editor(), Qt::Key_E);
                 h.window().close();
                 step = 1;
             } else if (step == 1 && h.dialogs.questions.size() == 1) {
@@ -189,7 +188,9 @@ private slots:
         QCOMPARE(h.dialogs.questions, QStringList(answers.size(), compileTexts::stopQuestion));
         QCOMPARE(cursorDuringWait, int(Qt::WaitCursor));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(h.editor().lines(), source);
+        Lines typed = source;
+        typed.last().append("qwe"); // where the caret stood
+        QCOMPARE(h.editor().lines(), typed);
         QVERIFY(h.window().isVisible());
         if (answers.size() > 1) {
             QCOMPARE(h.dialogs.errors, QStringList{compileTexts::stoppedHeading(src())});
@@ -258,7 +259,8 @@ private slots:
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Да", "Нет"}));
         QCOMPARE(cursorOverQuestion, int(Qt::ArrowCursor));
-        QCOMPARE(edit->text(), QString());
+        // Typed during the wait, the keys arrive once it is over.
+        QTRY_COMPARE(edit->text(), QStringLiteral("abc"));
         QVERIFY(!QGuiApplication::overrideCursor());
         QTRY_VERIFY(!running(file("child.pid")));
     }

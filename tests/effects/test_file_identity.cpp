@@ -200,8 +200,8 @@ private slots:
         QTest::newRow("folder takes no new file") << 0555 << true << 0644 << true << "";
         QTest::newRow("another user's file") << 0777 << false << 0666 << false << "";
         QTest::newRow("another user's file in a sticky folder") << 01777 << false << 0666 << false << "";
-        QTest::newRow("read-only file") << 0777 << true << 0444 << true << "Permission denied";
-        QTest::newRow("new file where the folder takes none") << 0555 << true << -1 << true << "Permission denied";
+        QTest::newRow("read-only file") << 0777 << true << 0444 << true << "нет прав доступа";
+        QTest::newRow("new file where the folder takes none") << 0555 << true << -1 << true << "нет прав доступа";
     }
     void ordinaryUserSavesWhereTheFolderTakesNoNewFile()
     {
@@ -331,7 +331,7 @@ private slots:
             const QStringList longText(100, QString(100, 'x'));
             for (const QString &path : {replaced, inPlace}) {
                 const QString error = errorOf([&] { writeTextLines(path, longText, "\n"); });
-                if (!error.contains(path) || !error.contains("No space left on device"))
+                if (!error.contains(path) || !error.contains("на диске нет места"))
                     problems += "error for " + path + ": " + error + "\n";
             }
             for (const QString &path : {replaced, inPlace, otherName}) {
@@ -349,17 +349,31 @@ private slots:
         QCOMPARE(report, QString());
     }
 
-    // A file system that reserves no room (ext2, older NFS, FUSE) still
-    // takes an in-place save, a full one and an empty one.
+    // A file system that reserves no room (ext2, older NFS, FUSE), or a
+    // sandbox that refuses the reservation, still takes an in-place save, a
+    // full one and an empty one.
+    void inPlaceSaveWhereNoRoomIsReserved_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("not supported") << int(EOPNOTSUPP);
+        QTest::newRow("no such call") << int(ENOSYS);
+        QTest::newRow("sandbox") << int(EPERM);
+        QTest::newRow("refused access") << int(EACCES);
+    }
     void inPlaceSaveWhereNoRoomIsReserved()
     {
+        QFETCH(int, refusal);
         QTemporaryDir dir;
         const QString path = dir.filePath("Main.java");
         const QString second = dir.filePath("Copy.java");
         test::writeBytes(path, "old text that is longer\n");
         QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
         const QString report = inChild([&]() -> QString {
-            if (const QString why = refuseSystemCalls({__NR_fallocate}, EOPNOTSUPP); !why.isEmpty())
+            // The library loaded first refuses it (see tests/CMakeLists.txt);
+            // without it, a seccomp filter, where there is one.
+            if (qEnvironmentVariableIsSet("KELDA_REFUSE_FALLOCATE_LOADED"))
+                qputenv("KELDA_REFUSE_FALLOCATE", QByteArray::number(refusal));
+            else if (const QString why = refuseSystemCalls({__NR_fallocate}, refusal); !why.isEmpty())
                 return QStringLiteral("SKIP ") + why;
             QString problems = errorOf([&] { writeTextLines(path, QStringList{"new", "text", "here", "at last"}, "\n"); });
             if (test::readBytes(second) != "new\ntext\nhere\nat last\n")

@@ -1,24 +1,62 @@
-// The recovery store on disk: a copy is replaced whole or not at all, a store
-// that cannot be written says why, and the bounds remove the oldest copies.
+// The recovery store on disk: a copy is replaced whole or not at all, never
+// through a link and readable by its owner alone; a store that cannot be
+// written hands the copy to the second place or says why; only the store's
+// own recorded copies are named or removed, never a running instance's, and
+// each is named once.
 #include "recovery/recovery_store.h"
+
+#include "base/system_error.h"
 
 #include "doubles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace kelda;
 
 namespace {
 
-void setAge(const QString &path, const QDateTime &modified)
+QStringList filesIn(const QString &folder)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+// The copies of the folder, the record's own files left out.
+QStringList copiesIn(const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : filesIn(folder)) {
+        if (!name.startsWith('.') && !name.startsWith("run-"))
+            names << name;
+    }
+    return names;
+}
+
+// Makes the recorded copies as old as that, as if written then.
+void ageRecord(const QString &folder, const QDateTime &made)
+{
+    QList<RecordedCopy> record = parseRecord(test::readBytes(folder + "/.copies"));
+    for (RecordedCopy &c : record)
+        c.made = made;
+    test::writeBytes(folder + "/.copies", recordText(record));
+}
+
+#ifdef Q_OS_UNIX
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+#endif
 
 } // namespace
 
@@ -26,80 +64,188 @@ class RecoveryStoreTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void writesTheExactBytesAndReplacesAtomically()
+    void writesTheExactBytesOwnerOnlyAndReplacesAtomically()
     {
         QTemporaryDir dir;
-        const RecoveryStore store(dir.filePath("data/recovery")); // made on the first write
-        const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5));
-        const QString path = store.newCopyPath("/p/Hello.java", when);
-        QCOMPARE(path, dir.filePath("data/recovery/Hello 2026-01-02 03-04-05.java"));
-
+        const RecoveryStore store(dir.filePath("data/recovery"), dir.filePath("fallback"));
         const QByteArray cp1251("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\0tail", 14); // bytes as they are, NUL included
-        QCOMPARE(store.write(path, cp1251), QString());
-        QCOMPARE(test::readBytes(path), cp1251);
-        QCOMPARE(store.write(path, "second"), QString());
-        QCOMPARE(test::readBytes(path), QByteArray("second"));
+        const RecoveryStore::Written first = store.writeNew("/p/Hello.java", CopyKind::Text, cp1251, true);
+        QCOMPARE(first.reason, QString());
+        QVERIFY(first.path.startsWith(dir.filePath("data/recovery/Hello ")));
+        QCOMPARE(test::readBytes(first.path), cp1251);
+        QCOMPARE(store.rewrite(first.path, "second").reason, QString());
+        QCOMPARE(test::readBytes(first.path), QByteArray("second"));
+#ifdef Q_OS_UNIX
+        QCOMPARE(modeOf(store.folder()), mode_t(0700));
+        QCOMPARE(modeOf(first.path), mode_t(0600));
+#endif
 
-        // The name is taken now: the next copy of that second gets another.
-        QCOMPARE(store.newCopyPath("/p/Hello.java", when), dir.filePath("data/recovery/Hello 2026-01-02 03-04-05 (2).java"));
-
-        // A write that fails half way (a full disk) leaves the earlier copy.
-        QString reason;
-        const bool limited = test::withFileSizeLimit(64, [&] { reason = store.write(path, QByteArray(1000, 'x')); });
-        if (limited) {
-            QVERIFY2(!reason.isEmpty(), test::readBytes(path).constData());
-            QCOMPARE(test::readBytes(path), QByteArray("second"));
+        // A write that fails half way (a full disk) leaves the earlier copy,
+        // and says why in Russian.
+        RecoveryStore::Written cut;
+        if (test::withFileSizeLimit(400, [&] { cut = store.rewrite(first.path, QByteArray(4000, 'x')); })) {
+            QCOMPARE(cut.path, QString());
+            QCOMPARE(cut.reason, systemReasons::tooLarge);
+            QCOMPARE(test::readBytes(first.path), QByteArray("second"));
         }
-        QCOMPARE(QDir(store.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Hello 2026-01-02 03-04-05.java"});
+        QCOMPARE(copiesIn(store.folder()), QStringList{QFileInfo(first.path).fileName()});
+        QCOMPARE(store.record(store.folder()).size(), 1);
 
-        store.remove(path);
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(store.copies().isEmpty());
+        store.remove(first.path);
+        QVERIFY(!QFile::exists(first.path));
+        QVERIFY(store.record(store.folder()).isEmpty());
     }
 
-    void aStoreThatCannotBeWrittenSaysWhy()
+#ifdef Q_OS_UNIX
+    // A link planted at a copy's name is never written through: the copy
+    // takes a fresh name, and nothing appears where the link points.
+    void neverWritesThroughALink()
     {
         QTemporaryDir dir;
-        test::writeBytes(dir.filePath("blocked"), "a file where the folder should be");
-        const RecoveryStore store(dir.filePath("blocked/recovery"));
-        const QString path = store.newCopyPath("", QDateTime::currentDateTime());
-        QVERIFY(!store.write(path, "text").isEmpty());
-        QVERIFY(store.copies().isEmpty());
-        store.prune(QDateTime::currentDateTime()); // nothing there, nothing done
-    }
-
-    void pruneRemovesOldCopiesAndKeepsOtherFiles()
-    {
-        QTemporaryDir dir;
-        const RecoveryStore store(dir.path());
+        const QString folder = dir.filePath("recovery");
+        QVERIFY(QDir().mkpath(folder));
         const QDateTime now = QDateTime::currentDateTime();
-        const QStringList names{"old 1.java", "old 2.java", "fresh.java", "live.java"};
-        for (const QString &name : names)
-            QCOMPARE(store.write(dir.filePath(name), "x"), QString());
-        setAge(dir.filePath("old 1.java"), now.addDays(-31));
-        setAge(dir.filePath("old 2.java"), now.addDays(-45));
-        setAge(dir.filePath("live.java"), now.addDays(-60));
-        test::writeBytes(dir.filePath("notes.txt"), "not a copy");
-        setAge(dir.filePath("notes.txt"), now.addDays(-90));
-
-        store.prune(now, {dir.filePath("live.java")});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"fresh.java", "live.java", "notes.txt"}));
-        QCOMPARE(store.copies().size(), 2);
-
-        // The count bound: the oldest go first.
-        for (int i = 0; i < 101; ++i) {
-            const QString path = dir.filePath(QStringLiteral("n%1.java").arg(i, 3, 10, QChar('0')));
-            QCOMPARE(store.write(path, "x"), QString());
-            setAge(path, now.addSecs(-1000 + i));
+        for (int s = 0; s < 3; ++s) {
+            const QString name = recoveryCopyName("Hello.java", now.addSecs(s));
+            QVERIFY(::symlink(QFile::encodeName(dir.filePath("outside-%1").arg(s)).constData(),
+                              QFile::encodeName(folder + '/' + name).constData()) == 0);
         }
-        store.prune(now);
-        const QStringList left = QDir(dir.path()).entryList({"*.java"}, QDir::Files, QDir::Name);
-        QCOMPARE(left.size(), 100);
-        QVERIFY(!left.contains("live.java")); // 60 days old, no longer kept
-        QVERIFY(!left.contains("n000.java"));
-        QVERIFY(!left.contains("n001.java"));
-        QVERIFY(left.contains("fresh.java"));
+        const RecoveryStore store(folder, dir.filePath("fallback"));
+        const RecoveryStore::Written w = store.writeNew("Hello.java", CopyKind::Text, "text", true);
+        QCOMPARE(w.reason, QString());
+        QVERIFY(QFileInfo(w.path).isFile() && !QFileInfo(w.path).isSymLink());
+        for (int s = 0; s < 3; ++s)
+            QVERIFY(!QFileInfo::exists(dir.filePath("outside-%1").arg(s)));
+    }
+
+    // A "recovery" that is a link to a folder of pupils' files, or a file: the
+    // copy goes to the second place, and nothing in the linked folder is
+    // named or removed, not even a file named like a copy.
+    void aStoreThatIsNoRealFolderIsNeverUsed()
+    {
+        QTemporaryDir dir;
+        const QString pupils = dir.filePath("pupils");
+        QVERIFY(QDir().mkpath(pupils));
+        for (int i = 0; i < 20; ++i)
+            test::writeBytes(pupils + QStringLiteral("/Task%1.java").arg(i), "class T {}");
+        test::writeBytes(pupils + "/Hello 2020-01-01 10-00-00.java", "looks like a copy");
+        const QString linked = dir.filePath("linked");
+        QVERIFY(::symlink(QFile::encodeName(pupils).constData(), QFile::encodeName(linked).constData()) == 0);
+        test::writeBytes(dir.filePath("plain"), "a file where the folder should be");
+
+        for (const QString &folder : {linked, dir.filePath("plain")}) {
+            const QString fallback = dir.filePath("fallback-" + QFileInfo(folder).fileName());
+            const RecoveryStore store(folder, fallback);
+            const RecoveryStore::Written w = store.writeNew("", CopyKind::Text, "unsaved", true);
+            QVERIFY2(w.path.startsWith(fallback + '/'), qPrintable(w.path));
+            QVERIFY(!w.reason.isEmpty());
+            store.prune(QDateTime::currentDateTime().addYears(1), {}, RecoveryBounds{1, 1, 1});
+            QCOMPARE(store.takeCopiesToName().size(), 0); // its own run's copy is not an earlier one
+        }
+        QCOMPARE(copiesIn(pupils).size(), 21);
+        QCOMPARE(filesIn(pupils).size(), 21);
+
+        // Neither place can be written: no copy, and the reason.
+        const RecoveryStore nowhere(dir.filePath("plain"), dir.filePath("plain/too"));
+        const RecoveryStore::Written none = nowhere.writeNew("", CopyKind::Text, "unsaved", true);
+        QCOMPARE(none.path, QString());
+        QVERIFY(!none.reason.isEmpty());
+    }
+#endif
+
+    // Only recorded copies past the bounds go; a pupil's file in the folder
+    // stays, whatever its name or age.
+    void prunesOnlyItsOwnCopies()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        {
+            const RecoveryStore earlier(folder, dir.filePath("fallback"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(!earlier.writeNew(QStringLiteral("Old%1.java").arg(i), CopyKind::Text, QByteArray::number(i), false)
+                             .path.isEmpty());
+        }
+        ageRecord(folder, QDateTime::currentDateTime().addDays(-40));
+        test::writeBytes(folder + "/Saved.java", "a pupil saved this here");
+        test::writeBytes(folder + "/Mine 2020-01-01 10-00-00.java", "named like a copy, never recorded");
+
+        const RecoveryStore store(folder, dir.filePath("fallback"));
+        const QString fresh = store.writeNew("New.java", CopyKind::Text, "new", false).path;
+        store.prune(QDateTime::currentDateTime());
+        QCOMPARE(copiesIn(folder),
+                 (QStringList{"Mine 2020-01-01 10-00-00.java", QFileInfo(fresh).fileName(), "Saved.java"}));
+        QCOMPARE(store.record(folder).size(), 1);
+    }
+
+    // Two instances on one store: the second one's start neither names nor
+    // removes the first one's live copy; once the first has ended, its copy
+    // is an earlier copy like any other.
+    void aRunningInstancesCopiesStay()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        auto first = std::make_unique<RecoveryStore>(folder, dir.filePath("fallback"));
+        const QString live = first->writeNew("A.java", CopyKind::Text, "typing in A", true).path;
+        QVERIFY(!live.isEmpty());
+        ageRecord(folder, QDateTime::currentDateTime().addDays(-40));
+
+        const RecoveryStore second(folder, dir.filePath("fallback"));
+        QVERIFY(!second.writeNew("B.java", CopyKind::Text, "typing in B", false).path.isEmpty());
+        second.prune(QDateTime::currentDateTime());
+        QVERIFY(QFile::exists(live));
+        const QList<RecoveryStore::Found> named = second.takeCopiesToName();
+        QCOMPARE(named.size(), 1);
+        QVERIFY(named[0].path.contains("/B "));
+
+        first.reset(); // A ends without a word (a crash leaves its lock to go stale the same way)
+        const RecoveryStore third(folder, dir.filePath("fallback"));
+        const QList<RecoveryStore::Found> later = third.takeCopiesToName();
+        QCOMPARE(later.size(), 1);
+        QCOMPARE(later[0].path, live);
+        third.prune(QDateTime::currentDateTime());
+        QVERIFY(!QFile::exists(live)); // 40 days old, and no longer anyone's
+    }
+
+    // A copy is named at one start only; the same bytes are kept once.
+    void namedOnceAndKeptOnce()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QString kept;
+        {
+            const RecoveryStore run(folder, dir.filePath("fallback"));
+            kept = run.writeNew("/w/Hello.java", CopyKind::ReplacedFile, "class Hello {}", false).path;
+            const RecoveryStore::Written again = run.writeNew("/w/Other.java", CopyKind::Text, "class Hello {}", true);
+            QCOMPARE(again.path, kept);
+            QVERIFY(again.reused);
+        }
+        QCOMPARE(copiesIn(folder).size(), 1);
+        const RecoveryStore start(folder, dir.filePath("fallback"));
+        const QList<RecoveryStore::Found> named = start.takeCopiesToName();
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named[0].path, kept);
+        QCOMPARE(int(named[0].copy.kind), int(CopyKind::ReplacedFile));
+        QVERIFY(start.takeCopiesToName().isEmpty());
+        const RecoveryStore nextStart(folder, dir.filePath("fallback"));
+        QVERIFY(nextStart.takeCopiesToName().isEmpty());
+    }
+
+    // The copies of an earlier version's store (its folder carried the
+    // version) are taken in once and named; anything else there stays.
+    void takesInAnEarlierVersionsCopies()
+    {
+        QTemporaryDir dir;
+        const QString older = dir.filePath("Kelda-1.0-p-win-mini-fx/recovery");
+        test::writeBytes(older + "/Hello 2026-01-02 03-04-05.java", "old copy");
+        test::writeBytes(older + "/notes.txt", "not a copy");
+        const RecoveryStore store(dir.filePath("Kelda/recovery"), dir.filePath("fallback"));
+        store.takeIn({older});
+        QCOMPARE(filesIn(older), QStringList{"notes.txt"});
+        const QList<RecoveryStore::Found> named = store.takeCopiesToName();
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(test::readBytes(named[0].path), QByteArray("old copy"));
+        store.takeIn({older}); // nothing left to take
+        QCOMPARE(copiesIn(store.folder()).size(), 1);
     }
 };
 

@@ -144,6 +144,10 @@ private slots:
         writeBytes(extras, file);
         QVERIFY(list.load(extras));
         QCOMPARE(list.entries(), (QStringList{"lib", "readme.txt"}));
+        // A save keeps the entry it did not show.
+        list.removeAt(1);
+        list.save(extras);
+        QCOMPARE(readBytes(extras), "lib\r\n" + QByteArray(kListLineLimit + 1, 'x') + "\r\n");
 
         while (file.size() <= kListFileLimit)
             file += "data\r\n";
@@ -151,6 +155,9 @@ private slots:
         QVERIFY(list.loadIfExists(extras));
         QVERIFY(!list.entries().contains("beyond"));
         QCOMPARE(list.entries().constLast(), QString("data"));
+        // A file read only in part is not saved: it would lose the rest.
+        QVERIFY_THROWS_EXCEPTION(KeldaError, list.save(extras));
+        QCOMPARE(readBytes(extras), file + "beyond\r\n");
 
         writeBytes(extras, "lib\r\n");
         QVERIFY(!list.load(extras));

@@ -1,5 +1,6 @@
 // How an entry of a kept list (keywords, extra jar entries) is shown when its
 // bytes may be in any encoding.
+#include "base/rules/errors.h"
 #include "base/rules/list_entries.h"
 
 #include <QTest>
@@ -59,6 +60,24 @@ private slots:
         const BoundedLines read = boundedListLines(head, goesOn);
         QTEST(read.lines, "lines");
         QTEST(read.cut, "cut");
+    }
+
+    // A save loses nothing the user did not remove: an entry too long to be
+    // shown goes back after the others, and a list whose end was never read
+    // is not saved at all.
+    void savingKeepsWhatWasNotShown()
+    {
+        const QByteArray tooLong(kListLineLimit + 1, 'y');
+        const BoundedLines read = boundedListLines("int\n" + tooLong + "\nclass\n", false);
+        QCOMPARE(linesToSave("key_java.ini", {"int", "void"}, read), (QList<QByteArray>{"int", "void", tooLong}));
+
+        const BoundedLines unfinished = boundedListLines("int\nclass\nvo", true);
+        try {
+            linesToSave("/w/key_java.ini", {"int"}, unfinished);
+            QFAIL("saved a list whose end was never read");
+        } catch (const KeldaError &e) {
+            QVERIFY2(e.text().startsWith("Файл /w/key_java.ini не сохранён: он больше 1024 КБ"), qPrintable(e.text()));
+        }
     }
 };
 

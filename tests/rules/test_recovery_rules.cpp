@@ -35,6 +35,14 @@ private slots:
         QTest::newRow("dots only") << "/x/...java" << 1 << "Безымянный 2026-12-16 12-30-05.java";
         QTest::newRow("folder only") << "/x/y/" << 1 << "Безымянный 2026-12-16 12-30-05.java";
         QTest::newRow("long") << QString(200, 'x') + ".java" << 1 << QString(80, 'x') + " 2026-12-16 12-30-05.java";
+        // Cut by bytes on a character boundary: 76 characters of 3 bytes
+        // each, 57 of 4 (surrogate pairs kept whole), within 255 bytes.
+        QTest::newRow("chinese") << "/w/" + QString(90, QChar(0x6f22)) + ".java" << 1
+                                 << QString(76, QChar(0x6f22)) + " 2026-12-16 12-30-05.java";
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("emoji") << emoji.repeated(70) << 12 << emoji.repeated(56) + " 2026-12-16 12-30-05 (12).java";
+        QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + "a" << 1 << "_a 2026-12-16 12-30-05.java";
+        QTest::newRow("cut before a dot") << QString(79, 'x') + ". y" << 1 << QString(79, 'x') + " 2026-12-16 12-30-05.java";
     }
 
     void copyNames()
@@ -44,8 +52,71 @@ private slots:
         QFETCH(QString, name);
         const QString made = recoveryCopyName(document, kNow, attempt);
         QCOMPARE(made, name);
-        QVERIFY(isRecoveryCopyName(made));
+        QVERIFY(made.toUtf8().size() <= kMaxCopyNameBytes);
         QVERIFY(!made.contains('/') && !made.contains('\\'));
+        const std::optional<CopyNameParts> parts = parseRecoveryCopyName(made);
+        QVERIFY(parts);
+        QCOMPARE(parts->attempt, attempt);
+        QCOMPARE(parts->when.toString("yyyy-MM-dd HH:mm:ss"), kNow.toString("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(recoveryCopyName(parts->documentName, parts->when, attempt), made);
+    }
+
+    // A file the store did not name is never taken for a copy.
+    void otherNamesAreNoCopies()
+    {
+        for (const char *name : {"Hello.java", "notes.txt", "Hello 2026-12-16 12-30-05.txt",
+                                 "Hello 2026-13-16 12-30-05.java", "Hello 2026-12-16 12-30-05 (1).java",
+                                 " 2026-12-16 12-30-05.java"})
+            QVERIFY2(!isRecoveryCopyName(QString::fromUtf8(name)), name);
+    }
+
+    // What the start says: what happened and what to do, in plain words.
+    void startLines()
+    {
+        const QDateTime made(QDate(2026, 12, 16), QTime(9, 5, 30));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, "Hello", made),
+                 QString("Текст «Hello», не сохранённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, recoveryTexts::unnamedText, made),
+                 QString("Текст без имени, не сохранённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::ReplacedFile, "Hello", made),
+                 QString("Прежний текст файла «Hello», заменённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните "
+                         "по этой строке."));
+        QCOMPARE(recoveryTexts::moreCopiesLine(2, "/d"), QString("Ещё 2 копии в папке /d"));
+        const QList<QPair<int, QString>> words{{1, "копия"},  {2, "копии"},  {4, "копии"},  {5, "копий"},
+                                               {11, "копий"}, {14, "копий"}, {21, "копия"}, {22, "копии"},
+                                               {111, "копий"}};
+        for (const auto &[count, word] : words)
+            QCOMPARE(recoveryTexts::copiesWord(count), word);
+    }
+
+    // The start names each copy once, newest first, and none a running
+    // instance still writes; the record reads back what was written and
+    // skips what is not its own.
+    void namedOnceFromTheRecord()
+    {
+        const auto recorded = [](const QString &name, int minutes, bool named, const QString &owner) {
+            RecordedCopy c;
+            c.name = name + " 2026-12-16 12-00-00.java";
+            c.made = kNow.addSecs(60 * minutes);
+            c.named = named;
+            c.owner = owner;
+            c.size = 3;
+            c.hash = "\x01\x02";
+            return c;
+        };
+        const QList<RecordedCopy> record{recorded("old", 1, false, ""), recorded("shown", 2, true, ""),
+                                         recorded("live", 3, false, "42-a"), recorded("ended", 4, false, "7-b"),
+                                         recorded("new", 5, false, "")};
+        QStringList names;
+        for (const RecordedCopy &c : copiesToName(record, {"42-a"}))
+            names << c.name.section(' ', 0, 0);
+        QCOMPARE(names, (QStringList{"new", "ended", "old"}));
+
+        QByteArray text = recordText(record);
+        QCOMPARE(parseRecord(text).size(), record.size());
+        QCOMPARE(parseRecord(text)[2].owner, QString("42-a"));
+        text += "garbage\nkelda-copy-1\tt\t0\t1\t1\t\t\tnotes.txt\nkelda-copy-1\tx\t0\t1\t1\t\t\tA 2026-12-16 12-00-00.java\n";
+        QCOMPARE(parseRecord(text).size(), record.size());
     }
 
     void dropsPastTheBounds_data()

@@ -142,6 +142,7 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
     }
     env.dialogs = &dialogs;
     env.recoveryFolder = recoveryFolder();
+    env.recoveryFallbackFolder = recoveryFallbackFolder();
     app = std::make_unique<KeldaApp>(env);
 }
 
@@ -155,6 +156,11 @@ QString Harness::programDir() const
 QString Harness::programPath() const
 {
     return programDir() + QStringLiteral("kelda");
+}
+
+QString Harness::recoveryFallbackFolder() const
+{
+    return dataDir.filePath(QStringLiteral("fallback"));
 }
 
 QString Harness::recoveryFolder() const

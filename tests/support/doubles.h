@@ -96,6 +96,7 @@ struct Harness {
     QString programDir() const;     // ends in "/"
     QString programPath() const;
     QString recoveryFolder() const;
+    QString recoveryFallbackFolder() const; // where copies go when the store cannot be written
     Workspace &ws() { return app->workspace(); }
     MainWindow &window() { return app->mainWindow(); }
     Editor &editor();

@@ -305,6 +305,31 @@ private slots:
         QVERIFY(h.dialogs.errors.isEmpty());
     }
 
+    // Saving never shortens the file behind the user's back: an entry too
+    // long to be shown is written back, and a file that was not read to its
+    // end is not saved at all (the pupil is told why).
+    void saveLosesNothingThatWasNotShown()
+    {
+        const QByteArray tooLong(kListLineLimit + 1, 'x');
+        Harness h("linux", {}, [&](const QString &dir) { writeKeywords(dir, "class\n" + tooLong + "\nint\n"); });
+        withWindow(h, [](KeywordWindow &w) {
+            w.entryField()->setText("for");
+            click(w, "Button3");
+            click(w, "Button2");
+        });
+        QCOMPARE(readBytes(h.programDir() + "key_java.ini"), "class\nint\nfor\n" + tooLong + "\n");
+        QVERIFY(h.dialogs.errors.isEmpty());
+
+        QByteArray huge;
+        while (huge.size() <= kListFileLimit)
+            huge += "keyword.entry\n";
+        writeKeywords(h.programDir(), huge);
+        withWindow(h, [](KeywordWindow &w) { click(w, "Button2"); });
+        QCOMPARE(readBytes(h.programDir() + "key_java.ini"), huge);
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors[0].contains("не сохранён"), qPrintable(h.dialogs.errors[0]));
+    }
+
     void missingFile()
     {
         Harness h("linux", {}, [](const QString &dir) { writeKeywords(dir, "a\nb\n"); });

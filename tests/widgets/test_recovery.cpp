@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -185,9 +187,36 @@ private slots:
         QCOMPARE(copyNames(h.recoveryFolder()).size(), 1);
     }
 
-    // A store that cannot be written: no dialog, commands go on, and the
-    // output pane says so once a run.
-    void aStoreThatCannotBeWrittenIsSaidOnce()
+    // A template over a saved file, then a save (or a compile, which saves
+    // first): the file's old bytes are in the store before they are
+    // replaced; the command itself asks nothing and keeps its name.
+    void aSaveOverAFileFromElsewhereKeepsItsBytes_data()
+    {
+        QTest::addColumn<QString>("saveAction");
+        QTest::newRow("save") << "MenuItemSave";
+        QTest::newRow("compile") << "MenuItemCompileOnly";
+    }
+    void aSaveOverAFileFromElsewhereKeepsItsBytes()
+    {
+        QFETCH(QString, saveAction);
+        DocHarness h;
+        h.trigger("MenuItem10");
+        h.trigger(saveAction);
+        QVERIFY(readBytes(h.programDir() + "Doc.java").contains("public static void main"));
+        QCOMPARE(onlyCopy(h), kSaved + "\n");
+        QVERIFY(h.dialogs.questions.isEmpty());
+        QVERIFY(h.dialogs.errors.isEmpty());
+        // The file's own text saved again keeps nothing more.
+        type(h.editor(), "x");
+        h.trigger("MenuItemSave");
+        QCOMPARE(copyNames(h.recoveryFolder()).size(), 1);
+    }
+
+    // A store that cannot be written: the copy goes to the second place and
+    // the pane says so once. Where no copy can be written at all, a command
+    // that would drop the text asks first; "Да", the default, keeps the text
+    // and the file.
+    void aStoreThatCannotBeWrittenUsesTheSecondPlace()
     {
         DocHarness h;
         writeBytes(h.recoveryFolder(), "a file where the store should be");
@@ -195,18 +224,47 @@ private slots:
         type(e, "a");
         QTRY_VERIFY_WITH_TIMEOUT(!h.ws().outputText().isEmpty(), 20000);
         const QString said = h.ws().outputText();
-        QVERIFY2(said.startsWith("Не удалось сохранить копию несохранённого текста в "), qPrintable(said));
-        QVERIFY(!said.contains('\n'));
-        type(e, "b");
-        h.trigger("MenuItem10");
-        QCOMPARE(h.ws().outputText(), said);
-        QVERIFY(h.dialogs.errors.isEmpty());
-        QVERIFY(e.rawText().contains("public static void main"));
+        QVERIFY2(said.startsWith("Копия несохранённого текста записана в запасную папку "), qPrintable(said));
+        QCOMPARE(copyNames(h.recoveryFallbackFolder()).size(), 1);
+        QVERIFY(h.dialogs.questions.isEmpty());
     }
 
-    // The next start names the newest copy an earlier run left and how many
-    // there are; copies past 30 days go; an empty store adds nothing.
-    void startNamesTheNewestCopy()
+    void noCopyAnywhereAsksBeforeDroppingOrReplacing()
+    {
+        DocHarness blocked;
+        writeBytes(blocked.recoveryFolder(), "a file where the store should be");
+        writeBytes(blocked.recoveryFallbackFolder(), "and where the second one should be");
+        Editor &b = blocked.editor();
+        type(b, "b");
+        const QByteArray typed = b.rawText();
+        blocked.dialogs.answers = {true};
+        blocked.trigger("MenuItem10");
+        QCOMPARE(blocked.dialogs.questions.size(), 1);
+        QVERIFY(blocked.dialogs.questions[0].startsWith("Копию несохранённого текста записать не удалось: "));
+        QCOMPARE(b.rawText(), typed); // kept
+        blocked.dialogs.answers = {true};
+        blocked.window().show();
+        blocked.window().close();
+        QVERIFY(blocked.window().isVisible());
+        QCOMPARE(blocked.dialogs.questions.size(), 2);
+        blocked.dialogs.answers = {false};
+        blocked.trigger("MenuItem10");
+        QVERIFY(b.rawText().contains("public static void main"));
+
+        // A file that a save would replace, when no copy of it can be made.
+        blocked.dialogs.answers = {true};
+        blocked.trigger("MenuItemSave");
+        QCOMPARE(blocked.dialogs.questions.size(), 4);
+        QVERIFY(blocked.dialogs.questions[3].startsWith("Копию прежнего текста файла "));
+        QCOMPARE(readBytes(blocked.programDir() + "Doc.java"), kSaved + "\n");
+        QVERIFY(blocked.dialogs.errors.isEmpty());
+    }
+
+    // The next start says, in a line each, which texts an earlier run left
+    // (newest first, three, then how many more), each once; a double-click
+    // on a line, or Enter in it, opens that copy as a new text without a
+    // name.
+    void startNamesEachCopyOnceAndOpensIt()
     {
         QTemporaryDir data;
         const QString folder = data.filePath("recovery");
@@ -217,6 +275,7 @@ private slots:
         env.processes = &processes;
         env.dialogs = &dialogs;
         env.recoveryFolder = folder;
+        env.recoveryFallbackFolder = data.filePath("fallback");
         {
             // The start's report comes once the window is up, before what
             // is queued after it.
@@ -226,24 +285,50 @@ private slots:
             QTRY_VERIFY(queuedAfter);
             QCOMPARE(empty.workspace().outputText(), QString());
         }
+        {
+            const RecoveryStore earlier(folder, env.recoveryFallbackFolder);
+            for (int i = 1; i <= 5; ++i) {
+                QVERIFY(!earlier.writeNew(QStringLiteral("/w/Task%1.java").arg(i), CopyKind::Text,
+                                          "class Task" + QByteArray::number(i) + " {}", false).path.isEmpty());
+                QTest::qWait(5); // each a moment newer than the one before
+            }
+        }
+        QStringList lines;
+        {
+            KeldaApp app(env);
+            QTRY_VERIFY(!app.workspace().outputText().isEmpty());
+            lines = app.workspace().outputText().split('\n');
+            QCOMPARE(lines.size(), 4);
+            QVERIFY2(lines[0].startsWith("Текст «Task5», не сохранённый "), qPrintable(lines[0]));
+            QVERIFY(lines[0].endsWith(", можно вернуть: дважды щёлкните по этой строке."));
+            QVERIFY(lines[2].startsWith("Текст «Task3»"));
+            QCOMPARE(lines[3], "Ещё 2 копии в папке " + QDir::toNativeSeparators(folder));
 
-        const QDateTime now = QDateTime::currentDateTime();
-        const auto age = [&](const QString &name, const QDateTime &modified) {
-            writeBytes(folder + "/" + name, "text");
-            QFile f(folder + "/" + name);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
-        };
-        age("A 2026-01-01 10-00-00.java", now.addSecs(-600));
-        age("B 2026-01-01 10-05-00.java", now.addSecs(-60));
-        age("Old 2025-01-01 10-00-00.java", now.addDays(-31));
-        KeldaApp app(env);
-        QTRY_COMPARE(app.workspace().outputText(),
-                 "Несохранённый текст сохранён в копии: " + QDir::toNativeSeparators(folder + "/B 2026-01-01 10-05-00.java")
-                     + " (копий в хранилище: 2)");
-        QVERIFY(!QFile::exists(folder + "/Old 2025-01-01 10-00-00.java"));
-        QCOMPARE(app.workspace().editor->lineCount(), 0);
-        QCOMPARE(app.mainWindow().windowTitle(), data.path() + app.workspace().profile.pathSep);
+            // Double-click on the second line.
+            QPlainTextEdit *pane = app.mainWindow().outputPane();
+            app.mainWindow().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&app.mainWindow()));
+            const QTextBlock second = pane->document()->findBlockByNumber(1);
+            QTextCursor at(second);
+            const QPoint point = pane->cursorRect(at).center() + QPoint(4, 0);
+            QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            QCOMPARE(app.workspace().editor->rawText(), QByteArray("class Task4 {}"));
+            QCOMPARE(app.workspace().currentFile, QString());
+            QVERIFY(app.workspace().editor->isModified());
+
+            // Enter in the first line.
+            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(0)));
+            pane->setFocus();
+            QTest::keyClick(pane, Qt::Key_Return);
+            QCOMPARE(app.workspace().editor->rawText(), QByteArray("class Task5 {}"));
+            QVERIFY(dialogs.errors.isEmpty());
+        }
+        // Named once: the next start says nothing of them.
+        KeldaApp again(env);
+        bool queuedAfter = false;
+        QTimer::singleShot(0, [&] { queuedAfter = true; });
+        QTRY_VERIFY(queuedAfter);
+        QCOMPARE(again.workspace().outputText(), QString());
     }
 };
 

@@ -21,6 +21,13 @@ private:
     QByteArray m_utf8;
 };
 
+// A command the user chose not to go on with (a question answered so): it
+// ends quietly, with nothing more to report.
+class CommandCancelled : public std::exception {
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};
+
 // The texts of the failures every layer reports, kept in one place.
 namespace errors {
 [[noreturn]] void cannotRead(const QString &path, const QString &reason);

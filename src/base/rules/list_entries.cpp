@@ -1,5 +1,7 @@
 #include "base/rules/list_entries.h"
 
+#include "base/rules/errors.h"
+
 #include "base/rules/cp1251.h"
 #include "base/rules/lines.h"
 
@@ -31,6 +33,7 @@ BoundedLines boundedListLines(QByteArrayView head, bool fileGoesOn)
 {
     BoundedLines result;
     result.cut = fileGoesOn;
+    result.endUnread = fileGoesOn;
     if (fileGoesOn) {
         qsizetype end = head.size();
         while (end > 0 && head[end - 1] != '\n' && head[end - 1] != '\r')
@@ -38,12 +41,23 @@ BoundedLines boundedListLines(QByteArrayView head, bool fileGoesOn)
         head = head.first(end);
     }
     for (QByteArray &line : splitLines(head)) {
-        if (line.size() > kListLineLimit)
+        if (line.size() > kListLineLimit) {
             result.cut = true;
-        else
+            result.tooLong << std::move(line);
+        } else
             result.lines << std::move(line);
     }
     return result;
+}
+
+QList<QByteArray> linesToSave(const QString &path, const QList<QByteArray> &entries, const BoundedLines &read)
+{
+    if (read.endUnread)
+        throw KeldaError(QStringLiteral("Файл %1 не сохранён: он больше %2 КБ и прочитан не весь, а сохранение "
+                                        "стёрло бы строки, которые не были прочитаны.")
+                             .arg(path)
+                             .arg(kListFileLimit / 1024));
+    return entries + read.tooLong;
 }
 
 QString cutListNotice(const QString &path)

@@ -30,12 +30,19 @@ inline constexpr qsizetype kListLineLimit = 4 * 1024;    // bytes of one entry a
 
 struct BoundedLines {
     QList<QByteArray> lines;
-    bool cut = false; // something of the file was left out
+    bool cut = false;            // something of the file was left out
+    QList<QByteArray> tooLong;   // the entries left out for their length
+    bool endUnread = false;      // the file goes on past what was read
 };
 // The entries of a list file's first bytes. When the file goes on after
 // `head`, the line it breaks off in is left out; an entry longer than
-// kListLineLimit is left out whole.
+// kListLineLimit is left out whole (and kept aside).
 BoundedLines boundedListLines(QByteArrayView head, bool fileGoesOn);
+
+// What saving a list writes: its entries, then the entries too long to be
+// shown, so a save loses nothing the user did not remove. Throws KeldaError
+// when the list's file was not read to its end: a save would lose the rest.
+QList<QByteArray> linesToSave(const QString &path, const QList<QByteArray> &entries, const BoundedLines &read);
 
 // What the output pane says once when a list was cut.
 QString cutListNotice(const QString &path);

@@ -1,16 +1,49 @@
 #include "recovery/rules/recovery_rules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kelda {
 
 namespace recoveryTexts {
 
-QString earlierCopiesLine(const QString &newestPath, int count)
+namespace {
+
+QString shownTime(const QDateTime &made)
 {
-    return QStringLiteral("Несохранённый текст сохранён в копии: %1 (копий в хранилище: %2)")
-        .arg(newestPath)
-        .arg(count);
+    return made.toString(QStringLiteral("dd.MM.yyyy в HH:mm"));
+}
+
+} // namespace
+
+QString copiesWord(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return QStringLiteral("копий");
+    if (last == 1)
+        return QStringLiteral("копия");
+    if (last >= 2 && last <= 4)
+        return QStringLiteral("копии");
+    return QStringLiteral("копий");
+}
+
+QString copyLine(CopyKind kind, const QString &documentName, const QDateTime &made)
+{
+    const QString action = QStringLiteral("можно вернуть: дважды щёлкните по этой строке.");
+    if (kind == CopyKind::ReplacedFile)
+        return QStringLiteral("Прежний текст файла «%1», заменённый %2, %3")
+            .arg(documentName, shownTime(made), action);
+    if (documentName == unnamedText)
+        return QStringLiteral("Текст без имени, не сохранённый %1, %2").arg(shownTime(made), action);
+    return QStringLiteral("Текст «%1», не сохранённый %2, %3").arg(documentName, shownTime(made), action);
+}
+
+QString moreCopiesLine(int more, const QString &folder)
+{
+    return QStringLiteral("Ещё %1 %2 в папке %3").arg(more).arg(copiesWord(more), folder);
 }
 
 QString cannotKeepLine(const QString &path, const QString &reason)
@@ -18,18 +51,97 @@ QString cannotKeepLine(const QString &path, const QString &reason)
     return QStringLiteral("Не удалось сохранить копию несохранённого текста в %1: %2").arg(path, reason);
 }
 
+QString keptElsewhereLine(const QString &elsewhere, const QString &path, const QString &reason)
+{
+    return QStringLiteral("Копия несохранённого текста записана в запасную папку %1: в %2 записать не удалось (%3)")
+        .arg(elsewhere, path, reason);
+}
+
+QString keepTextQuestion(const QString &reason)
+{
+    return QStringLiteral("Копию несохранённого текста записать не удалось: %1.\n\n"
+                          "Оставить текст в редакторе? Если ответить «Нет», текст будет потерян.")
+        .arg(reason);
+}
+
+QString keepFileQuestion(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Копию прежнего текста файла %1 записать не удалось: %2.\n\n"
+                          "Оставить файл как есть? Если ответить «Нет», его прежний текст будет потерян.")
+        .arg(path, reason);
+}
+
 } // namespace recoveryTexts
 
 namespace {
 
 const QString kExtension = QStringLiteral(".java");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH-mm-ss");
 
-// The longest part of a copy's name taken from the document's name.
+// The longest part of a copy's name taken from the document's name, in
+// characters; the byte bound below may cut it shorter.
 constexpr int kMaxBaseLength = 80;
 
 bool unfitForName(QChar c)
 {
-    return c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c);
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("<>:\"/\\|?*").contains(c);
+}
+
+int utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The base made fit for a name: unfit characters and lone halves of a
+// surrogate pair become "_".
+QString fitForName(const QString &base)
+{
+    QString out;
+    out.reserve(base.size());
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        const QChar c = base[i];
+        if (c.isHighSurrogate() && i + 1 < base.size() && base[i + 1].isLowSurrogate()) {
+            out += c;
+            out += base[++i];
+        } else if (c.isSurrogate() || unfitForName(c)) {
+            out += QLatin1Char('_');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// At most `maxChars` characters and `maxBytes` bytes of UTF-8, whole
+// characters only.
+QString cutName(const QString &base, int maxChars, int maxBytes)
+{
+    int bytes = 0;
+    int chars = 0;
+    qsizetype i = 0;
+    while (i < base.size() && chars < maxChars) {
+        const bool pair = base[i].isHighSurrogate() && i + 1 < base.size();
+        const char32_t c = pair ? QChar::surrogateToUcs4(base[i], base[i + 1]) : base[i].unicode();
+        if (bytes + utf8Length(c) > maxBytes)
+            break;
+        bytes += utf8Length(c);
+        ++chars;
+        i += pair ? 2 : 1;
+    }
+    return base.left(i);
+}
+
+QString suffix(const QDateTime &when, int attempt)
+{
+    QString s = QLatin1Char(' ') + when.toString(kTimeFormat);
+    if (attempt > 1)
+        s += QStringLiteral(" (%1)").arg(attempt);
+    return s + kExtension;
+}
+
+bool olderFirst(const StoredCopy &a, const StoredCopy &b)
+{
+    return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
 }
 
 } // namespace
@@ -41,33 +153,44 @@ QString recoveryCopyName(const QString &documentPath, const QDateTime &when, int
                                              documentPath.lastIndexOf(QLatin1Char('\\'))) + 1);
     if (base.endsWith(kExtension, Qt::CaseInsensitive))
         base.chop(kExtension.size());
-    for (QChar &c : base) {
-        if (unfitForName(c))
-            c = QLatin1Char('_');
-    }
-    base = base.left(kMaxBaseLength).trimmed();
+    const QString tail = suffix(when, std::max(attempt, 1));
+    base = cutName(fitForName(base), kMaxBaseLength, kMaxCopyNameBytes - int(tail.toUtf8().size())).trimmed();
     // Windows drops trailing dots from a name; a name of dots alone is a folder.
     while (base.endsWith(QLatin1Char('.')))
         base.chop(1);
+    base = base.trimmed();
     if (base.isEmpty())
         base = recoveryTexts::unnamedText;
+    return base + tail;
+}
 
-    QString name = base + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    if (attempt > 1)
-        name += QStringLiteral(" (%1)").arg(attempt);
-    return name + kExtension;
+std::optional<CopyNameParts> parseRecoveryCopyName(const QString &fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.+) (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)(?: \\(([1-9]\\d{0,8})\\))?\\.java$"));
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    CopyNameParts parts;
+    parts.documentName = m.captured(1);
+    // The time as the name writes it, whatever the clock was changed to since.
+    const QDate date = QDate::fromString(m.captured(2).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(m.captured(2).mid(11), QStringLiteral("HH-mm-ss"));
+    parts.when = QDateTime(date, time, Qt::UTC);
+    parts.attempt = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    if (!parts.when.isValid() || (m.capturedLength(3) > 0 && parts.attempt < 2))
+        return std::nullopt;
+    return parts;
 }
 
 bool isRecoveryCopyName(const QString &fileName)
 {
-    return fileName.size() > kExtension.size() && fileName.endsWith(kExtension, Qt::CaseInsensitive);
+    return parseRecoveryCopyName(fileName).has_value();
 }
 
 const StoredCopy *newestCopy(const QList<StoredCopy> &copies)
 {
-    const auto newest = std::max_element(copies.begin(), copies.end(), [](const StoredCopy &a, const StoredCopy &b) {
-        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
-    });
+    const auto newest = std::max_element(copies.begin(), copies.end(), olderFirst);
     return newest == copies.end() ? nullptr : &*newest;
 }
 
@@ -75,9 +198,7 @@ QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, 
                          const RecoveryBounds &bounds)
 {
     QList<StoredCopy> oldestFirst = copies;
-    std::sort(oldestFirst.begin(), oldestFirst.end(), [](const StoredCopy &a, const StoredCopy &b) {
-        return a.modified != b.modified ? a.modified < b.modified : a.name < b.name;
-    });
+    std::sort(oldestFirst.begin(), oldestFirst.end(), olderFirst);
     QStringList kept = keep;
     if (!oldestFirst.isEmpty())
         kept.append(oldestFirst.last().name);
@@ -99,6 +220,61 @@ QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, 
         }
     }
     return drop;
+}
+
+// --- the record --------------------------------------------------------------
+
+namespace {
+
+const QByteArray kRecordTag = QByteArrayLiteral("kelda-copy-1");
+
+} // namespace
+
+QByteArray recordText(const QList<RecordedCopy> &copies)
+{
+    QByteArray out;
+    for (const RecordedCopy &c : copies) {
+        out += kRecordTag + '\t' + (c.kind == CopyKind::ReplacedFile ? 'f' : 't') + '\t' + (c.named ? '1' : '0')
+               + '\t' + QByteArray::number(c.made.toMSecsSinceEpoch()) + '\t' + QByteArray::number(c.size) + '\t'
+               + c.hash.toHex() + '\t' + c.owner.toUtf8() + '\t' + c.name.toUtf8() + '\n';
+    }
+    return out;
+}
+
+QList<RecordedCopy> parseRecord(QByteArrayView text)
+{
+    QList<RecordedCopy> result;
+    for (const QByteArray &line : QByteArray(text.data(), text.size()).split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 8 || f[0] != kRecordTag || (f[1] != "t" && f[1] != "f") || (f[2] != "0" && f[2] != "1"))
+            continue;
+        bool madeOk = false;
+        bool sizeOk = false;
+        RecordedCopy c;
+        c.kind = f[1] == "f" ? CopyKind::ReplacedFile : CopyKind::Text;
+        c.named = f[2] == "1";
+        c.made = QDateTime::fromMSecsSinceEpoch(f[3].toLongLong(&madeOk));
+        c.size = f[4].toLongLong(&sizeOk);
+        c.hash = QByteArray::fromHex(f[5]);
+        c.owner = QString::fromUtf8(f[6]);
+        c.name = QString::fromUtf8(f[7]);
+        if (madeOk && sizeOk && isRecoveryCopyName(c.name))
+            result.append(c);
+    }
+    return result;
+}
+
+QList<RecordedCopy> copiesToName(const QList<RecordedCopy> &record, const QSet<QString> &runningOwners)
+{
+    QList<RecordedCopy> result;
+    for (const RecordedCopy &c : record) {
+        if (!c.named && (c.owner.isEmpty() || !runningOwners.contains(c.owner)))
+            result.append(c);
+    }
+    std::sort(result.begin(), result.end(), [](const RecordedCopy &a, const RecordedCopy &b) {
+        return a.made != b.made ? a.made > b.made : a.name > b.name;
+    });
+    return result;
 }
 
 } // namespace kelda

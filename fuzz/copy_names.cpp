@@ -1,0 +1,64 @@
+// The recovery store's copy names, on any document name: every name is one a
+// file system takes (at most 255 bytes of UTF-8, no separator, no character
+// Windows refuses, no lone half of a surrogate pair, no trailing dot or
+// blank), and it reads back as what it was made of: the store's own name,
+// with its time and attempt, and the record that lists it gives it back.
+#include "fuzz_check.h"
+
+#include "recovery/rules/recovery_rules.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using namespace kelda;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 6)
+        return 0;
+    // The first bytes choose the time and the attempt; the rest is the
+    // document's path, as UTF-16 (lone surrogates included) and as UTF-8.
+    std::uint32_t seconds = 0;
+    std::memcpy(&seconds, data, 4);
+    const int attempt = 1 + (data[4] | (data[5] << 8)) % 100000;
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(seconds) % (4102444800LL), Qt::UTC);
+    const char *rest = reinterpret_cast<const char *>(data + 6);
+    const qsizetype restSize = qsizetype(size - 6);
+    const QString documents[] = {
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(rest), restSize / 2),
+        QString::fromUtf8(rest, restSize),
+    };
+    for (const QString &document : documents) {
+        const QString name = recoveryCopyName(document, when, attempt);
+        const QByteArray utf8 = name.toUtf8();
+        KELDA_FUZZ_CHECK(utf8.size() <= kMaxCopyNameBytes);
+        KELDA_FUZZ_CHECK(QString::fromUtf8(utf8) == name); // no lone surrogate
+        for (const QChar c : name)
+            KELDA_FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() != 0x7f && !QStringLiteral("<>:\"/\\|?*").contains(c));
+        KELDA_FUZZ_CHECK(name != QLatin1String(".") && name != QLatin1String(".."));
+
+        const std::optional<CopyNameParts> parts = parseRecoveryCopyName(name);
+        KELDA_FUZZ_CHECK(parts.has_value());
+        KELDA_FUZZ_CHECK(parts->attempt == attempt);
+        KELDA_FUZZ_CHECK(parts->when == when);
+        KELDA_FUZZ_CHECK(!parts->documentName.isEmpty());
+        KELDA_FUZZ_CHECK(!parts->documentName.endsWith(QLatin1Char('.')));
+        KELDA_FUZZ_CHECK(parts->documentName == parts->documentName.trimmed());
+        KELDA_FUZZ_CHECK(recoveryCopyName(parts->documentName, parts->when, parts->attempt) == name);
+
+        RecordedCopy copy;
+        copy.name = name;
+        copy.made = when;
+        copy.size = restSize;
+        copy.hash = QByteArray(rest, qMin<qsizetype>(restSize, 32));
+        const QList<RecordedCopy> back = parseRecord(recordText({copy}));
+        KELDA_FUZZ_CHECK(back.size() == 1 && back[0].name == name && back[0].size == copy.size
+                         && back[0].hash == copy.hash && back[0].made == copy.made);
+    }
+    return 0;
+}
