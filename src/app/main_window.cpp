@@ -33,7 +33,6 @@
 #include "editor/editor.h"
 #include "recovery/end_signals.h"
 #include "recovery/recovery_keeper.h"
-#include "app/output_line_actions.h"
 #include "base/rules/paths.h"
 #include "workspace/list_file.h"
 #include "workspace/output_places.h"
@@ -94,7 +93,6 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
         [this](const QString &question) { return m_ws.dialogs->askYesNo(this, question); });
     // A session that ends keeps the unsaved text first.
     new EndSignals([this]() { m_ws.recovery->keepText(false); }, this);
-    m_lineActions = new OutputLineActions(*m_output);
     setUpFromArguments(env.arguments);
     // Said once the window is up: the first frame does not wait for the
     // lines, and the pane lays them out once, at its real width.
@@ -103,7 +101,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
              m_ws.recovery->earlierCopies(ownStore ? RecoveryStore::olderFolders() : QStringList())) {
             m_ws.sayLine(line.text);
             if (!line.copyPath.isEmpty())
-                m_lineActions->add(line.text, [this, path = line.copyPath]() { openCopy(path); });
+                m_ws.outputPlaces->addAction(line.text, [this, path = line.copyPath]() { openCopy(path); });
         }
     });
 }

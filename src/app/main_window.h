@@ -23,7 +23,6 @@ class Editor;
 class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
-class OutputLineActions;
 class RecoveryKeeper;
 class SplitterBar;
 class JarExtrasWindow;
@@ -184,7 +183,6 @@ private:
     QMenu *m_contextMenu = nullptr;
     QAction *m_outputToggle = nullptr;
     QString m_startupError;
-    OutputLineActions *m_lineActions = nullptr;
     int m_busy = 0;
     SecondaryWindows m_windows;
     ExtraEntries *m_extraEntries = nullptr;

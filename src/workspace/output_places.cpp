@@ -75,15 +75,37 @@ bool OutputPlaces::go(int paneLine)
     return false;
 }
 
+void OutputPlaces::addAction(const QString &line, std::function<void()> action)
+{
+    m_actions.insert(line, std::move(action));
+}
+
+bool OutputPlaces::runAction(const QString &line)
+{
+    const auto found = m_actions.constFind(line);
+    if (found == m_actions.constEnd())
+        return false;
+    // A copy: the action may replace what the pane shows.
+    const std::function<void()> action = found.value();
+    action();
+    return true;
+}
+
+bool OutputPlaces::activate(int paneLine)
+{
+    return go(paneLine) || runAction(m_pane.document()->findBlockByNumber(paneLine).text());
+}
+
 bool OutputPlaces::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == &m_pane) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return go(m_pane.textCursor().blockNumber());
+            return activate(m_pane.textCursor().blockNumber());
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_pane.viewport()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        return go(m_pane.cursorForPosition(mouse->position().toPoint()).blockNumber());
+        if (mouse->button() == Qt::LeftButton)
+            return activate(m_pane.cursorForPosition(mouse->position().toPoint()).blockNumber());
     }
     return false;
 }

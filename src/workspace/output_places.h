@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -17,9 +20,11 @@ struct OutputLine {
     int column = -1; // characters into the line; -1: the line's start
 };
 
-// Lines of the output pane that lead to a place in the editor: a
-// double-click or Enter on one puts the caret there. They lead there as long
-// as the pane shows them; a command that clears the pane ends that.
+// Lines of the output pane that do something on a double-click or Enter.
+// A line that names a place in the editor puts the caret there, as long as
+// the pane shows it (a command that clears the pane ends that). A line given
+// an action runs it; such a line is known by its text, so it keeps its
+// action however the pane's text is put together.
 class OutputPlaces : public QObject {
     Q_OBJECT
 
@@ -31,11 +36,16 @@ public:
     // Goes to the place of that line of the pane, counted from 0; false
     // when it names none.
     bool go(int paneLine);
+    // Gives the line with this text an action.
+    void addAction(const QString &line, std::function<void()> action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool activate(int paneLine);
+    bool runAction(const QString &line);
+
     struct Placed {
         int paneLine;
         OutputLine line;
@@ -44,6 +54,7 @@ private:
     QPlainTextEdit &m_pane;
     Editor &m_editor;
     QList<Placed> m_placed;
+    QHash<QString, std::function<void()>> m_actions;
 };
 
 } // namespace kelda
