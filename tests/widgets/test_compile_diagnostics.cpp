@@ -310,7 +310,7 @@ private slots:
         const int start = send(e, QsciScintillaBase::SCI_POSITIONFROMLINE, 1);
         const int yPosition = send(e, QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), y);
         const auto underlinedAt = [&](int position) {
-            return send(e, QsciScintillaBase::SCI_INDICATORVALUEAT, ErrorMarks::errorIndicator, position) != 0;
+            return send(e, QsciScintillaBase::SCI_INDICATORVALUEAT, gutter::errorIndicator, position) != 0;
         };
         QVERIFY(underlinedAt(yPosition));
         QVERIFY(!underlinedAt(yPosition - 1));

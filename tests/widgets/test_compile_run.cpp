@@ -143,7 +143,6 @@ private slots:
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";
-        const bool jar = action.contains("Jar");
         // The run's program runs under the console program beside kelda.
         const QString host = h.ws().programDir + (os == "win" ? "kelda-console.exe" : "kelda-console");
         QCOMPARE(s.consoleHost, s.mode == ProcessMode::OwnConsole ? host : QString());
