@@ -400,24 +400,15 @@ RecoveryStore::Written RecoveryStore::rewrite(const QString &path, const QByteAr
 
 void RecoveryStore::remove(const QString &path) const
 {
-    std::lock_guard guard(m_state->mutex);
-    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
-    const QString name = QFileInfo(path).fileName();
-    for (Place &place : m_state->places) {
-        if (QDir::cleanPath(place.folder) != folder || !ensureFolder(place.folder).isEmpty())
-            continue;
-        RecordAccess record(place.folder);
-        const RecordedCopy *own = record.locked() ? record.find(name) : nullptr;
-        if (!own || own->owner != m_state->run)
-            continue;
-        if (isPlainFile(path))
-            QFile::remove(path);
-        record.copies.removeIf([&name](const RecordedCopy &c) { return c.name == name; });
-        record.save();
-    }
+    changeOwnCopy(path, OwnCopyChange::Remove);
 }
 
 void RecoveryStore::release(const QString &path) const
+{
+    changeOwnCopy(path, OwnCopyChange::Release);
+}
+
+void RecoveryStore::changeOwnCopy(const QString &path, OwnCopyChange change) const
 {
     std::lock_guard guard(m_state->mutex);
     const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
@@ -427,10 +418,16 @@ void RecoveryStore::release(const QString &path) const
             continue;
         RecordAccess record(place.folder);
         RecordedCopy *own = record.locked() ? record.find(name) : nullptr;
-        if (own && own->owner == m_state->run) {
+        if (!own || own->owner != m_state->run)
+            continue;
+        if (change == OwnCopyChange::Release) {
             own->owner.clear();
-            record.save();
+        } else {
+            if (isPlainFile(path))
+                QFile::remove(path);
+            record.copies.removeIf([&name](const RecordedCopy &c) { return c.name == name; });
         }
+        record.save();
     }
 }
 

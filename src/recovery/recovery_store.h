@@ -79,6 +79,11 @@ public:
     QList<RecordedCopy> record(const QString &folder) const;
 
 private:
+    // A copy this run wrote: removed with its entry in the record, or left
+    // to the runs after this one.
+    enum class OwnCopyChange { Remove, Release };
+    void changeOwnCopy(const QString &path, OwnCopyChange change) const;
+
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -32,6 +32,18 @@ class HostileNamesEndToEnd : public QObject {
 
     QString folder() const { return m_tmp.path() + "/work"; }
 
+    // A program that leaves "ran.txt" in its folder when it runs, as the
+    // document at `path`.
+    static void openRanProgram(Harness &h, const QString &path)
+    {
+        h.ws().currentFile = path;
+        h.editor().setLines({"class Hello {",
+                             "    public static void main(String[] args) throws Exception {",
+                             "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"ran\");",
+                             "    }",
+                             "}"});
+    }
+
 private slots:
 #ifndef Q_OS_WIN
     void initTestCase()
@@ -67,12 +79,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, named);
         Harness h("linux", {}, {}, Harness::Processes::Real);
-        h.ws().currentFile = folder() + "/" + fileName;
-        h.editor().setLines({"class Hello {",
-                             "    public static void main(String[] args) throws Exception {",
-                             "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"ran\");",
-                             "    }",
-                             "}"});
+        openRanProgram(h, folder() + "/" + fileName);
 
         h.trigger("MenuItemCompileOnly");
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
@@ -102,12 +109,7 @@ private slots:
         const QString lesson = folder() + "/" + subfolder;
         QVERIFY(QDir().mkpath(lesson));
         Harness h("linux", {}, {}, Harness::Processes::Real);
-        h.ws().currentFile = lesson + "/Hello.java";
-        h.editor().setLines({"class Hello {",
-                             "    public static void main(String[] args) throws Exception {",
-                             "        java.nio.file.Files.writeString(java.nio.file.Path.of(\"ran.txt\"), \"ran\");",
-                             "    }",
-                             "}"});
+        openRanProgram(h, lesson + "/Hello.java");
         h.trigger("MenuItemCompileOnly");
         QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         h.trigger("MenuItemRunClass");
