@@ -42,7 +42,6 @@ Lines helloSource(bool package, const QByteArray &mark = "ran")
 class CompileRunEndToEnd : public QObject {
     Q_OBJECT
 
-    QString m_before;
     QTemporaryDir m_tmp;
 
     QString folder() const { return m_tmp.path() + "/my work"; }
@@ -69,11 +68,9 @@ private slots:
     }
     void init()
     {
-        m_before = QDir::currentPath();
         QDir(folder()).removeRecursively();
         QVERIFY(QDir().mkpath(folder()));
     }
-    void cleanup() { QDir::setCurrent(m_before); }
 
     void compileThenRun_data()
     {

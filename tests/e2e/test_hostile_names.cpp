@@ -27,7 +27,6 @@ using Lines = QList<QByteArray>;
 class HostileNamesEndToEnd : public QObject {
     Q_OBJECT
 
-    QString m_before;
     QTemporaryDir m_tmp;
 
     QString folder() const { return m_tmp.path() + "/work"; }
@@ -54,13 +53,11 @@ private slots:
 #endif
     void init()
     {
-        m_before = QDir::currentPath();
         QDir(folder()).removeRecursively();
         QVERIFY(QDir().mkpath(folder()));
         // What an argument file "@x" would hand java: a run of something else.
         writeBytes(folder() + "/x", "-version\n");
     }
-    void cleanup() { QDir::setCurrent(m_before); }
 
 #ifndef Q_OS_WIN
     void compiledButNotRun_data()

@@ -33,11 +33,8 @@ QByteArray runTool(const QString &dir, const QString &program, const QStringList
 class JarBuildTest : public QObject {
     Q_OBJECT
 
-    QString m_before;
 
 private slots:
-    void init() { m_before = QDir::currentPath(); }
-    void cleanup() { QDir::setCurrent(m_before); }
 
     void builtJarRunsAndHoldsTheExtras_data()
     {

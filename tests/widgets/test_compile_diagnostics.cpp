@@ -112,7 +112,6 @@ QList<int> markedLines(ErrorMarks &marks)
 class CompileDiagnosticsTest : public QObject {
     Q_OBJECT
 
-    QString m_before;
     QTemporaryDir m_tmp;
 
     QString file() const { return m_tmp.path() + "/Hello.java"; }
@@ -135,8 +134,6 @@ class CompileDiagnosticsTest : public QObject {
     }
 
 private slots:
-    void init() { m_before = QDir::currentPath(); }
-    void cleanup() { QDir::setCurrent(m_before); }
 
     // One entry for each diagnostic, the explanation beneath javac's message;
     // it opens on the first error of the source, and an entry activated puts
