@@ -70,7 +70,7 @@ private slots:
             failure = e.text();
         }
         QDir::setCurrent(before);
-        QVERIFY2(failure.startsWith("Не удалось записать файл " + QDir(dir.path()).absoluteFilePath("file_dir.ini") + "\n"),
+        QVERIFY2(failure.startsWith("Не удалось записать файл " + QDir::toNativeSeparators(QDir(dir.path()).absoluteFilePath("file_dir.ini")) + "\n"),
                  qPrintable(failure));
     }
 };

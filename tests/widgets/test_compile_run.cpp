@@ -44,6 +44,13 @@ class CompileRunTest : public QObject {
     // A document in a folder with a blank in its name.
     QString folder() const { return m_tmp.path() + "/my work"; }
     QString source() const { return folder() + "/Hello.java"; }
+    // The class path a run names for the document folder: the folder, or "."
+    // where its name holds the profile's class path separator (on a Windows
+    // host the drive's colon does, for the Linux profile).
+    QString classPath(const Profile &p) const
+    {
+        return folder().contains(QLatin1Char(p.isWin() ? ';' : ':')) ? QStringLiteral(".") : folder();
+    }
 
     void prepare(Harness &h, const Lines &lines, const QString &jdkDir)
     {
@@ -71,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("jdkDir");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("executable");
-        QTest::addColumn<QStringList>("arguments"); // {src}, {dir} and {sep} stand for the document's
+        QTest::addColumn<QStringList>("arguments"); // {src}, {dir}, {cp} (its class path) and {sep} stand for the document's
         QTest::addColumn<QString>("echo");
         QTest::addColumn<QString>("caption");
 
@@ -84,20 +91,20 @@ private slots:
             << QStringList{"-encoding", "utf8", "{src}"} << "javac -encoding utf8 {src}" << "{src}";
         QTest::newRow("run, linux, package, search path")
             << "linux" << "MenuItemRunClass" << true << "" << int(ProcessMode::OwnConsole) << "java"
-            << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "java -cp {dir} demo.app.Hello" << "demo.app.Hello";
+            << QStringList{"-cp", "{cp}", "demo.app.Hello"} << "java -cp {cp} demo.app.Hello" << "demo.app.Hello";
         QTest::newRow("run, win, no package, JDK folder")
             << "win" << "PopupRun" << false << "C:\\jdk" << int(ProcessMode::OwnConsole) << "C:\\jdk\\bin\\java"
-            << QStringList{"-cp", "{dir}", "Hello"} << "C:\\jdk\\bin\\java -cp {dir} Hello" << "before";
+            << QStringList{"-cp", "{cp}", "Hello"} << "C:\\jdk\\bin\\java -cp {cp} Hello" << "before";
         QTest::newRow("windowed, win, package, JDK folder")
             << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\javaw"
-            << QStringList{"-cp", "{dir}", "demo.app.Hello"} << "C:\\jdk\\bin\\javaw -cp {dir} demo.app.Hello"
+            << QStringList{"-cp", "{cp}", "demo.app.Hello"} << "C:\\jdk\\bin\\javaw -cp {cp} demo.app.Hello"
             << "demo.app.Hello";
         QTest::newRow("windowed, win, no package, search path")
             << "win" << "PopupRunWindowed" << false << "" << int(ProcessMode::PipedConsole) << "javaw"
-            << QStringList{"-cp", "{dir}", "Hello"} << "javaw -cp {dir} Hello" << "before";
+            << QStringList{"-cp", "{cp}", "Hello"} << "javaw -cp {cp} Hello" << "before";
         QTest::newRow("windowed, linux: the console launcher")
             << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << int(ProcessMode::PipedConsole) << "/opt/my jdk/bin/java"
-            << QStringList{"-cp", "{dir}", "Hello"} << "/opt/my jdk/bin/java -cp {dir} Hello" << "before";
+            << QStringList{"-cp", "{cp}", "Hello"} << "/opt/my jdk/bin/java -cp {cp} Hello" << "before";
         QTest::newRow("jar, win, JDK folder")
             << "win" << "MenuItemRunJar" << true << "C:\\jdk" << int(ProcessMode::PipedNoConsole) << "C:\\jdk\\bin\\javaw"
             << QStringList{"-jar", "{dir}{sep}Hello.jar"} << "C:\\jdk\\bin\\javaw  -jar {dir}{sep}Hello.jar"
@@ -122,7 +129,8 @@ private slots:
         prepare(h, package ? withPackage : withoutPackage, jdkDir);
         const QString sep = h.ws().profile.pathSep;
         auto fill = [&](QString s) {
-            return s.replace("{src}", source()).replace("{dir}", folder()).replace("{sep}", sep);
+            return s.replace("{src}", source()).replace("{cp}", classPath(h.ws().profile)).replace("{dir}", folder())
+                .replace("{sep}", sep);
         };
         for (QString &a : arguments)
             a = fill(a);
@@ -172,7 +180,7 @@ private slots:
         QCOMPARE(h.processes.starts[1].executable, QString("java"));
         QCOMPARE(h.processes.waited, QList<int>{1});
         QCOMPARE(h.ws().outputText(),
-                 "java -cp " + folder() + (package ? " demo.app.Hello" : " Hello"));
+                 "java -cp " + classPath(h.ws().profile) + (package ? " demo.app.Hello" : " Hello"));
         QCOMPARE(h.ws().caption(), caption.replace("{src}", source()));
     }
 
@@ -229,7 +237,7 @@ private slots:
         QCOMPARE(h.processes.starts.size(), starts);
         QCOMPARE(h.processes.waited, QList<int>{1});
         QCOMPARE(h.ws().outputText().section('\n', 0, 0), starts == 1 ? "javac -d ./ -encoding utf8 " + source()
-                                                                       : "java -cp " + folder() + " demo.app.Hello");
+                                                                       : "java -cp " + classPath(h.ws().profile) + " demo.app.Hello");
         if (heading.isEmpty()) {
             QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         } else {
