@@ -227,8 +227,13 @@ private:
 QSet<QString> runningOwners(const QString &folder, const QString &ownRun)
 {
     QSet<QString> running{ownRun};
-    const QStringList locks = QDir(folder).entryList({kRunPrefix + QLatin1Char('*') + kRunSuffix}, QDir::Files | QDir::Hidden);
-    for (const QString &name : locks) {
+    // No name filter: QDir matches one through a regular expression, which
+    // the writer's thread must not use (see parseRecoveryCopyName).
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!name.startsWith(kRunPrefix) || !name.endsWith(kRunSuffix)
+            || name.size() <= kRunPrefix.size() + kRunSuffix.size())
+            continue;
         const QString run = name.mid(kRunPrefix.size(), name.size() - kRunPrefix.size() - kRunSuffix.size());
         if (run == ownRun)
             continue;

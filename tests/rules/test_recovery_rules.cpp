@@ -66,8 +66,17 @@ private slots:
     {
         for (const char *name : {"Hello.java", "notes.txt", "Hello 2026-12-16 12-30-05.txt",
                                  "Hello 2026-13-16 12-30-05.java", "Hello 2026-12-16 12-30-05 (1).java",
-                                 " 2026-12-16 12-30-05.java"})
+                                 " 2026-12-16 12-30-05.java", "Hello 2026-12-16 12-30-05 (02).java",
+                                 "Hello 2026-12-16 12-30-05 (x).java", "Hello 2026-12-16 12-30-05 ().java",
+                                 "Hello 2026-12-16 12-30-05(2).java", "Hello 2026-12-16 12-30-05 (1234567890).java",
+                                 "Hello 2026-12-16 12:30:05.java", "Hello 2026-12-16 12-30-05.java\n",
+                                 "Hello 2026-12-16 12-30-05 (2)x.java", "Hello 2026-12-16 12-30-05.JAVA",
+                                 "Hello 2026-12-16 12-30-05 (٣).java"})
             QVERIFY2(!isRecoveryCopyName(QString::fromUtf8(name)), name);
+        // A document name may hold what the tail holds.
+        for (const char *name : {"a (2) 2026-12-16 12-30-05.java", "a 2026-12-16 12-30-05 2026-12-16 12-30-05.java",
+                                 "Hello 2026-12-16 12-30-05 (999999999).java"})
+            QVERIFY2(isRecoveryCopyName(QString::fromUtf8(name)), name);
     }
 
     // What the start says: what happened and what to do, in plain words.

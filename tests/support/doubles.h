@@ -103,9 +103,11 @@ struct Harness {
     // Triggers the action of that object name, as a user's click would.
     void trigger(const QString &actionName);
 
-    CurrentDirKept startDir;             // first made, last gone
     QTemporaryDir dir;
     QTemporaryDir dataDir;               // the user's data: the recovery store
+    // Made current again before the folders go: Windows removes no folder
+    // that is a process's current one.
+    CurrentDirKept startDir;
     RecordingProcessBackend processes;   // used unless Processes::Real is asked for
     WatchedProcessBackend realProcesses;
     ScriptedDialogs dialogs;

@@ -1,6 +1,7 @@
 // The recovery store as a pupil meets it: no command loses typed text or a
 // replaced file, though none asks; a save removes the copy; the next start
 // names what was kept; a store that cannot be written stops nothing.
+#include "base/rules/profile.h"
 #include "editor/editor.h"
 #include "recovery/recovery_keeper.h"
 
@@ -33,12 +34,24 @@ QByteArray onlyCopy(Harness &h)
     return readBytes(h.recoveryFolder() + "/" + names[0]);
 }
 
-// A document named on the command line, with a Windows-1251 line in it.
+// A document named on the command line, with a Windows-1251 line in it, as
+// the host's own build opens it (a path of this host's shape).
 const QByteArray kSaved("class Doc {\n// \xcf\xf0\xe8\xe2\xe5\xf2\n}");
+// What a save writes after every line, and what the editor holds between
+// the lines it loaded.
+const QByteArray kBreak = Profile::builtIn().lineBreak();
+const QByteArray kShown = QByteArray(kSaved).replace('\n', kBreak);
+
+// The file's bytes once the editor's text is saved.
+QByteArray savedLines(const QByteArray &shown)
+{
+    return shown + kBreak;
+}
 
 struct DocHarness : Harness {
     DocHarness()
-        : Harness("linux", {"{dir}Doc.java"}, [](const QString &dir) { writeBytes(dir + "Doc.java", kSaved + "\n"); })
+        : Harness(Profile::builtInName(), {"{dir}Doc.java"},
+                  [](const QString &dir) { writeBytes(dir + "Doc.java", kSaved + "\n"); })
     {
     }
 };
@@ -73,11 +86,11 @@ private slots:
         type(e, "abc");
         QVERIFY(copyNames(h.recoveryFolder()).isEmpty()); // never on a key
         QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), 1, 20000);
-        QCOMPARE(onlyCopy(h), "abc" + kSaved);
+        QCOMPARE(onlyCopy(h), "abc" + kShown);
         QVERIFY(copyNames(h.recoveryFolder())[0].startsWith("Doc 20"));
 
         h.trigger(saveAction);
-        QCOMPARE(readBytes(h.programDir() + "Doc.java"), "abc" + kSaved + "\n");
+        QCOMPARE(readBytes(h.programDir() + "Doc.java"), savedLines("abc" + kShown));
         QVERIFY(copyNames(h.recoveryFolder()).isEmpty());
         // Saved text leaves nothing behind at the next discard either.
         h.trigger("MenuItemFirstJava");
@@ -90,7 +103,9 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("text");  // in the editor afterwards
-        QTest::addColumn<QString>("file");     // the document afterwards; {dir}: the program's folder
+        // The document afterwards. {dir}: the program's folder as the test
+        // names it; {folder}: as the profile writes it, with its separator.
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("output");
         // Copies once the text has paused: an unsaved text of the command's own
@@ -98,11 +113,11 @@ private slots:
         QTest::addColumn<int>("copies");
         QTest::newRow("open") << "MenuItemOpen" << QByteArray("class Other {}") << "{dir}Other.java"
                               << "{dir}Other.java" << "" << 1;
-        QTest::newRow("quick start") << "MenuItemFirstJava" << QByteArray("public class first {") << "{dir}first.java"
-                                     << "{dir}" << "{dir}first.java" << 1;
-        QTest::newRow("template") << "MenuItem10" << QByteArray("public class Shablon {") << "{dir}Doc.java" << "{dir}"
-                                  << "" << 2;
-        QTest::newRow("close") << "MenuItem9" << QByteArray("typed class Doc {") << "{dir}Doc.java" << "{dir}" << ""
+        QTest::newRow("quick start") << "MenuItemFirstJava" << QByteArray("public class first {")
+                                     << "{folder}first.java" << "{folder}" << "{folder}first.java" << 1;
+        QTest::newRow("template") << "MenuItem10" << QByteArray("public class Shablon {") << "{dir}Doc.java"
+                                  << "{folder}" << "" << 2;
+        QTest::newRow("close") << "MenuItem9" << QByteArray("typed class Doc {") << "{dir}Doc.java" << "{folder}" << ""
                                << 1;
     }
 
@@ -126,9 +141,13 @@ private slots:
         QVERIFY(h.dialogs.errors.isEmpty());
         QVERIFY(h.dialogs.questions.isEmpty());
         QVERIFY2(e.rawText().contains(text), e.rawText().constData());
-        QCOMPARE(h.ws().currentFile, file.replace("{dir}", h.programDir()));
-        QCOMPARE(h.window().windowTitle(), caption.replace("{dir}", h.programDir()));
-        QCOMPARE(h.ws().outputText(), output.replace("{dir}", h.programDir()));
+        const auto place = [&h](QString text) {
+            const QString folder = h.programDir().chopped(1) + Profile::builtIn().pathSep;
+            return text.replace("{dir}", h.programDir()).replace("{folder}", folder);
+        };
+        QCOMPARE(h.ws().currentFile, place(file));
+        QCOMPARE(h.window().windowTitle(), place(caption));
+        QCOMPARE(h.ws().outputText(), place(output));
         QTRY_COMPARE_WITH_TIMEOUT(copyNames(h.recoveryFolder()).size(), copies, 20000);
         QCOMPARE(readBytes(h.recoveryFolder() + "/" + copyNames(h.recoveryFolder())[0]), typed);
         // The end of the program asks again: nothing new to keep.
@@ -147,7 +166,7 @@ private slots:
         e.removeSelectedText();
         QVERIFY(e.isModified());
         h.trigger("MenuItemFirstJava");
-        QCOMPARE(onlyCopy(h), "x" + kSaved);
+        QCOMPARE(onlyCopy(h), "x" + kShown);
     }
 
     // A save onto another existing file copies that file's bytes first; a
@@ -164,7 +183,8 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(bool, named);
-        std::unique_ptr<Harness> made = named ? std::make_unique<DocHarness>() : std::make_unique<Harness>();
+        std::unique_ptr<Harness> made = named ? std::make_unique<DocHarness>()
+                                                   : std::make_unique<Harness>(Profile::builtInName());
         Harness &h = *made;
         const QString other = h.programDir() + "Other.java";
         const QByteArray oldBytes("class Other { /* \xe4\xee */ }\r\n");
@@ -173,7 +193,7 @@ private slots:
         h.dialogs.confirmWith(other);
         h.trigger(action);
 
-        QCOMPARE(readBytes(other), QByteArray("class Mine {}\n"));
+        QCOMPARE(readBytes(other), savedLines("class Mine {}"));
         const QStringList names = copyNames(h.recoveryFolder());
         QCOMPARE(names.size(), 1);
         QVERIFY(names[0].startsWith("Other 20"));

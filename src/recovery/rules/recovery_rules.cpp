@@ -1,6 +1,5 @@
 #include "recovery/rules/recovery_rules.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -164,21 +163,61 @@ QString recoveryCopyName(const QString &documentPath, const QDateTime &when, int
     return base + tail;
 }
 
+namespace {
+
+bool asciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// "yyyy-MM-dd HH-mm-ss": the shape alone, digits and dashes where the name
+// puts them.
+bool hasTimeShape(QStringView text)
+{
+    static constexpr char shape[] = "dddd-dd-dd dd-dd-dd";
+    if (text.size() != qsizetype(sizeof shape - 1))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shape[i] == 'd' ? !asciiDigit(text[i]) : text[i] != QLatin1Char(shape[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Read by hand, without a regular expression: the store's writer thread
+// reads its record through this, and a regular expression used off the main
+// thread leaves the MinGW runtime unable to end the program (seen under Wine).
 std::optional<CopyNameParts> parseRecoveryCopyName(const QString &fileName)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(.+) (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)(?: \\(([1-9]\\d{0,8})\\))?\\.java$"));
-    const QRegularExpressionMatch m = pattern.match(fileName);
-    if (!m.hasMatch())
+    if (!fileName.endsWith(kExtension) || fileName.contains(QLatin1Char('\n')))
         return std::nullopt;
+    QStringView rest = QStringView(fileName).chopped(kExtension.size());
     CopyNameParts parts;
-    parts.documentName = m.captured(1);
+    // " (N)", N from 2 up, at most nine digits.
+    if (rest.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = rest.lastIndexOf(QLatin1String(" ("));
+        const QStringView digits = open < 0 ? QStringView() : rest.mid(open + 2).chopped(1);
+        if (digits.isEmpty() || digits.size() > 9 || digits[0] == QLatin1Char('0')
+            || !std::all_of(digits.begin(), digits.end(), asciiDigit))
+            return std::nullopt;
+        parts.attempt = digits.toInt();
+        if (parts.attempt < 2)
+            return std::nullopt;
+        rest = rest.left(open);
+    }
+    const qsizetype timeLength = 19;
+    if (rest.size() < timeLength + 2 || rest[rest.size() - timeLength - 1] != QLatin1Char(' ')
+        || !hasTimeShape(rest.right(timeLength)))
+        return std::nullopt;
+    const QStringView time = rest.right(timeLength);
+    parts.documentName = rest.left(rest.size() - timeLength - 1).toString();
     // The time as the name writes it, whatever the clock was changed to since.
-    const QDate date = QDate::fromString(m.captured(2).left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(m.captured(2).mid(11), QStringLiteral("HH-mm-ss"));
-    parts.when = QDateTime(date, time, Qt::UTC);
-    parts.attempt = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
-    if (!parts.when.isValid() || (m.capturedLength(3) > 0 && parts.attempt < 2))
+    const QDate date = QDate::fromString(time.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
+    const QTime clock = QTime::fromString(time.mid(11).toString(), QStringLiteral("HH-mm-ss"));
+    parts.when = QDateTime(date, clock, Qt::UTC);
+    if (!parts.when.isValid())
         return std::nullopt;
     return parts;
 }
