@@ -170,5 +170,20 @@ check "kelda-console runs the program it is given" wait_for 30 has_records 8
 check "the program gets its command line unchanged" same "\"$JDKW\\bin\\java\" -cp \"$DOCW\" Hello" "$(field 8 cmdline)"
 check "kelda-console writes the end line" same "Программа завершилась (код 0). Нажмите Enter, чтобы закрыть окно." "$(tail -n 1 "$work/console.out")"
 
+# 7. Typing, a pause, then the close box: the unsaved text's copy is in the
+#    user's store, and the program ends rather than staying on unseen.
+store="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Kelda/recovery"
+copy_holds() { grep -rqF --include='*.java' "$1" "$store"; }
+ended() { [ ! -e "/proc/$kelda_pid" ] || grep -q '^[0-9]* (.*) [ZX] ' "/proc/$kelda_pid/stat"; }
+press ctrl+End
+xdotool type --delay 30 "// typed, not saved"
+check "a pause in typing writes the copy" wait_for 30 copy_holds "// typed, not saved"
+press alt+F4
+check "the close box ends the program" wait_for 30 ended
+snap "$work/closed.png"
+check "the copy holds the typed text" copy_holds "// typed, not saved"
+wait "$kelda_pid" 2>/dev/null
+kelda_pid=
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
