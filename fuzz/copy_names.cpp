@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstddef>
@@ -16,6 +17,30 @@
 #include <cstring>
 
 using namespace kelda;
+
+namespace {
+
+// The store's naming as a regular expression: what the hand-written reader
+// must agree with on any name.
+std::optional<CopyNameParts> byPattern(const QString &fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A(.+) (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)(?: \\(([1-9]\\d{0,8})\\))?\\.java\\z"));
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    CopyNameParts parts;
+    parts.documentName = m.captured(1);
+    const QDate date = QDate::fromString(m.captured(2).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(m.captured(2).mid(11), QStringLiteral("HH-mm-ss"));
+    parts.when = QDateTime(date, time, Qt::UTC);
+    parts.attempt = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    if (!parts.when.isValid() || (m.capturedLength(3) > 0 && parts.attempt < 2))
+        return std::nullopt;
+    return parts;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -33,6 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QString::fromUtf16(reinterpret_cast<const char16_t *>(rest), restSize / 2),
         QString::fromUtf8(rest, restSize),
     };
+    // Any name at all, read by hand and by the pattern alike.
+    for (const QString &name : documents) {
+        const std::optional<CopyNameParts> read = parseRecoveryCopyName(name);
+        const std::optional<CopyNameParts> expected = byPattern(name);
+        KELDA_FUZZ_CHECK(read.has_value() == expected.has_value());
+        if (read)
+            KELDA_FUZZ_CHECK(read->documentName == expected->documentName && read->when == expected->when
+                             && read->attempt == expected->attempt);
+    }
     for (const QString &document : documents) {
         const QString name = recoveryCopyName(document, when, attempt);
         const QByteArray utf8 = name.toUtf8();

@@ -76,7 +76,11 @@ void RecoveryKeeper::typingPaused()
     m_changed = false;
 }
 
-// The bytes are taken now; the writing goes on on the writer's thread.
+// The bytes are taken now; the writing goes on on the writer's thread. What
+// runs there uses no QRegularExpression, nor a QDir name filter (which is
+// one): on the MinGW runtime a regular expression used on a second thread
+// was seen to leave the program unable to end (under Wine, at exit, in
+// libstdc++'s thread-exit bookkeeping).
 void RecoveryKeeper::writeCopyLater()
 {
     if (m_writing)

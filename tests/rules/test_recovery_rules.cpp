@@ -42,6 +42,11 @@ private slots:
         const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
         QTest::newRow("emoji") << emoji.repeated(70) << 12 << emoji.repeated(56) + " 2026-12-16 12-30-05 (12).java";
         QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + "a" << 1 << "_a 2026-12-16 12-30-05.java";
+        QTest::newRow("blank after the extension") << "Hello.java " << 1 << "Hello 2026-12-16 12-30-05.java";
+        QTest::newRow("extension twice") << "Main.java.JAVA" << 1 << "Main 2026-12-16 12-30-05.java";
+        QTest::newRow("extension before a dot") << "Main.java." << 1 << "Main 2026-12-16 12-30-05.java";
+        QTest::newRow("byte-order mark") << QString(QChar(0xfeff)) + "Main" << 1 << "_Main 2026-12-16 12-30-05.java";
+        QTest::newRow("blank before a dot") << "Main ." << 1 << "Main 2026-12-16 12-30-05.java";
         QTest::newRow("cut before a dot") << QString(79, 'x') + ". y" << 1 << QString(79, 'x') + " 2026-12-16 12-30-05.java";
     }
 

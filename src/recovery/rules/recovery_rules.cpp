@@ -81,9 +81,12 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH-mm-ss");
 // characters; the byte bound below may cut it shorter.
 constexpr int kMaxBaseLength = 80;
 
+// Control characters, what Windows refuses in a name, and the byte-order
+// mark, which a reader of UTF-8 drops from the start of a text.
 bool unfitForName(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("<>:\"/\\|?*").contains(c);
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0xfeff
+           || QStringLiteral("<>:\"/\\|?*").contains(c);
 }
 
 int utf8Length(char32_t c)
@@ -145,19 +148,34 @@ bool olderFirst(const StoredCopy &a, const StoredCopy &b)
 
 } // namespace
 
+namespace {
+
+// A name part that reads back as itself: no blank at either end, no trailing
+// dot (Windows drops them; a name of dots alone is a folder), and no
+// ".java" of its own at the end, which the copy's name adds.
+QString tidyBase(QString base)
+{
+    for (;;) {
+        const QString before = base;
+        base = base.trimmed();
+        while (base.endsWith(QLatin1Char('.')))
+            base.chop(1);
+        if (base.endsWith(kExtension, Qt::CaseInsensitive))
+            base.chop(kExtension.size());
+        if (base == before)
+            return base;
+    }
+}
+
+} // namespace
+
 QString recoveryCopyName(const QString &documentPath, const QDateTime &when, int attempt)
 {
     // The file-name part under either separator, whatever the profile.
-    QString base = documentPath.mid(std::max(documentPath.lastIndexOf(QLatin1Char('/')),
-                                             documentPath.lastIndexOf(QLatin1Char('\\'))) + 1);
-    if (base.endsWith(kExtension, Qt::CaseInsensitive))
-        base.chop(kExtension.size());
+    QString base = tidyBase(documentPath.mid(std::max(documentPath.lastIndexOf(QLatin1Char('/')),
+                                                      documentPath.lastIndexOf(QLatin1Char('\\'))) + 1));
     const QString tail = suffix(when, std::max(attempt, 1));
-    base = cutName(fitForName(base), kMaxBaseLength, kMaxCopyNameBytes - int(tail.toUtf8().size())).trimmed();
-    // Windows drops trailing dots from a name; a name of dots alone is a folder.
-    while (base.endsWith(QLatin1Char('.')))
-        base.chop(1);
-    base = base.trimmed();
+    base = tidyBase(cutName(fitForName(base), kMaxBaseLength, kMaxCopyNameBytes - int(tail.toUtf8().size())));
     if (base.isEmpty())
         base = recoveryTexts::unnamedText;
     return base + tail;
