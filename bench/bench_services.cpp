@@ -1,7 +1,7 @@
 // The HTML page of a large source, and opening the completion pop-up over a
 // long keyword list (setting the list, showing it and its first layout).
-#include "editing/completion.h"
-#include "editing/rules/html_page.h"
+#include "completion/completion.h"
+#include "documents/rules/html_page.h"
 #include "java_corpus.h"
 #include "widget_bench_main.h"
 #include "editor/editor.h"

@@ -11,7 +11,7 @@
 #include "compile_run/rules/java_commands.h"
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/jar_texts.h"
-#include "packaging/rules/script_texts.h"
+#include "scripts/rules/script_texts.h"
 #include "base/rules/argument_checks.h"
 #include "process/rules/command_line.h"
 #include "base/rules/errors.h"

@@ -5,7 +5,7 @@
 // found begins with the word and none before it does.
 #include "fuzz_check.h"
 
-#include "editing/rules/completion_rules.h"
+#include "completion/rules/completion_rules.h"
 
 #include <QByteArray>
 #include <QList>

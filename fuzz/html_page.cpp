@@ -4,7 +4,7 @@
 // back gives every source line, and the title, byte for byte.
 #include "fuzz_check.h"
 
-#include "editing/rules/html_page.h"
+#include "documents/rules/html_page.h"
 #include "base/rules/lines.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 // entries.
 #include "fuzz_check.h"
 
-#include "editing/rules/keyword_list.h"
+#include "completion/rules/keyword_list.h"
 #include "base/rules/list_entries.h"
 #include "packaging/rules/extra_entries_file.h"
 #include "base/rules/lines.h"

@@ -4,7 +4,7 @@
 #include "app/command_map.h"
 #include "app/kelda_style.h"
 #include "app/tool_icons.h"
-#include "editing/keyword_window.h"
+#include "completion/keyword_window.h"
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
 #include "toolchain/jdk_settings_window.h"

@@ -1,8 +1,8 @@
 // The lists kept in key_java.ini and file_dir.ini keep their bytes: loading
 // and saving a list writes every entry back as it was read, whatever its
 // encoding, with the list's own line breaks.
-#include "editing/completion.h"
-#include "editing/keyword_window.h"
+#include "completion/completion.h"
+#include "completion/keyword_window.h"
 #include "packaging/extra_entries.h"
 #include "base/rules/errors.h"
 #include "base/rules/list_entries.h"

@@ -1,5 +1,5 @@
 // The completion's word and replacement rules on one editor line.
-#include "editing/rules/completion_rules.h"
+#include "completion/rules/completion_rules.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "integration/rules/jar_association_text.h"
 #include "packaging/rules/extra_entries_file.h"
 #include "packaging/rules/jar_texts.h"
-#include "packaging/rules/script_texts.h"
+#include "scripts/rules/script_texts.h"
 #include "base/rules/lines.h"
 
 #include <QFile>

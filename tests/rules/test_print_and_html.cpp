@@ -1,6 +1,6 @@
 // The printout's page breaks and the HTML page of the export.
-#include "editing/rules/html_page.h"
-#include "editing/rules/print_layout.h"
+#include "documents/rules/html_page.h"
+#include "documents/rules/print_layout.h"
 #include "java/rules/java_tokenizer.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // The completion pop-up as the user meets it: Ctrl+Space in the editor, the
 // highlight following the typed word, accepting an entry.
 #include "app/kelda_app.h"
-#include "editing/completion.h"
+#include "completion/completion.h"
 #include "editor/editor.h"
 
 #include "doubles.h"

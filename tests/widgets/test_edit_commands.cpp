@@ -1,6 +1,6 @@
 // Snippets, bracket pairs, the edit commands and the Windows-1251 conversion,
 // driven through the main window's actions.
-#include "editing/rules/snippet_texts.h"
+#include "edit_commands/rules/snippet_texts.h"
 #include "editor/editor.h"
 
 #include "doubles.h"

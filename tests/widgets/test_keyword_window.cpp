@@ -1,7 +1,7 @@
 // The keyword window: loading on every showing, search, add, remove, sorted
 // mode, save, and handing the file to the completion on "Выход".
 #include "app/kelda_app.h"
-#include "editing/keyword_window.h"
+#include "completion/keyword_window.h"
 #include "editor/editor.h"
 #include "base/system_error.h"
 

@@ -4,7 +4,7 @@
 #include "packaging/extra_entries.h"
 #include "packaging/jar_extras_window.h"
 #include "packaging/rules/jar_texts.h"
-#include "packaging/rules/script_texts.h"
+#include "scripts/rules/script_texts.h"
 #include "editor/editor.h"
 #include "base/text_file.h"
 

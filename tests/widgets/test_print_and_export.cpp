@@ -1,6 +1,6 @@
 // Printing into a PDF printer and the HTML export command.
 #include "app/kelda_app.h"
-#include "editing/html_export.h"
+#include "documents/html_export.h"
 #include "editor/editor.h"
 
 #include "doubles.h"

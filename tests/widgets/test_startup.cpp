@@ -2,7 +2,7 @@
 // settings files beside the program.
 #include "app/about_windows.h"
 #include "app/kelda_app.h"
-#include "editing/keyword_window.h"
+#include "completion/keyword_window.h"
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
 #include "toolchain/jdk_settings_window.h"

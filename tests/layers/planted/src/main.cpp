@@ -1,3 +1,3 @@
 // The program's entry belongs to app, which may include anything.
 #include "app/kelda_app.h"
-#include "editing/documents.h"
+#include "documents/documents.h"

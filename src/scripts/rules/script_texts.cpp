@@ -1,4 +1,4 @@
-#include "packaging/rules/script_texts.h"
+#include "scripts/rules/script_texts.h"
 
 #include "base/rules/argument_checks.h"
 #include "base/rules/paths.h"

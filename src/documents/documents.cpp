@@ -1,7 +1,7 @@
-#include "editing/documents.h"
+#include "documents/documents.h"
 
 #include "java/rules/source_inspection.h"
-#include "editing/rules/document_texts.h"
+#include "documents/rules/document_texts.h"
 #include "base/current_dir.h"
 #include "workspace/dialogs.h"
 #include "editor/editor.h"

@@ -1,6 +1,6 @@
-#include "editing/printing.h"
+#include "documents/printing.h"
 
-#include "editing/rules/print_layout.h"
+#include "documents/rules/print_layout.h"
 #include "editor/editor.h"
 #include "base/rules/errors.h"
 #include "workspace/workspace.h"

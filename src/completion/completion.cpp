@@ -1,6 +1,6 @@
-#include "editing/completion.h"
+#include "completion/completion.h"
 
-#include "editing/rules/completion_rules.h"
+#include "completion/rules/completion_rules.h"
 #include "base/rules/list_entries.h"
 #include "editor/editor.h"
 

@@ -1,4 +1,4 @@
-#include "editing/reencoding.h"
+#include "documents/reencoding.h"
 
 #include "base/rules/cp1251.h"
 #include "editor/editor.h"

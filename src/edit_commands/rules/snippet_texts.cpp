@@ -1,4 +1,4 @@
-#include "editing/rules/snippet_texts.h"
+#include "edit_commands/rules/snippet_texts.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "editing/html_export.h"
+#include "documents/html_export.h"
 
-#include "editing/rules/html_page.h"
+#include "documents/rules/html_page.h"
 #include "workspace/dialogs.h"
 #include "editor/editor.h"
 #include "base/text_file.h"

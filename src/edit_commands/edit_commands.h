@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/rules/snippet_texts.h"
+#include "edit_commands/rules/snippet_texts.h"
 
 namespace kelda {
 

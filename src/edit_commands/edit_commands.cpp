@@ -1,6 +1,6 @@
-#include "editing/edit_commands.h"
+#include "edit_commands/edit_commands.h"
 
-#include "editing/rules/snippet_texts.h"
+#include "edit_commands/rules/snippet_texts.h"
 #include "editor/editor.h"
 #include "workspace/workspace.h"
 

@@ -1,8 +1,8 @@
-#include "packaging/script_commands.h"
+#include "scripts/script_commands.h"
 
 #include "process/process_runner.h"
 #include "java/rules/source_inspection.h"
-#include "packaging/rules/script_texts.h"
+#include "scripts/rules/script_texts.h"
 #include "base/current_dir.h"
 #include "editor/editor.h"
 #include "base/rules/paths.h"

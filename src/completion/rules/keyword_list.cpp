@@ -1,4 +1,4 @@
-#include "editing/rules/keyword_list.h"
+#include "completion/rules/keyword_list.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "editing/rules/html_page.h"
+#include "documents/rules/html_page.h"
 
 #include "java/rules/java_tokenizer.h"
 

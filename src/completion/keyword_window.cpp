@@ -1,6 +1,6 @@
-#include "editing/keyword_window.h"
+#include "completion/keyword_window.h"
 
-#include "editing/rules/keyword_list.h"
+#include "completion/rules/keyword_list.h"
 #include "base/rules/list_entries.h"
 #include "editor/editor.h"
 #include "workspace/list_file.h"

@@ -1,4 +1,4 @@
-#include "editing/rules/print_layout.h"
+#include "documents/rules/print_layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editing/rules/completion_rules.h"
+#include "completion/rules/completion_rules.h"
 
 #include "java/rules/java_tokenizer.h"
 
