@@ -109,7 +109,7 @@ void runClass(Workspace &ws, const QString &launcherName, bool inConsole)
     if (inConsole)
         echoAndStart(ws, ProcessMode::OwnConsole, command, folder, false, consoleHostPath(ws.profile, ws.programDir));
     else
-        echoAndStart(ws, ProcessMode::PipedConsole, command, folder);
+        echoAndStart(ws, ProcessMode::PipedShownConsole, command, folder);
 }
 
 } // namespace

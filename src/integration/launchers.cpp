@@ -31,7 +31,7 @@ void sceneBuilderCommand(Workspace &ws)
         return;
     ws.showInOutput(kSceneBuilderName);
     ProcessStart start;
-    start.mode = ProcessMode::PipedConsole;
+    start.mode = ProcessMode::PipedShownConsole;
     start.executable = path;
     start.workingDirectory = folder;
     ws.processes->start(start);

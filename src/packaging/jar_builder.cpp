@@ -63,7 +63,7 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     const std::optional<QStringList> classFiles =
         packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
     ProcessStart jar;
-    jar.mode = ProcessMode::PipedHidden;
+    jar.mode = ProcessMode::PipedHiddenConsole;
     jar.executable = tool;
     jar.arguments = jarArguments(jarFile, packageName, entries, classFiles);
     jar.workingDirectory = folder;

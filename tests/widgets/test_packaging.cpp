@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.mode, ProcessMode::PipedHidden);
+        QCOMPARE(s.mode, ProcessMode::PipedHiddenConsole);
         QCOMPARE(s.executable, QString("jar"));
         QCOMPARE(s.arguments, (QStringList{"-cvfm", "Hello.jar", "MYMANIFEST.MF", "demo", "lib", "my file.txt"}));
         QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));

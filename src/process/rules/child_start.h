@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kelda {
+
+// The four ways a child starts, each a fixed set of start options. The
+// console windows are Windows' own: on Linux the three piped ways start the
+// child alike, with no window, and a child in its own console runs in a
+// terminal emulator.
+enum class ProcessMode {
+    PipedShownConsole,  // pipes, error output joined; a new console window, shown
+    OwnConsole,         // the console's own input and output, no pipes; a new console window
+    PipedHiddenConsole, // pipes, error output joined; a new console window, hidden
+    PipedNoConsole,     // pipes, error output joined; no console
+};
+
+// One child to start: the executable with its arguments, one each, in the
+// working directory, started the chosen way. Commands build it where they
+// start the child; nothing of it is taken from elsewhere.
+struct ProcessStart {
+    ProcessMode mode = ProcessMode::PipedShownConsole;
+    QString executable;
+    QStringList arguments;
+    QString workingDirectory;
+    // The console program the child runs under, when it runs in a console of
+    // its own (OwnConsole): that program starts in the new console with the
+    // child's executable and arguments after its own name, starts the child
+    // there and shows how it ended. Empty: the child itself is started.
+    QString consoleHost;
+    // The caller waits for this child: the head of its output is kept for the
+    // caller, and stopping it stops whatever it started as well.
+    bool awaited = false;
+    // Set in the child's environment on top of the editor's own, "NAME=value".
+    QStringList environment;
+
+    friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
+};
+
+} // namespace kelda
