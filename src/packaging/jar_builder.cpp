@@ -3,6 +3,7 @@
 #include "workspace/list_file.h"
 #include "process/process_runner.h"
 #include "java/rules/source_inspection.h"
+#include "packaging/class_files.h"
 #include "packaging/extra_entries.h"
 #include "packaging/rules/jar_texts.h"
 #include "toolchain/rules/jdk_choice.h"
@@ -12,28 +13,7 @@
 #include "base/text_file.h"
 #include "workspace/workspace.h"
 
-#include <QDir>
-
 namespace kelda {
-
-namespace {
-
-// The Java launcher on Windows expands "*.class" itself; elsewhere the tool
-// starts without a shell and would look for a file of that name.
-#ifdef Q_OS_WIN
-constexpr bool kJarToolExpandsClassPattern = true;
-#else
-constexpr bool kJarToolExpandsClassPattern = false;
-#endif
-
-std::optional<QStringList> classFilesForPattern(const QString &folder)
-{
-    if (kJarToolExpandsClassPattern)
-        return std::nullopt;
-    return QDir(folder).entryList({QString::fromUtf16(kClassPattern)}, QDir::Files, QDir::Name);
-}
-
-} // namespace
 
 void buildJarCommand(Workspace &ws, ExtraEntries &extras)
 {
