@@ -6,7 +6,6 @@
 #include "packaging/class_files.h"
 #include "packaging/extra_entries.h"
 #include "packaging/rules/jar_texts.h"
-#include "toolchain/rules/jdk_choice.h"
 #include "base/current_dir.h"
 #include "editor/editor.h"
 #include "base/rules/paths.h"
@@ -37,17 +36,16 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
                          manifestLines(qualifiedClassName(packageName, baseName)));
 
-    const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
-    const QString jarFile = jarFileName(fileName);
-    const QStringList entries = extras.entries();
-    const std::optional<QStringList> classFiles =
-        packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
-    ProcessStart jar;
-    jar.mode = ProcessMode::PipedHiddenConsole;
-    jar.executable = tool;
-    jar.arguments = jarArguments(jarFile, packageName, entries, classFiles);
-    jar.workingDirectory = folder;
-    ws.showInOutput(jarEcho(tool, jarFile, packageName, entries));
+    const ProcessStart jar = jarBuildStart(
+        ws.profile,
+        {.jdkDir = ws.jdkDir,
+         .sourceFileName = fileName,
+         .packageName = packageName,
+         .extraEntries = extras.entries(),
+         .classFiles = packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt},
+        WorkFolder{folder});
+    if (jar.echo)
+        ws.showInOutput(*jar.echo);
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
     ws.processes->start(jar);

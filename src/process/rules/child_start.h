@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kelda {
 
 // The four ways a child starts, each a fixed set of start options. The
@@ -16,9 +18,10 @@ enum class ProcessMode {
     PipedNoConsole,     // pipes, error output joined; no console
 };
 
-// One child to start: the executable with its arguments, one each, in the
-// working directory, started the chosen way. Commands build it where they
-// start the child; nothing of it is taken from elsewhere.
+// One child to start, whole: the executable with its arguments, one each, in
+// the working directory, started the chosen way, and the line the command
+// shows for it. The command rules make it from the values they are given;
+// the commands hand it on as it is.
 struct ProcessStart {
     ProcessMode mode = ProcessMode::PipedShownConsole;
     QString executable;
@@ -34,8 +37,18 @@ struct ProcessStart {
     bool awaited = false;
     // Set in the child's environment on top of the editor's own, "NAME=value".
     QStringList environment;
+    // The line the output pane shows, in place of what it held, as the child
+    // is started; none: the pane stays as it is.
+    std::optional<QString> echo;
 
     friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
+};
+
+// The folder a child starts in, as the system names it once the command has
+// made it current. A type of its own, so that a rule's caller cannot give it
+// in the place of another path.
+struct WorkFolder {
+    QString path{};
 };
 
 } // namespace kelda
