@@ -1,3 +1,4 @@
 #include "process/process_runner.h"
 #include "base/rules/errors.h"
 #include "editor/editor.h" // flagged: process may include only
+#include <../src/app/main_window.h> // flagged: an include leaves src/
