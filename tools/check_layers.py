@@ -6,7 +6,7 @@
 SRC_FOLDER is the tree to check; BUILD_FOLDER a CMake build of it, built
 (its compile_commands.json names every file it compiles and how);
 RULES_OBJECTS a file naming the object files of the rules libraries, one a
-line (the build writes it: tests/layers_rules_objects.txt).
+line (the build writes it: BUILD_FOLDER/tests/layers_rules_objects.txt).
 
 Fails (exit status 1, one line per finding: file:line: what) on
 - an #include of ours that the arrow table below does not allow;
@@ -20,8 +20,11 @@ Fails (exit status 1, one line per finding: file:line: what) on
   a file, folder, process or environment function (fopen, rename, remove,
   chdir, getenv, truncate, ...) in the code;
 - a rules object that refers to an effect (EFFECTS below: the file, process,
-  environment, clock and output functions), however the source reaches it:
-  through a function pointer, a macro, a header on the allowlist.
+  environment, clock, output and input functions), however its source
+  reaches it: through a function pointer, a macro, a header on the
+  allowlist;
+- a rules object on that list that is not built, and a rules file the build
+  compiles whose object is not on it.
 
 Includes are read by the compiler: every file the build compiles from
 SRC_FOLDER goes through the preprocessor of its own compile command
@@ -114,11 +117,10 @@ EFFECTS = [
       "linkat", "symlink", "symlinkat", "readlink", "readlinkat", "realpath", "chmod", "fchmod",
       "chown", "fchown", "lchown", "utime", "utimes", "utimensat", "tmpfile", "tmpfile64", "tmpnam",
       "mkstemp", "mkstemps", "mkostemp", "mkdtemp", "fread", "fgets", "fgetc", "getc", "fscanf",
-      "scanf", "getchar", "getline", "getdelim", "dlopen"},
+      "getline", "getdelim", "dlopen"},
      re.compile(r"Q(?:File|FileInfo|FileDevice|Dir|DirIterator|SaveFile|TemporaryFile|TemporaryDir|"
                 r"LockFile|StandardPaths|Settings|FileSystemWatcher|LibraryInfo|Library)::|"
-                r"std::(?:__cxx11::)?basic_(?:[io]?fstream|filebuf)<|std::filesystem::|"
-                r"std::(?:cin|wcin)$")),
+                r"std::(?:__cxx11::)?basic_(?:[io]?fstream|filebuf)<|std::filesystem::")),
     ("starts a process",
      {"system", "popen", "pclose", "fork", "vfork", "execl", "execle", "execlp", "execv", "execve",
       "execvp", "execvpe", "fexecve", "posix_spawn", "posix_spawnp", "wait", "waitpid", "kill"},
@@ -138,9 +140,12 @@ EFFECTS = [
       "fwrite", "fflush", "perror", "write", "writev", "pwrite", "dprintf", "vdprintf",
       "__printf_chk", "__vprintf_chk", "__fprintf_chk", "__vfprintf_chk", "__dprintf_chk",
       "putchar_unlocked", "fputc_unlocked", "fputs_unlocked", "fwrite_unlocked", "putc_unlocked",
-      "stdout", "stderr", "stdin", "_IO_2_1_stdout_", "_IO_2_1_stderr_", "_IO_2_1_stdin_"},
+      "stdout", "stderr", "_IO_2_1_stdout_", "_IO_2_1_stderr_"},
      re.compile(r"std::(?:cout|cerr|clog|wcout|wcerr|wclog)$|QMessageLogger::|qt_message_output\(|"
                 r"QTextStream::QTextStream\(_IO_FILE\*")),
+    ("reads the standard input",
+     {"stdin", "_IO_2_1_stdin_", "getchar", "scanf", "vscanf", "gets"},
+     re.compile(r"std::(?:cin|wcin)$")),
 ]
 
 
@@ -544,8 +549,13 @@ def check_includes(tree, commands, report):
     judged; returns the (file, line) of each, for the text to leave alone."""
     read = set()
     workers = min(8, os.cpu_count() or 1)
-    with concurrent.futures.ProcessPoolExecutor(workers) as pool:
-        results = list(pool.map(_read_includes, [(tree.src, command.entry) for command in commands]))
+    jobs = [(tree.src, command.entry) for command in commands]
+    try:  # processes, as reading the output is work too
+        with concurrent.futures.ProcessPoolExecutor(workers) as pool:
+            results = list(pool.map(_read_includes, jobs))
+    except (ImportError, NotImplementedError, OSError):  # no process pool here (no /dev/shm)
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            results = list(pool.map(_read_includes, jobs))
     judged = set()
     for records, others in results:
         for relative, line, bracket, name, opened, start, missing in records:
