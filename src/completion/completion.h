@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/editor_attachment.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QFrame>
@@ -10,11 +12,22 @@ class QSizeGrip;
 
 namespace kelda {
 
-class Editor;
+class CompletionPopup;
 
-// Attaches the word completion pop-up (Ctrl+Space) to the editor; it takes its
-// entries from the editor's completion list.
-void attachCompletion(Editor &editor);
+// The word completion (Ctrl+Space) attached to the editor: its pop-up takes
+// the entries from the editor's completion list.
+class Completion : public EditorAttachment {
+    Q_OBJECT
+
+public:
+    explicit Completion(Editor &editor);
+    ~Completion() override;
+
+private:
+    void completionItemsChanged() override;
+
+    CompletionPopup *m_popup;
+};
 
 // The completion list as a model: one row per entry, in list order. Rows are
 // made on demand, so a long list costs nothing until it is drawn.
@@ -48,6 +61,8 @@ public:
 
     explicit CompletionPopup(Editor &editor);
 
+    // The editor's list was replaced: read again when next opened.
+    void entriesChanged();
     // What Ctrl+Space does: insert the only entry, or show the list.
     void execute(bool extendOverFollowing = false);
     void accept(bool extendOverFollowing);
