@@ -38,6 +38,7 @@ void toggleOutputPane(CommandContext &c)
 
 namespace {
 
+// The window closes once this command has ended: while one runs, it stays.
 void closeWindow(CommandContext &c)
 {
     c.closeWhenDone = true;

@@ -6,13 +6,14 @@
 #include <QList>
 #include <QString>
 
-// The command map: every entry of the menus, every toolbar button and every
-// key of the main window, each a row that names its command. A command is a
-// function of the workspace (or of the CommandContext); adding one is that
-// function and its row in a menu. The context menu's entries and the toolbar's
-// buttons name the main menu's entry whose command they run (its "twin").
-
 namespace kelda {
+
+// The command map: every entry of the menus, every toolbar button and every
+// extra key of the main window, each a row that names its command. A command
+// is a function of the workspace, or of the CommandContext (a captureless
+// lambda at its row when it needs more than the workspace); a new command is
+// that function and one row. The context menu's entries and the toolbar's
+// buttons name the main menu's entry whose command they run, their twin.
 
 // One entry of a menu: its caption, its keys and the handler it runs. Where two
 // entries carry the same keys, only one binds them (bindsKeys); the other

@@ -221,10 +221,9 @@ void MainWindow::buildToolbar()
         if (!def.hint.isEmpty())
             button->setToolTip(def.hint);
         button->setAccessibleName(def.hint.isEmpty() ? def.accessibleName : def.hint);
-        QAction *action = twinAction(def.twin);
-        button->setProperty("handler", action->property("handler"));
+        button->setProperty("handler", QString::fromLatin1(def.handler.name));
         // The buttons take no focus; typing after a click goes to the editor.
-        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(button, &QToolButton::clicked, twinAction(def.twin), &QAction::trigger);
         connect(button, &QToolButton::clicked, this, &MainWindow::focusEditor);
         row->addWidget(button);
     }
