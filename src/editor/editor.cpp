@@ -65,11 +65,13 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     connect(m_changes, &TextChanges::containerActionReplayed, this, &Editor::onContainerAction);
 }
 
-// What is attached goes first, while the editor is still whole.
+// What is attached goes with the editor's other children, as late as the
+// accessible text may still be asked for; from here on it hears nothing.
 Editor::~Editor()
 {
-    while (!m_attachments.isEmpty())
-        delete m_attachments.takeLast();
+    for (EditorAttachment *a : std::as_const(m_attachments))
+        a->m_attached = false;
+    m_attachments.clear();
 }
 
 // By index: an attachment made meanwhile hears the event too.

@@ -11,7 +11,8 @@ EditorAttachment::EditorAttachment(Editor &editor) : QObject(&editor), m_editor(
 
 EditorAttachment::~EditorAttachment()
 {
-    m_editor.m_attachments.removeOne(this);
+    if (m_attached)
+        m_editor.m_attachments.removeOne(this);
 }
 
 long EditorAttachment::send(unsigned int message, unsigned long wParam, long lParam) const

@@ -12,8 +12,9 @@ struct TextChange;
 // A feature attached to an editor: change marks, trimming, the accessible
 // text, error marks, completion, the recovery keeper. Made, it is attached:
 // a child of the editor that hears the editor's events below, in the order
-// the features were attached. Deleted, it is detached; the editor deletes
-// what is still attached before it goes itself.
+// the features were attached. Deleted, it is detached. It goes with the
+// editor's children, when the editor itself is half gone: its destructor
+// must not use the editor.
 //
 // The events come on the typing path: an attachment that does not need one
 // does nothing for it, and none may cost in proportion to the document.
@@ -58,6 +59,7 @@ protected:
 
 private:
     Editor &m_editor;
+    bool m_attached = true; // false once the editor is going
 };
 
 } // namespace kelda

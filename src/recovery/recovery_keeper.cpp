@@ -27,7 +27,8 @@ RecoveryKeeper::RecoveryKeeper(Editor &editor, DocumentPath documentPath, SayLin
         connect(app, &QCoreApplication::aboutToQuit, this, [this]() { keepText(false); });
 }
 
-// The write under way ends before the store and the keeper go.
+// The editor may be half gone already (the keeper is its child): only the
+// writer's thread is waited for.
 RecoveryKeeper::~RecoveryKeeper()
 {
     m_writer.waitForDone();
