@@ -122,7 +122,7 @@ in_root() {
     root=$1
     shift
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TERM=dumb DEBIAN_FRONTEND=noninteractive "$@" sh -c "cd /work/kelda && $cmdline"
+        LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive "$@" sh -c "cd /work/kelda && $cmdline"
 }
 
 # The processes below a process, itself included.
