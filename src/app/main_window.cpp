@@ -125,10 +125,10 @@ void MainWindow::setUpFromArguments(const QStringList &arguments)
         }
     }
 
-    ws.jdkSetting = readJdkSetting(ws.programDir + jdkTexts::iniName);
+    ws.jdkSetting = readJdkSetting(jdkSettingPlace(ws).read);
     ws.jdkDir = jdkDirFromSetting(ws.jdkSetting, ws.programPath, p);
 
-    const QString keywords = keywordFilePath(ws.programDir);
+    const QString keywords = keywordListPlace(ws).read;
     if (fileExists(keywords)) {
         try {
             m_editor->setCompletionItems(readListFile(ws, keywords));
