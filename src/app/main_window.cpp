@@ -6,6 +6,7 @@
 #include "base/current_dir.h"
 #include "base/rules/paths.h"
 #include "base/text_file.h"
+#include "completion/keyword_window.h"
 #include "completion/rules/keyword_list.h"
 #include "documents/documents.h"
 #include "documents/html_export.h"
