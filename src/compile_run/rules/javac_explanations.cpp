@@ -1,7 +1,10 @@
 #include "compile_run/rules/javac_explanations.h"
 
+#include "compile_run/rules/javac_line_reading.h"
+
 #include "java/rules/java_tokenizer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -157,8 +160,23 @@ QString cannotFindSymbol(const JavacDiagnostic &d, const QStringList &names)
         && (bare == QLatin1String("length") || bare == QLatin1String("count")))
         return QStringLiteral("Число элементов списка даёт метод size(): «список.size()».");
 
+    // "system", "math", "string": a class of java.lang in small letters.
+    const QString langClass = kind == QLatin1String("method") ? QString() : javaLangClassLike(bare);
+    if (!langClass.isEmpty())
+        return QStringLiteral("Java не знает «%1»: может быть, «%2»? Это класс, его имя пишут с большой буквы: "
+                              "большие и маленькие буквы в Java различаются.")
+            .arg(bare, langClass);
+    // "Scanner in = Scanner(System.in);": a class called like a method.
+    if (kind == QLatin1String("method")) {
+        const QString creation = creationWithNew(d, bare);
+        if (!creation.isEmpty())
+            return QStringLiteral("Чтобы создать объект, перед именем класса пишут слово new: «%1». Без new "
+                                  "Java ищет метод «%2» и не находит его.")
+                .arg(creation, bare);
+    }
+    const QStringList candidates = names + javaLangClasses();
     const QString meant = kind == QLatin1String("variable") || kind == QLatin1String("method") || !m.hasMatch()
-                              ? likelyMeant(bare, names)
+                              ? likelyMeant(bare, candidates)
                               : QString();
     const QString slip = meant.isEmpty()
                              ? QString()
@@ -175,7 +193,7 @@ QString cannotFindSymbol(const JavacDiagnostic &d, const QStringList &names)
                                 "и то, у какого объекта или класса он вызван.")
                      .arg(name);
     if (m.hasMatch()) {
-        const QString meantClass = likelyMeant(name, names);
+        const QString meantClass = likelyMeant(name, candidates);
         return (meantClass.isEmpty() ? QString()
                                      : QStringLiteral("Проверьте написание: может быть, вы имели в виду «%1»? ")
                                            .arg(meantClass))
@@ -186,6 +204,13 @@ QString cannotFindSymbol(const JavacDiagnostic &d, const QStringList &names)
     if (!name.isEmpty())
         return slip + QStringLiteral("Java не знает имя «%1». Проверьте, объявлено ли оно, и нет ли опечатки.").arg(name);
     return QStringLiteral("Java не знает это имя. Проверьте, объявлено ли оно, и нет ли опечатки.");
+}
+
+QString typeInCallText(const CallWithType &call)
+{
+    return QStringLiteral("В вызове метода в скобках пишут только значения, без типа: «%1», а не «%2». Тип пишут, "
+                          "только когда метод или переменную объявляют.")
+        .arg(call.fixed, call.written);
 }
 
 struct Row {
@@ -236,6 +261,28 @@ const QList<Row> &table()
                 return QStringLiteral("Здесь ожидалось начало класса. Обычно выше стоит лишняя закрывающая "
                                       "скобка «}» или код написан вне класса.");
             }),
+        row("'\\.class' expected",
+            [](const Diag &d, const Match &) {
+                const CallWithType call = typeWrittenInCall(d);
+                if (!call.written.isEmpty())
+                    return typeInCallText(call);
+                return QStringLiteral("Здесь javac ждал значение, а увидел имя типа (например, int или String). "
+                                      "В вызове метода в скобках пишут значения или переменные, а тип — только "
+                                      "там, где переменную или метод объявляют.");
+            }),
+        row("'\\)' expected",
+            [](const Diag &d, const Match &) {
+                const CallWithType call = typeWrittenInCall(d);
+                return call.written.isEmpty() ? QString() : typeInCallText(call);
+            }),
+        row("(<identifier> expected|illegal start of type)",
+            [](const Diag &d, const Match &) {
+                if (!statementOutsideMethod(d))
+                    return QString();
+                return QStringLiteral("Команда стоит прямо в классе, вне метода: команды пишут внутри метода "
+                                      "(например, внутри main). Перенесите её в метод; если она и стоит в "
+                                      "методе, проверьте, не закрыт ли он выше лишней «}».");
+            }),
         row("(.+) expected",
             [](const Diag &, const Match &m) {
                 return QStringLiteral("Здесь не хватает: %1. Проверьте отмеченное место и конец строки выше: "
@@ -284,6 +331,15 @@ const QList<Row> &table()
                                       "не может. Возможно, это русская буква или кавычка, набранная в "
                                       "другой раскладке.")
                     .arg(m.captured(1));
+            }),
+        row("incompatible types: (.+) cannot be converted to boolean",
+            [](const Diag &d, const Match &) {
+                const QString comparison = conditionWithComparison(d);
+                if (comparison.isEmpty())
+                    return QString();
+                return QStringLiteral("В условии стоит «=», а это присваивание: сравнивают двумя знаками, «%1». "
+                                      "Один знак «=» записывает значение в переменную.")
+                    .arg(comparison);
             }),
         row("incompatible types: (.+) cannot be converted to (.+)",
             [](const Diag &, const Match &m) {
@@ -344,14 +400,41 @@ const QList<Row> &table()
             }),
         row("package (javafx(\\..+)?) does not exist",
             [](const Diag &, const Match &m) {
-                return QStringLiteral("В этом JDK нет JavaFX: пакета «%1» в нём нет. Установите JavaFX "
-                                      "(в Linux — пакет openjfx, иначе JavaFX SDK с сайта openjfx.io) или "
-                                      "выберите в настройках JDK, в который JavaFX уже входит (например, "
-                                      "Liberica Full JDK или Zulu JDK FX).")
+                return QStringLiteral("В этом JDK нет JavaFX (пакета «%1» в нём нет): выберите в окне "
+                                      "«Параметры» (меню «Настройка», F12) JDK, в который JavaFX уже входит, "
+                                      "например Liberica Full JDK или Zulu JDK FX. Программа с JavaFX "
+                                      "компилируется только в таком JDK: отдельно установленный JavaFX (например, "
+                                      "пакет openjfx) команда компиляции не подключает.")
                     .arg(m.captured(1));
             }),
+        rowWithNames("package (\\w+) does not exist",
+                     [](const Diag &d, const Match &m, const QStringList &names) {
+                         // "system.out.println": no package, but a name javac did not know.
+                         if (d.sourceLine.trimmed().startsWith(QLatin1String("import")))
+                             return QString();
+                         const QString name = m.captured(1);
+                         const QString langClass = javaLangClassLike(name);
+                         if (!langClass.isEmpty())
+                             return QStringLiteral("Java не знает «%1»: может быть, «%2»? Имена классов пишут с "
+                                                   "большой буквы, а большие и маленькие буквы в Java "
+                                                   "различаются.")
+                                 .arg(name, langClass);
+                         const QString meant = likelyMeant(name, names + javaLangClasses());
+                         if (!meant.isEmpty())
+                             return QStringLiteral("Java не знает «%1»: может быть, вы имели в виду «%2»? "
+                                                   "Проверьте написание, большие и маленькие буквы.")
+                                 .arg(name, meant);
+                         return QStringLiteral("Java не знает имя «%1» перед точкой: это не переменная, не "
+                                               "класс и не пакет. Проверьте, объявлено ли оно, и нет ли "
+                                               "опечатки: большие и маленькие буквы различаются.")
+                             .arg(name);
+                     }),
         row("package (.+) does not exist",
-            [](const Diag &, const Match &m) {
+            [](const Diag &d, const Match &m) {
+                if (!d.sourceLine.trimmed().startsWith(QLatin1String("import")))
+                    return QStringLiteral("Пакета «%1» нет. Проверьте имя: точки, большие и маленькие буквы "
+                                          "(например, java.util.Scanner).")
+                        .arg(m.captured(1));
                 return QStringLiteral("Пакета «%1» нет. Проверьте имя в import: точки, большие и маленькие "
                                       "буквы (например, java.util.Scanner).")
                     .arg(m.captured(1));
@@ -460,6 +543,111 @@ const QList<Row> &table()
                                       "командой javac с ключом, который назван здесь (например, "
                                       "«javac -Xlint:unchecked Main.java»).");
             }),
+        row("(int|char|long|double|float|boolean|short|byte) cannot be dereferenced",
+            [](const Diag &d, const Match &m) {
+                const QString name = nameBeforeCaret(d);
+                const QString what = name.isEmpty() ? QStringLiteral("Это значение")
+                                                     : QStringLiteral("«%1»").arg(name);
+                QString hint;
+                if (m.captured(1) == QLatin1String("char"))
+                    hint = QStringLiteral("Символы сравнивают знаком «==» (c == 'a'), а проверяют методами "
+                                          "Character: Character.isDigit(c).");
+                else if (m.captured(1) == QLatin1String("boolean"))
+                    hint = QStringLiteral("Значение boolean проверяют прямо в условии: if (flag).");
+                else
+                    hint = QStringLiteral("Числа сравнивают знаками «==», «<», «>»; если нужна строка, "
+                                          "получите её так: String.valueOf(%1).")
+                               .arg(name.isEmpty() ? QStringLiteral("x") : name);
+                return QStringLiteral("%1 — значение простого типа %2, а не объект: у него нет методов и полей, "
+                                      "и точку после него ставить нельзя. ")
+                           .arg(what, m.captured(1))
+                       + hint;
+            }),
+        row("invalid method declaration; return type required",
+            [](const Diag &d, const Match &) {
+                const QString name = nameAtCaret(d);
+                return QStringLiteral("У метода%1 не указан тип результата: перед именем метода пишут void, "
+                                      "если он ничего не возвращает, или тип значения, например «public static "
+                                      "void main(String[] args)». Если это конструктор, его имя должно "
+                                      "совпадать с именем класса.")
+                    .arg(name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name));
+            }),
+        row("missing method body, or declare abstract",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("После заголовка метода стоит «;»: уберите её, за «)» сразу идёт «{». "
+                                      "С «;» у метода не остаётся тела.");
+            }),
+        row("'void' type not allowed here",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Метод здесь ничего не возвращает (он объявлен как void), поэтому его "
+                                      "результат нельзя напечатать, присвоить или сложить. Вызовите его отдельной "
+                                      "командой или сделайте, чтобы он возвращал значение: тип вместо void и "
+                                      "return.");
+            }),
+        row("break outside switch or loop",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("«break» выходит из цикла или switch, а вокруг него нет ни того, ни "
+                                      "другого (if — не цикл). Уберите break; чтобы закончить метод раньше, "
+                                      "пишут return.");
+            }),
+        row("continue outside of loop",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("«continue» переходит к следующему шагу цикла, а вокруг него цикла нет. "
+                                      "Уберите continue или перенесите его в цикл.");
+            }),
+        row("illegal escape character",
+            [](const Diag &d, const Match &) {
+                const QString after = d.column >= 0 && d.column < d.sourceLine.size()
+                                          ? QStringLiteral(", а «\\%1» такого нет").arg(d.sourceLine[d.column])
+                                          : QString();
+                return QStringLiteral("В строке обратная косая черта «\\» начинает особый знак (\\n, \\t, "
+                                      "\\\", \\\\)%1. Чтобы написать саму черту, например в пути к файлу, "
+                                      "удвойте её: \"C:\\\\папка\\\\файл.txt\", или пишите «/».")
+                    .arg(after);
+            }),
+        row("empty character literal",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Между одинарными кавычками ничего нет: в них пишут ровно один символ, "
+                                      "например 'a' или ' ' (пробел). Для пустой строки нужны двойные "
+                                      "кавычки: \"\".");
+            }),
+        row("unexpected type",
+            [](const Diag &d, const Match &) {
+                const QString required = further(d, QLatin1String("required"));
+                const QString found = further(d, QLatin1String("found"));
+                if (required == QLatin1String("variable"))
+                    return QStringLiteral("Слева от «=» (и перед «++», «--») должна стоять переменная, а здесь "
+                                          "значение. Присваивают так: «x = 5;», а не «5 = x;»; сравнивают "
+                                          "знаком «==».");
+                if (required == QLatin1String("reference")) {
+                    static const QHash<QString, QString> boxes{
+                        {"int", "Integer"}, {"double", "Double"}, {"char", "Character"}, {"boolean", "Boolean"},
+                        {"long", "Long"},   {"float", "Float"},   {"short", "Short"},    {"byte", "Byte"}};
+                    const QString box = boxes.value(found, QStringLiteral("Integer"));
+                    return QStringLiteral("В угловых скобках пишут класс, а не простой тип: вместо «%1» — «%2», "
+                                          "например ArrayList<%2>.")
+                        .arg(found.isEmpty() ? QStringLiteral("int") : found, box);
+                }
+                return QStringLiteral("Здесь нужен другой вид значения, чем написан: javac ниже пишет, что "
+                                      "нужно (required) и что найдено (found).");
+            }),
+        row("no suitable (method|constructor) found for (\\w+)\\((.*)\\)",
+            [](const Diag &, const Match &m) {
+                const QString who = m.captured(1) == QLatin1String("method")
+                                        ? QStringLiteral("Метод «%1»").arg(m.captured(2))
+                                        : QStringLiteral("Конструктор «%1»").arg(m.captured(2));
+                return who + QStringLiteral(" нельзя вызвать с такими значениями (передано %1): ни один из его "
+                                            "вариантов их не принимает. Проверьте число, порядок и типы "
+                                            "значений в скобках; javac ниже перечисляет варианты, какие есть.")
+                                 .arg(typeList(m.captured(3)));
+            }),
+        row("unmappable character (\\(0x[0-9A-Fa-f]+\\) )?for encoding (.+)",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Файл записан не в кодировке UTF-8, и javac не может прочитать русские "
+                                      "буквы: выберите «Утилиты» → «%1», сохраните файл и скомпилируйте снова. "
+                                      "Скорее всего, файл сохранён в кодировке Windows-1251.")
+                    .arg(QStringLiteral("Преобразовать cp1251  в  utf8 "));
+            }),
         row("\\[removal\\] (.+) in (.+) has been deprecated and marked for removal",
             [](const Diag &, const Match &m) {
                 return QStringLiteral("«%1» устарело и будет убрано из будущих версий Java. "
@@ -474,10 +662,17 @@ const QList<Row> &table()
 
 QString explainDiagnostic(const JavacDiagnostic &diagnostic, const QStringList &namesInSource)
 {
+    if (!diagnostic.finding.isEmpty())
+        return diagnostic.finding;
+    // A row may find that its message means something else here, and says
+    // nothing: the next row that matches speaks.
     for (const Row &r : table()) {
         const QRegularExpressionMatch m = r.message.match(diagnostic.message);
-        if (m.hasMatch())
-            return r.explain(diagnostic, m, namesInSource);
+        if (!m.hasMatch())
+            continue;
+        const QString explanation = r.explain(diagnostic, m, namesInSource);
+        if (!explanation.isEmpty())
+            return explanation;
     }
     return QString();
 }
