@@ -12,6 +12,9 @@ namespace {
 
 // A fix longer than this is said in general words instead.
 constexpr int kLongestQuote = 60;
+// More than this many are no help to a pupil; the checks stop there, which
+// bounds their work on any text.
+constexpr int kMostWarnings = 100;
 
 class Checks {
 public:
@@ -19,7 +22,7 @@ public:
 
     QList<SourceWarning> run()
     {
-        for (int i = 0; i < s.size(); ++i) {
+        for (int i = 0; i < s.size() && m_found.size() < kMostWarnings; ++i) {
             if (s.is(i, "==") || s.is(i, "!="))
                 stringComparison(i);
             else if (s.is(i, "if") || s.is(i, "for") || s.is(i, "while"))
@@ -284,16 +287,16 @@ private:
             return;
         const QString expression = quote(assign + 1, end - 1);
         const QString fix = (leftOperand > assign + 1 ? quote(assign + 1, leftOperand - 1) + QLatin1Char(' ') : QString())
-                            + QStringLiteral("(double) ") + quote(leftOperand, end - 1);
+                            + QStringLiteral("(%1) ").arg(target) + quote(leftOperand, end - 1);
         const bool quoted = expression.size() <= kLongestQuote;
         warn(SourceWarning::Kind::IntegerDivision, division,
              QStringLiteral("«%1» — деление целых чисел: дробная часть отбрасывается ещё до записи в %2 (7 / 2 "
                             "даёт 3, а не 3.5). Напишите «%3».")
                  .arg(quoted ? expression : QStringLiteral("…"), target,
-                      quoted ? fix : QStringLiteral("(double) делимое / делитель")),
+                      quoted ? fix : QStringLiteral("(%1) делимое / делитель").arg(target)),
              QStringLiteral("Если оба числа целые, «/» делит нацело, и в %1 попадает уже округлённое вниз "
                             "число. Чтобы деление было с дробью, сделайте одно из чисел дробным: «%2».")
-                 .arg(target, quoted ? fix : QStringLiteral("(double) делимое / делитель")));
+                 .arg(target, quoted ? fix : QStringLiteral("(%1) делимое / делитель").arg(target)));
     }
 };
 

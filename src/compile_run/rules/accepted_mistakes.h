@@ -31,7 +31,7 @@ struct SourceWarning {
 // said only where the source itself shows it (the types of the names it
 // compares or divides come from their declarations in the file, and a name
 // declared with two types is not guessed at); nothing for a source that was
-// not read whole.
+// not read whole, and no more than the first hundred.
 QList<SourceWarning> acceptedMistakes(const LexedSource &source);
 QList<SourceWarning> acceptedMistakes(const QList<QByteArray> &sourceLines);
 

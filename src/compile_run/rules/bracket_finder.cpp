@@ -249,7 +249,11 @@ std::optional<BracketMistake> findMissingCloseBrace(const Reader &r, int missing
         }
         lastCode = l;
     }
+    // Still open at the end: said only of a block whose body the pupil
+    // indented, else the indentation tells nothing of where it ends.
     if (!first && !open.empty() && lastCode >= 0) {
+        if (!open.back().deeper)
+            return std::nullopt;
         ++found;
         first = missingCloseBrace(r, open.back(), lastCode, true);
     }
@@ -432,13 +436,22 @@ BracketMistake missingParen(const Reader &r, int open, int last, int end)
 
 // The parentheses of the statements that end on javac's line, from the
 // start of the first of them.
-std::optional<BracketMistake> findParenMistake(const Reader &r, int javacLine)
+std::optional<BracketMistake> parenMistakeAt(const Reader &r, int javacLine)
 {
     const LexedSource &s = r.src;
     if (!r.hasLexemes(javacLine))
         return std::nullopt;
+    // A line that closes what an earlier one opened ("});") goes on from there.
     int start = javacLine;
-    while (start > javacLine - kStatementLines && !r.startsStatement(start)) {
+    for (int steps = 0; steps < kStatementLines; ++steps) {
+        const int first = r.line(start).first;
+        const int opened = s.partner(first);
+        if (!(s.is(first, "}") || s.is(first, ")")) || opened < 0 || r.lineOf(opened) >= start)
+            break;
+        start = r.lineOf(opened);
+    }
+    const int top = start;
+    while (start > top - kStatementLines && !r.startsStatement(start)) {
         const int before = codeLineBefore(r, start);
         if (before < 0)
             break;
@@ -446,22 +459,23 @@ std::optional<BracketMistake> findParenMistake(const Reader &r, int javacLine)
     }
     std::vector<int> open;
     int semicolons = 0;
-    const int end = r.line(javacLine).end;
+    int end = r.line(javacLine).end;
+    int lastLine = javacLine;
     for (int i = r.line(start).first; i < s.size(); ++i) {
         // Past javac's line only a { that ends a header still open counts.
         if (i >= end && !(i == end && s.is(i, "{") && !open.empty()))
             break;
         if (s.is(i, "(")) {
+            if (open.empty())
+                semicolons = 0;
             open.push_back(i);
         } else if (s.is(i, ")")) {
             if (open.empty())
                 return extraParen(r, i);
             open.pop_back();
         } else if (s.is(i, ";")) {
-            if (open.empty()) {
-                semicolons = 0;
+            if (open.empty())
                 continue;
-            }
             if (s.is(open.front() - 1, "for") && ++semicolons <= 2)
                 continue;
             return missingParen(r, open.back(), i - 1, i);
@@ -470,17 +484,20 @@ std::optional<BracketMistake> findParenMistake(const Reader &r, int javacLine)
                 continue;
             if (s.is(i, "}") || !innerBlock(s, i))
                 return missingParen(r, open.back(), i - 1, i);
+            // The statement goes on after the block, to the end of its line.
             const int close = s.partner(i);
             if (close < 0 || r.lineOf(close) > javacLine + kInnerBlockLines)
                 return std::nullopt;
             i = close;
+            lastLine = std::max(lastLine, r.lineOf(close));
+            end = std::max(end, r.line(lastLine).end);
         }
     }
     if (open.empty())
         return std::nullopt;
     // Open at the line's end: the statement ends there only when the next
     // line starts one of its own.
-    for (int k = javacLine + 1; k < r.lineCount(); ++k) {
+    for (int k = lastLine + 1; k < r.lineCount(); ++k) {
         if (!r.hasLexemes(k))
             continue;
         if (!r.startsStatement(k))
@@ -488,24 +505,6 @@ std::optional<BracketMistake> findParenMistake(const Reader &r, int javacLine)
         break;
     }
     return missingParen(r, open.back(), end - 1, -1);
-}
-
-enum class Family { None, Braces, Parens, Both };
-
-Family familyOf(const QString &message)
-{
-    static const QRegularExpression braces(QStringLiteral(
-        "^(reached end of file while parsing|illegal start of type|class, interface, enum, or record expected|"
-        "'else' without 'if'|<identifier> expected|invalid method declaration; return type required|"
-        "'(catch|finally)' without 'try'|orphaned (case|default)|'try' without 'catch'.*)$"));
-    static const QRegularExpression parens(QStringLiteral("^('\\)' expected|';' expected|not a statement)$"));
-    if (message == QLatin1String("illegal start of expression"))
-        return Family::Both;
-    if (braces.match(message).hasMatch())
-        return Family::Braces;
-    if (parens.match(message).hasMatch())
-        return Family::Parens;
-    return Family::None;
 }
 
 int braceBalance(const LexedSource &s)
@@ -522,31 +521,57 @@ int braceBalance(const LexedSource &s)
 
 } // namespace
 
-bool isBracketFamily(const QString &message)
+BracketFamily bracketFamily(const QString &message)
 {
-    return familyOf(message) != Family::None;
+    static const QRegularExpression braces(QStringLiteral(
+        "^(reached end of file while parsing|illegal start of type|class, interface, enum, or record expected|"
+        "'else' without 'if'|<identifier> expected|invalid method declaration; return type required|"
+        "'(catch|finally)' without 'try'|orphaned (case|default)|'try' without 'catch'.*)$"));
+    static const QRegularExpression parens(QStringLiteral("^('\\)' expected|';' expected|not a statement)$"));
+    if (message == QLatin1String("illegal start of expression"))
+        return BracketFamily::Both;
+    if (braces.match(message).hasMatch())
+        return BracketFamily::Braces;
+    if (parens.match(message).hasMatch())
+        return BracketFamily::Parens;
+    return BracketFamily::None;
 }
 
-std::optional<BracketMistake> findBracketMistake(const LexedSource &source, const QString &message, int javacLine)
+bool isBracketFamily(const QString &message)
+{
+    return bracketFamily(message) != BracketFamily::None;
+}
+
+std::optional<BracketMistake> findBraceMistake(const LexedSource &source)
 {
     if (!source.isRead() || source.size() == 0)
         return std::nullopt;
-    const Family family = familyOf(message);
-    if (family == Family::None)
-        return std::nullopt;
     const Reader r{source};
-    const int line = std::clamp(javacLine - 1, 0, r.lineCount() - 1);
-    if (family == Family::Parens || family == Family::Both) {
-        if (auto paren = findParenMistake(r, line))
-            return paren;
-        if (family == Family::Parens)
-            return std::nullopt;
-    }
     const int balance = braceBalance(source);
     if (balance > 0)
         return findMissingCloseBrace(r, balance);
     if (balance < 0)
         return findExtraCloseBrace(r);
+    return std::nullopt;
+}
+
+std::optional<BracketMistake> findParenMistake(const LexedSource &source, int javacLine)
+{
+    if (!source.isRead() || source.size() == 0)
+        return std::nullopt;
+    const Reader r{source};
+    return parenMistakeAt(r, std::clamp(javacLine - 1, 0, r.lineCount() - 1));
+}
+
+std::optional<BracketMistake> findBracketMistake(const LexedSource &source, const QString &message, int javacLine)
+{
+    const BracketFamily family = bracketFamily(message);
+    if (family == BracketFamily::Parens || family == BracketFamily::Both) {
+        if (auto paren = findParenMistake(source, javacLine))
+            return paren;
+    }
+    if (family == BracketFamily::Braces || family == BracketFamily::Both)
+        return findBraceMistake(source);
     return std::nullopt;
 }
 

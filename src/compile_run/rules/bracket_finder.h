@@ -29,7 +29,10 @@ struct BracketMistake {
 };
 
 // Whether javac's message is one that a missing or extra bracket causes and
-// that javac reports where its count of brackets breaks.
+// that javac reports where its count of brackets breaks, and which
+// brackets it is about.
+enum class BracketFamily { None, Braces, Parens, Both };
+BracketFamily bracketFamily(const QString &message);
 bool isBracketFamily(const QString &message);
 
 // For a diagnostic of the bracket family (javac's message and its line,
@@ -38,5 +41,10 @@ bool isBracketFamily(const QString &message);
 // or too many in the statement javac names. Nothing when the brackets add up,
 // when the indentation does not tell, or when the source was not read.
 std::optional<BracketMistake> findBracketMistake(const LexedSource &source, const QString &message, int javacLine);
+
+// Its two halves: the braces of the whole source, the same whatever javac
+// said, and the parentheses of the statement on javac's line.
+std::optional<BracketMistake> findBraceMistake(const LexedSource &source);
+std::optional<BracketMistake> findParenMistake(const LexedSource &source, int javacLine);
 
 } // namespace kelda

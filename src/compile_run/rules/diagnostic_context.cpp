@@ -180,11 +180,14 @@ void placeBracketMistakes(QList<JavacDiagnostic> &diagnostics, const Profile &pr
                           const QList<QByteArray> &sourceLines)
 {
     std::optional<LexedSource> source;
-    std::optional<BracketMistake> brace;
-    QSet<int> parenLines; // javac's lines whose parenthesis mistake is placed
+    // The braces of the source tell the same for every diagnostic: read once.
+    std::optional<std::optional<BracketMistake>> braces;
+    std::optional<BracketMistake> brace; // a brace found, and placed
+    QSet<int> parenLines;                // javac's lines whose parenthesis mistake is placed
     for (qsizetype i = 0; i < diagnostics.size(); ++i) {
         JavacDiagnostic &d = diagnostics[i];
-        if (!d.isError() || d.line == 0 || !isBracketFamily(d.message) || !sameSourceFile(profile, d.file, sourceFile))
+        const BracketFamily family = bracketFamily(d.message);
+        if (!d.isError() || d.line == 0 || family == BracketFamily::None || !sameSourceFile(profile, d.file, sourceFile))
             continue;
         if (brace) {
             d.finding = QStringLiteral("Это следствие той же ошибки со скобками (строка %1). ").arg(brace->line)
@@ -195,7 +198,14 @@ void placeBracketMistakes(QList<JavacDiagnostic> &diagnostics, const Profile &pr
             continue;
         if (!source)
             source.emplace(LexedSource::fromLines(sourceLines));
-        const std::optional<BracketMistake> m = findBracketMistake(*source, d.message, d.line);
+        std::optional<BracketMistake> m;
+        if (family == BracketFamily::Parens || family == BracketFamily::Both)
+            m = findParenMistake(*source, d.line);
+        if (!m && (family == BracketFamily::Braces || family == BracketFamily::Both)) {
+            if (!braces)
+                braces = findBraceMistake(*source);
+            m = *braces;
+        }
         if (!m)
             continue;
         d.javacLine = d.line;

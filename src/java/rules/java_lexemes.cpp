@@ -2,6 +2,7 @@
 
 #include "java/rules/java_tokenizer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kelda {
@@ -140,12 +141,16 @@ LexedSource LexedSource::fromLines(const QList<QByteArray> &lines)
         if (total > kLongestLexedText)
             return LexedSource();
     }
+    // The lines are the caller's: a CR inside one ends no line here (it
+    // counts as a blank, as it would inside a line for javac's count).
     QByteArray text;
     text.reserve(total);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             text += '\n';
         text += lines[i];
+        if (lines[i].contains('\r'))
+            std::replace(text.end() - lines[i].size(), text.end(), '\r', ' ');
     }
     return LexedSource(text);
 }

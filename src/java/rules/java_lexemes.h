@@ -52,7 +52,7 @@ class LexedSource {
 public:
     // CR LF, LF and CR end a line, as for the tokenizer.
     explicit LexedSource(const QByteArray &text);
-    // The lines joined with "\n".
+    // The lines joined with "\n", each a line of the source whatever it holds.
     static LexedSource fromLines(const QList<QByteArray> &lines);
 
     bool isRead() const { return m_read; }
