@@ -7,8 +7,7 @@
 #include "compile_run/rules/diagnostic_context.h"
 #include "compile_run/rules/run_freshness.h"
 
-#include "../rules/accepted_cases.h"
-#include "../rules/bracket_cases.h"
+#include "../rules/mistake_cases.h"
 
 #include <QDirIterator>
 
@@ -169,8 +168,7 @@ private slots:
         QTemporaryDir dir;
         writeSource(dir, file, source);
         const QString said = compile(dir, file);
-        QList<QByteArray> lines = source.split('\n');
-        lines.removeLast();
+        const QList<QByteArray> lines = linesOf(source);
         const QList<JavacDiagnostic> diagnostics = readDiagnostics(Profile::byName("linux"), file, said, lines);
         QVERIFY2(!diagnostics.isEmpty(), qPrintable(said));
         const QStringList names = sourceNames(lines);
@@ -201,8 +199,7 @@ private slots:
         ChildEnd end;
         end.exitCode = 1;
         end.output = compile(dir, "Main.java").toUtf8();
-        QList<QByteArray> lines = c.source.split('\n');
-        lines.removeLast();
+        const QList<QByteArray> lines = linesOf(c.source);
         const Profile profile = Profile::byName("linux");
         const CompileReport report = compileFailureReport(profile, "Main.java", end, lines);
         const int first = firstErrorInFile(profile, "Main.java", report.diagnostics);
@@ -237,8 +234,7 @@ private slots:
         ChildEnd end;
         end.output = compile(dir, "Main.java").toUtf8();
         QVERIFY2(QFileInfo::exists(dir.filePath("Main.class")), end.output.constData());
-        QList<QByteArray> lines = c.source.split('\n');
-        lines.removeLast();
+        const QList<QByteArray> lines = linesOf(c.source);
         const QList<OutcomeLine> pane = compileOutcome(Profile::byName("linux"), "Main.java", "", end, lines);
         QCOMPARE(pane.size(), 2);
         QCOMPARE(pane[0].text, QString("Готово: ошибок нет, создан Main.class, но есть 1 предупреждение:"));

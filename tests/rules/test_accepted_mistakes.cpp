@@ -8,7 +8,7 @@
 #include "templates/rules/project_templates.h"
 #include "templates/rules/template_texts.h"
 
-#include "accepted_cases.h"
+#include "mistake_cases.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -21,14 +21,6 @@ using namespace kelda::templateTexts;
 Q_DECLARE_METATYPE(SourceWarning::Kind)
 
 namespace {
-
-QList<QByteArray> linesOf(const QByteArray &source)
-{
-    QList<QByteArray> lines = source.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 QString said(const QList<SourceWarning> &warnings)
 {

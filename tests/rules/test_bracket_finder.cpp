@@ -3,7 +3,7 @@
 // and where it declines to say.
 #include "compile_run/rules/bracket_finder.h"
 
-#include "bracket_cases.h"
+#include "mistake_cases.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -11,18 +11,6 @@
 
 using namespace kelda;
 using namespace kelda::test;
-
-namespace {
-
-QList<QByteArray> linesOf(const QByteArray &source)
-{
-    QList<QByteArray> lines = source.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-} // namespace
 
 class BracketFinderTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/run_freshness.h"
 
+#include "mistake_cases.h"
+
 #include <QDateTime>
 
 #include <QTest>
@@ -13,18 +15,7 @@ namespace {
 
 // A program with an if whose } is missing before its else, and what javac
 // says of it.
-const QList<QByteArray> bracketSource{
-    "public class Main {",
-    "    public static void main(String[] args) {",
-    "        int x = 5;",
-    "        if (x > 3) {",
-    "            System.out.println(\"big\");",
-    "        else {",
-    "            System.out.println(\"small\");",
-    "        }",
-    "    }",
-    "}",
-};
+const QList<QByteArray> bracketSource = test::linesOf(test::bracketCase("an if's } missing before else").source);
 const QByteArray bracketJavac = "/w/Main.java:6: error: 'else' without 'if'\n        else {\n        ^\n"
                                 "/w/Main.java:10: error: reached end of file while parsing\n}\n ^\n2 errors\n";
 

@@ -5,6 +5,8 @@
 #include "compile_run/rules/javac_diagnostics.h"
 #include "compile_run/rules/javac_explanations.h"
 
+#include "mistake_cases.h"
+
 #include <QTest>
 
 using namespace kelda;
@@ -391,18 +393,7 @@ private slots:
     // same brace says so.
     void placesABracketMistake()
     {
-        const QList<QByteArray> source{
-            "public class Main {",
-            "    public static void main(String[] args) {",
-            "        int x = 5;",
-            "        if (x > 3) {",
-            "            System.out.println(\"big\");",
-            "        else {",
-            "            System.out.println(\"small\");",
-            "        }",
-            "    }",
-            "}",
-        };
+        const QList<QByteArray> source = test::linesOf(test::bracketCase("an if's } missing before else").source);
         const QString javac = "/w/Main.java:6: error: 'else' without 'if'\n        else {\n        ^\n"
                               "/w/Main.java:10: error: reached end of file while parsing\n}\n ^\n2 errors\n";
         const Profile profile = Profile::byName("linux");

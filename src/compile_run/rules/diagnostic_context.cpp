@@ -13,17 +13,6 @@ namespace kelda {
 
 namespace {
 
-// "  symbol:   class Stage" gives "class Stage".
-QString furtherLine(const JavacDiagnostic &d, QLatin1String label)
-{
-    for (const QString &line : d.more) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(label) && trimmed.mid(label.size()).startsWith(QLatin1Char(':')))
-            return trimmed.mid(label.size() + 1).trimmed();
-    }
-    return QString();
-}
-
 // The messages javac gives when it cannot read a statement.
 bool isSyntaxError(const JavacDiagnostic &d)
 {

@@ -45,6 +45,10 @@ struct JavacDiagnostic {
     bool isError() const { return kind == Kind::Error; }
 };
 
+// A further line of the message by its label: "  symbol:   variable x"
+// gives "variable x" for "symbol"; empty when there is none.
+QString furtherLine(const JavacDiagnostic &diagnostic, QLatin1String label);
+
 // javac's output (lines split at "\n") read into its diagnostics, in order.
 // Lines that belong to none (the "2 errors" count, a usage text) are left out.
 QList<JavacDiagnostic> parseJavacDiagnostics(const QString &output);
