@@ -36,8 +36,8 @@ BracketMistake missingCloseBrace(const Reader &r, const Open &block, int afterLi
                             .arg(m.afterLine);
     else
         m.explanation = QStringLiteral("Не хватает закрывающей скобки «}» у %1 из строки %2: допишите её после "
-                                       "строки %3. Строки ниже стоят с тем же отступом, что и начало блока, то "
-                                       "есть блок на строке %3 кончается, а его «}» нет.")
+                                       "строки %3. Строки ниже уже стоят левее тела блока, то есть блок на строке "
+                                       "%3 кончается, а его «}» нет.")
                             .arg(m.block)
                             .arg(m.blockLine)
                             .arg(m.afterLine);
