@@ -2,11 +2,15 @@
 // output, in order and apart; its line is counted from 1 and its column is
 // javac's caret within the caret line; the report's entries and remarks lie
 // within its text; and each line the output pane says leads, if anywhere,
-// to a line of the source and a character within it.
+// to a line of the source and a character within it. Read beside a source
+// (the same bytes), a diagnostic put where a bracket mistake is points into
+// that source and keeps javac's place; one that repeats another points back
+// at an earlier one.
 #include "fuzz_check.h"
 
 #include "base/rules/profile.h"
 #include "compile_run/rules/compile_report.h"
+#include "compile_run/rules/diagnostic_context.h"
 #include "compile_run/rules/javac_diagnostics.h"
 #include "compile_run/rules/javac_explanations.h"
 #include "process/rules/child_end.h"
@@ -68,8 +72,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The output as the source as well: any lines, any bytes.
     const QList<QByteArray> sourceLines = bytes.split('\n');
+    const CompileReport placed = compileFailureReport(profile, source, end, sourceLines);
+    KELDA_FUZZ_CHECK(placed.diagnostics.size() == diagnostics.size());
+    for (qsizetype i = 0; i < placed.diagnostics.size(); ++i) {
+        const JavacDiagnostic &d = placed.diagnostics[i];
+        KELDA_FUZZ_CHECK(d.sameAs < i && (d.sameAs < 0 || isEncodingDiagnostic(placed.diagnostics[d.sameAs])));
+        if (d.javacLine == 0) {
+            KELDA_FUZZ_CHECK(d.line == diagnostics[i].line && d.column == diagnostics[i].column);
+            continue;
+        }
+        KELDA_FUZZ_CHECK(d.javacLine == diagnostics[i].line && d.javacColumn == diagnostics[i].column);
+        KELDA_FUZZ_CHECK(d.line >= 1 && d.line <= sourceLines.size() && !d.finding.isEmpty());
+        KELDA_FUZZ_CHECK(d.column >= 0 && d.column <= QString::fromUtf8(sourceLines[d.line - 1]).size());
+        KELDA_FUZZ_CHECK(explainDiagnostic(d) == d.finding);
+    }
     const QList<OutcomeLine> said = compileOutcome(profile, source, QStringLiteral("p"), end, sourceLines);
     KELDA_FUZZ_CHECK(!said.isEmpty());
+    const int top = outcomeTopLine(1, said, int(size % 5));
+    KELDA_FUZZ_CHECK(top >= -1 && top <= said.size());
     for (const OutcomeLine &line : said) {
         KELDA_FUZZ_CHECK(line.line >= 0 && line.line <= sourceLines.size());
         if (line.line == 0)

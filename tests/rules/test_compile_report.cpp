@@ -1,10 +1,33 @@
 // What a failed compile tells the pupil, and the bounded head of javac's output.
 #include "process/rules/child_end.h"
 #include "compile_run/rules/compile_report.h"
+#include "compile_run/rules/run_freshness.h"
+
+#include "mistake_cases.h"
+
+#include <QDateTime>
 
 #include <QTest>
 
 using namespace kelda;
+
+namespace {
+
+// A program with an if whose } is missing before its else, and what javac
+// says of it.
+const QList<QByteArray> bracketSource = test::linesOf(test::bracketCase("an if's } missing before else").source);
+const QByteArray bracketJavac = "/w/Main.java:6: error: 'else' without 'if'\n        else {\n        ^\n"
+                                "/w/Main.java:10: error: reached end of file while parsing\n}\n ^\n2 errors\n";
+
+ChildEnd ended(int exitCode, const QByteArray &output)
+{
+    ChildEnd end;
+    end.exitCode = exitCode;
+    end.output = output;
+    return end;
+}
+
+} // namespace
 
 class CompileReportTest : public QObject {
     Q_OBJECT
@@ -181,6 +204,117 @@ private slots:
         }
         QCOMPARE(shown, texts);
         QCOMPARE(at, places);
+    }
+
+    // The pane's lines read beside the source: a bracket mistake at its own
+    // place with javac's beside it; an error javac repeats for each letter
+    // said once; after a good compile, the mistakes javac accepts.
+    void outcomeReadsTheSource()
+    {
+        const Profile profile = Profile::byName("linux");
+        QList<OutcomeLine> lines = compileOutcome(profile, "/w/Main.java", "", ended(1, bracketJavac), bracketSource);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].text, QString("Строка 5, ошибка: Не хватает закрывающей скобки «}» у блока if из строки 4: "
+                                        "допишите её после строки 5. [javac, строка 6: 'else' without 'if']"));
+        QCOMPARE(lines[1].line, 5);
+        QCOMPARE(lines[1].column, 38);
+        QVERIFY(lines[2].text.startsWith("Строка 10, ошибка: Это следствие той же ошибки со скобками (строка 5)."));
+
+        const QByteArray cp1251 = "/w/Main.java:3: error: unmappable character (0xCF) for encoding utf8\n  // ??\n     ^\n"
+                                  "/w/Main.java:3: error: unmappable character (0xF0) for encoding utf8\n  // ??\n      ^\n"
+                                  "/w/Main.java:4: error: unmappable character (0xE8) for encoding utf8\n  // ?\n     ^\n"
+                                  "3 errors\n";
+        lines = compileOutcome(profile, "/w/Main.java", "", ended(1, cp1251), {"a", "b", "  // \xCF\xF0", "  // \xE8"});
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].text, QString("Компиляция не удалась: 3 ошибки, файл .class не создан."));
+        QVERIFY(lines[1].text.startsWith("Строка 3, ошибка: Файл записан не в кодировке UTF-8, и javac не может "
+                                         "прочитать русские буквы: выберите «Утилиты» → «Преобразовать cp1251  в  "
+                                         "utf8 », сохраните файл и скомпилируйте снова. [javac: "));
+        QVERIFY(lines[1].text.endsWith("(и ещё 2 таких же: так javac говорит о каждой букве)"));
+
+        const QList<QByteArray> accepted{
+            "public class Main {",
+            "    public static void main(String[] args) {",
+            "        String answer = args[0];",
+            "        if (answer == \"да\") { }",
+            "    }",
+            "}",
+        };
+        lines = compileOutcome(profile, "/w/Main.java", "", ended(0, ""), accepted);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].text, QString("Готово: ошибок нет, создан Main.class, но есть 1 предупреждение:"));
+        QVERIFY(lines[1].text.startsWith("Строка 4: строки сравнивают методом equals"));
+        QCOMPARE(lines[1].line, 4);
+        QCOMPARE(lines[1].column, 19);
+        // A failed compile says javac's errors alone.
+        QCOMPARE(compileOutcome(profile, "/w/Main.java", "", ended(1, "/w/Main.java:9: error: x\n"), accepted).size(), 2);
+    }
+
+    // The report, given the source: the bracket's place for the marks and
+    // the caret, javac's lines as it printed them, the explanation beneath
+    // each, and none beneath a repeat.
+    void reportReadsTheSource()
+    {
+        const Profile profile = Profile::byName("linux");
+        CompileReport report = compileFailureReport(profile, "/w/Main.java", ended(1, bracketJavac), bracketSource);
+        QCOMPARE(report.errorLine, 5);
+        QCOMPARE(report.diagnostics[0].line, 5);
+        QCOMPARE(report.diagnostics[0].javacLine, 6);
+        const ReportDetail shown = reportDetail(profile, "/w/Main.java", report);
+        const QStringList text = shown.text.split('\n');
+        QCOMPARE(text[0], QString("/w/Main.java:6: error: 'else' without 'if'"));
+        QVERIFY(text[1].startsWith("    Пояснение: Не хватает закрывающей скобки «}» у блока if из строки 4"));
+        QCOMPARE(shown.startEntry, 0);
+        // Without the source, javac's place.
+        QCOMPARE(compileFailureReport(profile, "/w/Main.java", ended(1, bracketJavac)).errorLine, 6);
+
+        report = compileFailureReport(
+            profile, "/w/Main.java",
+            ended(1, "/w/Main.java:3: error: unmappable character (0xCF) for encoding utf8\n  // ??\n     ^\n"
+                     "/w/Main.java:3: error: unmappable character (0xF0) for encoding utf8\n  // ??\n      ^\n"));
+        QCOMPARE(reportDetail(profile, "/w/Main.java", report).asideLines.size(), 1);
+    }
+
+    // Where the pane scrolls after a compile: the first line that leads into
+    // the source in view, with the count above it when both fit.
+    void outcomeTopLine_data()
+    {
+        QTest::addColumn<QList<int>>("leads"); // each outcome line's source line, 0: leads nowhere
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("top");
+        QTest::newRow("two lines: the count and the first error") << QList<int>{0, 5, 7} << 2 << 1;
+        QTest::newRow("all in view from the top") << QList<int>{0, 5, 7} << 3 << 0;
+        QTest::newRow("a line of another file before it") << QList<int>{0, 0, 5} << 2 << 2;
+        QTest::newRow("it and the count fit below the echo") << QList<int>{0, 0, 5} << 3 << 1;
+        QTest::newRow("nothing leads anywhere") << QList<int>{0, 0} << 2 << -1;
+        QTest::newRow("no room") << QList<int>{0, 5} << 0 << -1;
+    }
+    void outcomeTopLine()
+    {
+        QFETCH(QList<int>, leads);
+        QFETCH(int, visible);
+        QList<OutcomeLine> outcome;
+        for (int line : leads)
+            outcome.append(OutcomeLine{"x", line, -1});
+        QTEST(kelda::outcomeTopLine(1, outcome, visible), "top");
+    }
+
+    // A run of a class older than its source is said; the class lies where
+    // the compile put it.
+    void staleRun()
+    {
+        const QDateTime saved(QDate(2024, 3, 1), QTime(10, 0, 5));
+        const QDateTime compiled(QDate(2024, 3, 1), QTime(10, 0, 2));
+        QVERIFY(classIsStale(saved, compiled));
+        QVERIFY(!classIsStale(compiled, saved));
+        QVERIFY(!classIsStale(saved, saved));
+        QVERIFY(!classIsStale(saved, QDateTime()));
+        QVERIFY(!classIsStale(QDateTime(), compiled));
+        QCOMPARE(runTexts::staleClass, QString("Программа изменена после компиляции: запускается прежняя версия. "
+                                               "Ctrl+F7 — скомпилировать и запустить."));
+        QCOMPARE(runClassFile(Profile::byName("win"), "D:\\work\\Hello.java", "com.example"),
+                 QString("D:\\work\\com\\example\\Hello.class"));
+        QCOMPARE(runClassFile(Profile::byName("linux"), "/w/my work/Hello.java", ""), QString("/w/my work/Hello.class"));
     }
 
     // The words javac closes with are said in Russian.

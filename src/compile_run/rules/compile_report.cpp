@@ -1,5 +1,7 @@
 #include "compile_run/rules/compile_report.h"
 
+#include "compile_run/rules/accepted_mistakes.h"
+#include "compile_run/rules/diagnostic_context.h"
 #include "compile_run/rules/javac_explanations.h"
 
 #include "base/rules/paths.h"
@@ -88,6 +90,11 @@ QString detailAdvice(const QString &option, const QString &fileName)
         .arg(option, fileName);
 }
 
+QString sameAgainNote(int repeats)
+{
+    return QStringLiteral("(и ещё %1 таких же: так javac говорит о каждой букве)").arg(repeats);
+}
+
 QString failedLine(const QString &heading)
 {
     return heading.section(QLatin1Char('\n'), 0, 0);
@@ -130,9 +137,12 @@ QString placeWords(const Profile &profile, const QString &sourceFile, const Java
     return QStringLiteral("%1, строка %2, %3").arg(fileNamePart(d.file, profile)).arg(d.line).arg(kind);
 }
 
-// javac's own message, set apart: "[javac: cannot find symbol]".
+// javac's own message, set apart: "[javac: cannot find symbol]", with
+// javac's line where Kelda points elsewhere.
 QString javacSaid(const JavacDiagnostic &d)
 {
+    if (d.javacLine > 0 && d.javacLine != d.line)
+        return QStringLiteral("[javac, строка %1: %2]").arg(d.javacLine).arg(d.message);
     return QStringLiteral("[javac: %1]").arg(d.message);
 }
 
@@ -163,7 +173,8 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
         ReportEntry entry;
         entry.firstLine = int(out.size());
         copyUpTo(d.firstTextLine + 1);
-        const QString explanation = explainDiagnostic(d, report.sourceNames);
+        // What repeats an earlier diagnostic is explained there only.
+        const QString explanation = d.sameAs >= 0 ? QString() : explainDiagnostic(d, report.sourceNames);
         if (!explanation.isEmpty()) {
             shown.asideLines.append(int(out.size()));
             out.append(compileTexts::explanationLine(explanation));
@@ -204,7 +215,11 @@ ReportDetail reportDetail(const Profile &profile, const QString &sourceFile, con
 QString markText(const JavacDiagnostic &diagnostic, const QStringList &sourceNames)
 {
     const QString explanation = explainDiagnostic(diagnostic, sourceNames);
-    return explanation.isEmpty() ? diagnostic.message : diagnostic.message + QLatin1Char('\n') + explanation;
+    // javac names each letter it cannot read; the marks of a line say it once.
+    QString message = diagnostic.message;
+    if (isEncodingDiagnostic(diagnostic))
+        message.remove(QRegularExpression(QStringLiteral("\\(0x[0-9A-Fa-f]+\\) ")));
+    return explanation.isEmpty() ? message : message + QLatin1Char('\n') + explanation;
 }
 
 QString javacOutputText(const ChildEnd &end)
@@ -238,7 +253,8 @@ QString javacOutputText(const ChildEnd &end)
     return detail;
 }
 
-CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end)
+CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end,
+                                   const QList<QByteArray> &sourceLines)
 {
     CompileReport report;
     switch (end.kind) {
@@ -255,23 +271,35 @@ CompileReport compileFailureReport(const Profile &profile, const QString &source
 
     const QString detail = javacOutputText(end);
     report.detail = detail;
-    report.diagnostics = parseJavacDiagnostics(detail);
-    report.errorLine = firstErrorLine(profile, sourceFile, detail);
+    report.diagnostics = readDiagnostics(profile, sourceFile, detail, sourceLines);
+    report.errorLine = 0;
+    for (const JavacDiagnostic &d : report.diagnostics) {
+        if (d.isError() && d.line > 0) {
+            report.errorLine = sameSourceFile(profile, d.file, sourceFile) ? d.line : 0;
+            break;
+        }
+    }
     return report;
 }
 
 QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceFile, const QString &packageName,
                                   const ChildEnd &end, const QList<QByteArray> &sourceLines)
 {
-    const QList<JavacDiagnostic> diagnostics = parseJavacDiagnostics(javacOutputText(end));
+    const QList<JavacDiagnostic> diagnostics = readDiagnostics(profile, sourceFile, javacOutputText(end), sourceLines);
     const QStringList names = sourceNames(sourceLines);
     QList<OutcomeLine> out;
     int errors = 0;
     int warnings = 0;
+    QList<int> repeats(diagnostics.size(), 0);
     for (const JavacDiagnostic &d : diagnostics) {
         errors += d.kind == JavacDiagnostic::Kind::Error ? 1 : 0;
         warnings += d.kind == JavacDiagnostic::Kind::Warning ? 1 : 0;
+        if (d.sameAs >= 0 && d.sameAs < repeats.size())
+            ++repeats[d.sameAs];
     }
+    // After a good compile, the mistakes javac accepts are said beside its warnings.
+    const QList<SourceWarning> accepted = end.succeeded() ? acceptedMistakes(sourceLines) : QList<SourceWarning>();
+    warnings += int(accepted.size());
     if (end.succeeded()) {
         QString classFile = classBaseName(fileNamePart(sourceFile, profile)) + QStringLiteral(".class");
         if (!packageName.isEmpty())
@@ -285,7 +313,10 @@ QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceF
         out.append({first});
     }
     static const QRegularExpression recompile(QStringLiteral("^Recompile with (-Xlint:\\S+) for details\\.$"));
-    for (const JavacDiagnostic &d : diagnostics) {
+    for (qsizetype i = 0; i < diagnostics.size(); ++i) {
+        const JavacDiagnostic &d = diagnostics[i];
+        if (d.sameAs >= 0)
+            continue;
         const QRegularExpressionMatch advice = recompile.match(d.message);
         if (d.kind == JavacDiagnostic::Kind::Note && advice.hasMatch() && !out.isEmpty() && out.size() > 1) {
             // The note it belongs to says how to see the detail.
@@ -298,6 +329,8 @@ QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceF
         const QString said = d.kind == JavacDiagnostic::Kind::Note ? explanation : shortExplanation(explanation);
         line.text = placeWords(profile, sourceFile, d) + QStringLiteral(": ")
                     + (said.isEmpty() ? QString() : said + QLatin1Char(' ')) + javacSaid(d);
+        if (repeats[i] > 0)
+            line.text += QLatin1Char(' ') + compileTexts::sameAgainNote(repeats[i]);
         if (d.line > 0 && d.line <= sourceLines.size() && sameSourceFile(profile, d.file, sourceFile)) {
             line.line = d.line;
             const int column = diagnosticColumn(d);
@@ -306,7 +339,25 @@ QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceF
         }
         out.append(line);
     }
+    for (const SourceWarning &w : accepted)
+        out.append(OutcomeLine{w.text, w.line, w.column});
     return out;
+}
+
+int outcomeTopLine(int linesBefore, const QList<OutcomeLine> &outcome, int visibleLines)
+{
+    qsizetype finding = 0;
+    while (finding < outcome.size() && outcome[finding].line <= 0)
+        ++finding;
+    if (finding >= outcome.size() || visibleLines < 1)
+        return -1;
+    const int row = linesBefore + int(finding);
+    if (row < visibleLines)
+        return 0;
+    // The count line above the finding when both fit, else the finding last.
+    if (row - linesBefore < visibleLines)
+        return linesBefore;
+    return row - visibleLines + 1;
 }
 
 } // namespace kelda

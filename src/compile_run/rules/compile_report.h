@@ -31,6 +31,8 @@ QString succeededLine(const QString &classFile, int warnings);
 // or the heading's first line when javac said none.
 QString failedCountLine(int errors);
 QString failedLine(const QString &heading);
+// Closes the one line said for an error javac repeats for each letter.
+QString sameAgainNote(int repeats);
 // How to see what a note of javac's sums up.
 QString detailAdvice(const QString &option, const QString &fileName);
 // javac's closing words ("2 errors", "symbol:", "location:") in Russian.
@@ -46,7 +48,10 @@ struct CompileReport {
     QStringList sourceNames; // the names the source uses, for the explanations
 };
 
-CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end);
+// Given the source javac compiled, a bracket mistake is placed where it is
+// (the diagnostic's line and column; javac's own kept beside them).
+CompileReport compileFailureReport(const Profile &profile, const QString &sourceFile, const ChildEnd &end,
+                                   const QList<QByteArray> &sourceLines = {});
 
 // javac's output as text, bounded (a cut is said), its line breaks made
 // "\n", without the Java runtime's own notices ("Picked up
@@ -62,12 +67,21 @@ struct OutcomeLine {
 };
 
 // What the output pane says below the echo when the compile has ended: on
-// success, that it worked, the class file and each warning; on failure, each
-// error and warning in javac's order with its line, a short explanation and
-// javac's message. javac's notes get a line of their own. `sourceLines` are
-// the text javac compiled.
+// success, that it worked, the class file and each warning, javac's and then
+// the mistakes javac accepts (accepted_mistakes.h); on failure, each error
+// and warning in javac's order with its line, a short explanation and
+// javac's message, a bracket mistake at its own place, an error javac
+// repeats for each letter said once. javac's notes get a line of their own.
+// `sourceLines` are the text javac compiled.
 QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceFile, const QString &packageName,
                                   const ChildEnd &end, const QList<QByteArray> &sourceLines);
+
+// Which line of the output pane to scroll to its top after a compile, so
+// that the first line that leads into the source is in view, with the count
+// above it when both fit: the pane holds `linesBefore` lines (the echo),
+// then `outcome`, and shows `visibleLines` lines. 0 when all of that is in
+// view from the top; -1 when no line leads anywhere.
+int outcomeTopLine(int linesBefore, const QList<OutcomeLine> &outcome, int visibleLines);
 
 // The line of javac's first error ("File.java:LINE: error: ..."), counted
 // from 1, when that error is in the source file; 0 when there is none or it

@@ -118,6 +118,16 @@ QList<JavacDiagnostic> parseJavacDiagnostics(const QString &output)
     return found;
 }
 
+QString furtherLine(const JavacDiagnostic &d, QLatin1String label)
+{
+    for (const QString &line : d.more) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(label) && trimmed.mid(label.size()).startsWith(QLatin1Char(':')))
+            return trimmed.mid(label.size() + 1).trimmed();
+    }
+    return QString();
+}
+
 bool sameSourceFile(const Profile &profile, QString javacName, QString sourceFile)
 {
     if (!profile.isWin())

@@ -28,8 +28,26 @@ struct JavacDiagnostic {
     int firstTextLine = 0; // where its lines stand in javac's output, from 0
     int textLineCount = 1;
 
+    // What reading it beside the source and the other diagnostics adds
+    // (compile_run/rules/diagnostic_context.h); nothing when read alone.
+    // Where javac put it when Kelda points elsewhere (`line` and `column`
+    // then hold Kelda's place, a bracket mistake found where it is): 0, -1
+    // when javac's place is kept.
+    int javacLine = 0;
+    int javacColumn = -1;
+    // Kelda's own explanation, said instead of the table's: a bracket found
+    // where it is, an error that follows from an earlier one.
+    QString finding;
+    // An earlier diagnostic that says the same of the file (a file in
+    // another encoding: one per letter); said once, there. -1: none.
+    int sameAs = -1;
+
     bool isError() const { return kind == Kind::Error; }
 };
+
+// A further line of the message by its label: "  symbol:   variable x"
+// gives "variable x" for "symbol"; empty when there is none.
+QString furtherLine(const JavacDiagnostic &diagnostic, QLatin1String label);
 
 // javac's output (lines split at "\n") read into its diagnostics, in order.
 // Lines that belong to none (the "2 errors" count, a usage text) are left out.

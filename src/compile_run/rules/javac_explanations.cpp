@@ -1,7 +1,11 @@
 #include "compile_run/rules/javac_explanations.h"
 
+#include "compile_run/rules/javac_line_reading.h"
+#include "compile_run/rules/javac_symbols.h"
+
 #include "java/rules/java_tokenizer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -11,17 +15,6 @@
 namespace kelda {
 
 namespace {
-
-// A further line of the message: "  symbol:   variable x" gives "variable x".
-QString further(const JavacDiagnostic &d, QLatin1String label)
-{
-    for (const QString &line : d.more) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(label) && trimmed.mid(label.size()).startsWith(QLatin1Char(':')))
-            return trimmed.mid(label.size() + 1).trimmed();
-    }
-    return QString();
-}
 
 // javac's list of types, "no arguments" said in Russian.
 QString typeList(const QString &types)
@@ -40,152 +33,11 @@ QString expectedTokens(QString what)
     return what;
 }
 
-// The type javac looked in: "class String", "variable s of type String",
-// "variable a of type int[]", "variable l of type ArrayList<Integer>".
-QString locationType(const QString &location)
+QString typeInCallText(const CallWithType &call)
 {
-    static const QRegularExpression ofType(QStringLiteral("^variable \\S+ of type (.+)$"));
-    static const QRegularExpression kindAndType(QStringLiteral("^(?:class|interface|enum|record) (.+)$"));
-    QRegularExpressionMatch m = ofType.match(location);
-    if (!m.hasMatch())
-        m = kindAndType.match(location);
-    if (!m.hasMatch())
-        return QString();
-    QString type = m.captured(1);
-    const qsizetype generic = type.indexOf(QLatin1Char('<'));
-    if (generic >= 0)
-        type.truncate(generic);
-    const qsizetype dot = type.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && !type.endsWith(QLatin1String("[]")) ? type.mid(dot + 1) : type;
-}
-
-// Methods of the classes a pupil meets first, for telling a method written
-// as a field (and the other way round) from a name that does not exist.
-bool knownMethod(const QString &type, const QString &name)
-{
-    static const QStringList string{"length", "charAt", "isEmpty", "isBlank", "trim", "strip", "toUpperCase",
-                                    "toLowerCase", "substring", "indexOf", "lastIndexOf", "equals",
-                                    "equalsIgnoreCase", "compareTo", "contains", "startsWith", "endsWith",
-                                    "replace", "split", "toCharArray", "chars", "repeat", "hashCode", "toString"};
-    static const QStringList builder{"length", "charAt", "append", "insert", "reverse", "deleteCharAt", "delete",
-                                     "setCharAt", "indexOf", "toString", "isEmpty"};
-    static const QStringList list{"size", "isEmpty", "get", "set", "add", "remove", "clear", "contains", "indexOf",
-                                  "sort", "toString"};
-    static const QStringList scanner{"nextInt", "nextLine", "next", "nextDouble", "nextLong", "nextBoolean",
-                                     "hasNext", "hasNextInt", "hasNextLine", "close"};
-    if (type == QLatin1String("String"))
-        return string.contains(name);
-    if (type == QLatin1String("StringBuilder"))
-        return builder.contains(name);
-    if (type == QLatin1String("ArrayList") || type == QLatin1String("List") || type == QLatin1String("LinkedList"))
-        return list.contains(name);
-    if (type == QLatin1String("Scanner"))
-        return scanner.contains(name);
-    return false;
-}
-
-// Slips of the keyboard: the edits (a letter added, dropped, changed, or two
-// neighbours swapped) that turn one name into the other.
-// Both names are at most kLongestName long.
-constexpr qsizetype kLongestName = 64;
-
-int slipDistance(const QString &a, const QString &b)
-{
-    const qsizetype n = a.size();
-    const qsizetype m = b.size();
-    int d[kLongestName + 1][kLongestName + 1];
-    for (qsizetype i = 0; i <= n; ++i)
-        d[i][0] = int(i);
-    for (qsizetype j = 0; j <= m; ++j)
-        d[0][j] = int(j);
-    for (qsizetype i = 1; i <= n; ++i) {
-        for (qsizetype j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[n][m];
-}
-
-// The name of the source `name` is most likely a slip of: the same but for
-// big and small letters, or one or two slips away (one for short names, none
-// for names of one or two letters).
-QString likelyMeant(const QString &name, const QStringList &names)
-{
-    if (name.isEmpty() || name.size() > kLongestName)
-        return QString();
-    const int allowed = name.size() <= 2 ? 0 : name.size() <= 4 ? 1 : 2;
-    QString best;
-    int bestDistance = 0;
-    for (const QString &candidate : names) {
-        if (candidate == name || candidate.size() > kLongestName
-            || qAbs(candidate.size() - name.size()) > allowed)
-            continue;
-        const int distance = candidate.compare(name, Qt::CaseInsensitive) == 0 ? 0 : slipDistance(name, candidate);
-        if (distance > allowed)
-            continue;
-        if (best.isEmpty() || distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-QString cannotFindSymbol(const JavacDiagnostic &d, const QStringList &names)
-{
-    const QString symbol = further(d, QLatin1String("symbol"));
-    const QString type = locationType(further(d, QLatin1String("location")));
-    static const QRegularExpression kindAndName(QStringLiteral("^(variable|method|class|interface|enum|record) (.+)$"));
-    const QRegularExpressionMatch m = kindAndName.match(symbol);
-    const QString kind = m.captured(1);
-    const QString name = m.hasMatch() ? m.captured(2) : symbol;
-    const qsizetype bracket = name.indexOf(QLatin1Char('('));
-    const QString bare = bracket >= 0 ? name.left(bracket) : name;
-
-    // A method written as a field, or a field written as a method.
-    if (kind == QLatin1String("variable") && knownMethod(type, name))
-        return QStringLiteral("«%1» у %2 — это метод, а не переменная: после имени метода нужны круглые "
-                              "скобки, «%1()».")
-            .arg(name, type);
-    if (kind == QLatin1String("method") && type.endsWith(QLatin1String("[]")) && bare == QLatin1String("length"))
-        return QStringLiteral("Длина массива — это поле length, его пишут без скобок: «имя.length», а не "
-                              "«имя.length()» (скобки нужны у строки: «текст.length()»).");
-    if (kind == QLatin1String("method") && (type == QLatin1String("ArrayList") || type == QLatin1String("List"))
-        && (bare == QLatin1String("length") || bare == QLatin1String("count")))
-        return QStringLiteral("Число элементов списка даёт метод size(): «список.size()».");
-
-    const QString meant = kind == QLatin1String("variable") || kind == QLatin1String("method") || !m.hasMatch()
-                              ? likelyMeant(bare, names)
-                              : QString();
-    const QString slip = meant.isEmpty()
-                             ? QString()
-                             : QStringLiteral("Проверьте написание: может быть, вы имели в виду «%1»? ").arg(meant);
-    if (kind == QLatin1String("variable"))
-        return slip
-               + QStringLiteral("Java не знает переменную «%1». Объявите её до первого использования "
-                                "(например, «int %1 = 0;») и проверьте, нет ли опечатки: большие и маленькие "
-                                "буквы различаются.")
-                     .arg(name);
-    if (kind == QLatin1String("method"))
-        return slip
-               + QStringLiteral("Java не знает метод «%1». Проверьте имя метода, большие и маленькие буквы "
-                                "и то, у какого объекта или класса он вызван.")
-                     .arg(name);
-    if (m.hasMatch()) {
-        const QString meantClass = likelyMeant(name, names);
-        return (meantClass.isEmpty() ? QString()
-                                     : QStringLiteral("Проверьте написание: может быть, вы имели в виду «%1»? ")
-                                           .arg(meantClass))
-               + QStringLiteral("Java не знает класс «%1». Проверьте написание (имена классов начинаются с "
-                                "большой буквы, например String) или добавьте нужный import.")
-                     .arg(name);
-    }
-    if (!name.isEmpty())
-        return slip + QStringLiteral("Java не знает имя «%1». Проверьте, объявлено ли оно, и нет ли опечатки.").arg(name);
-    return QStringLiteral("Java не знает это имя. Проверьте, объявлено ли оно, и нет ли опечатки.");
+    return QStringLiteral("В вызове метода в скобках пишут только значения, без типа: «%1», а не «%2». Тип пишут, "
+                          "только когда метод или переменную объявляют.")
+        .arg(call.fixed, call.written);
 }
 
 struct Row {
@@ -217,7 +69,7 @@ const QList<Row> &table()
 {
     static const QList<Row> rows{
         rowWithNames("cannot find symbol",
-                     [](const Diag &d, const Match &, const QStringList &names) { return cannotFindSymbol(d, names); }),
+                     [](const Diag &d, const Match &, const QStringList &names) { return explainCannotFindSymbol(d, names); }),
         row("';' expected",
             [](const Diag &, const Match &) {
                 return QStringLiteral("Не хватает точки с запятой «;». Каждая команда в Java заканчивается «;»; "
@@ -235,6 +87,28 @@ const QList<Row> &table()
                                           "классов. Перенесите её наверх.");
                 return QStringLiteral("Здесь ожидалось начало класса. Обычно выше стоит лишняя закрывающая "
                                       "скобка «}» или код написан вне класса.");
+            }),
+        row("'\\.class' expected",
+            [](const Diag &d, const Match &) {
+                const CallWithType call = typeWrittenInCall(d);
+                if (!call.written.isEmpty())
+                    return typeInCallText(call);
+                return QStringLiteral("Здесь javac ждал значение, а увидел имя типа (например, int или String). "
+                                      "В вызове метода в скобках пишут значения или переменные, а тип — только "
+                                      "там, где переменную или метод объявляют.");
+            }),
+        row("'\\)' expected",
+            [](const Diag &d, const Match &) {
+                const CallWithType call = typeWrittenInCall(d);
+                return call.written.isEmpty() ? QString() : typeInCallText(call);
+            }),
+        row("(<identifier> expected|illegal start of type)",
+            [](const Diag &d, const Match &) {
+                if (!statementOutsideMethod(d))
+                    return QString();
+                return QStringLiteral("Команда стоит прямо в классе, вне метода: команды пишут внутри метода "
+                                      "(например, внутри main). Перенесите её в метод; если она и стоит в "
+                                      "методе, проверьте, не закрыт ли он выше лишней «}».");
             }),
         row("(.+) expected",
             [](const Diag &, const Match &m) {
@@ -284,6 +158,15 @@ const QList<Row> &table()
                                       "не может. Возможно, это русская буква или кавычка, набранная в "
                                       "другой раскладке.")
                     .arg(m.captured(1));
+            }),
+        row("incompatible types: (.+) cannot be converted to boolean",
+            [](const Diag &d, const Match &) {
+                const QString comparison = conditionWithComparison(d);
+                if (comparison.isEmpty())
+                    return QString();
+                return QStringLiteral("В условии стоит «=», а это присваивание: сравнивают двумя знаками, «%1». "
+                                      "Один знак «=» записывает значение в переменную.")
+                    .arg(comparison);
             }),
         row("incompatible types: (.+) cannot be converted to (.+)",
             [](const Diag &, const Match &m) {
@@ -344,14 +227,41 @@ const QList<Row> &table()
             }),
         row("package (javafx(\\..+)?) does not exist",
             [](const Diag &, const Match &m) {
-                return QStringLiteral("В этом JDK нет JavaFX: пакета «%1» в нём нет. Установите JavaFX "
-                                      "(в Linux — пакет openjfx, иначе JavaFX SDK с сайта openjfx.io) или "
-                                      "выберите в настройках JDK, в который JavaFX уже входит (например, "
-                                      "Liberica Full JDK или Zulu JDK FX).")
+                return QStringLiteral("В этом JDK нет JavaFX (пакета «%1» в нём нет): выберите в окне "
+                                      "«Параметры» (меню «Настройка», F12) JDK, в который JavaFX уже входит, "
+                                      "например Liberica Full JDK или Zulu JDK FX. Программа с JavaFX "
+                                      "компилируется только в таком JDK: отдельно установленный JavaFX (например, "
+                                      "пакет openjfx) команда компиляции не подключает.")
                     .arg(m.captured(1));
             }),
+        rowWithNames("package (\\w+) does not exist",
+                     [](const Diag &d, const Match &m, const QStringList &names) {
+                         // "system.out.println": no package, but a name javac did not know.
+                         if (d.sourceLine.trimmed().startsWith(QLatin1String("import")))
+                             return QString();
+                         const QString name = m.captured(1);
+                         const QString langClass = javaLangClassLike(name);
+                         if (!langClass.isEmpty())
+                             return QStringLiteral("Java не знает «%1»: может быть, «%2»? Имена классов пишут с "
+                                                   "большой буквы, а большие и маленькие буквы в Java "
+                                                   "различаются.")
+                                 .arg(name, langClass);
+                         const QString meant = likelyMeant(name, names + javaLangClasses());
+                         if (!meant.isEmpty())
+                             return QStringLiteral("Java не знает «%1»: может быть, вы имели в виду «%2»? "
+                                                   "Проверьте написание, большие и маленькие буквы.")
+                                 .arg(name, meant);
+                         return QStringLiteral("Java не знает имя «%1» перед точкой: это не переменная, не "
+                                               "класс и не пакет. Проверьте, объявлено ли оно, и нет ли "
+                                               "опечатки: большие и маленькие буквы различаются.")
+                             .arg(name);
+                     }),
         row("package (.+) does not exist",
-            [](const Diag &, const Match &m) {
+            [](const Diag &d, const Match &m) {
+                if (!d.sourceLine.trimmed().startsWith(QLatin1String("import")))
+                    return QStringLiteral("Пакета «%1» нет. Проверьте имя: точки, большие и маленькие буквы "
+                                          "(например, java.util.Scanner).")
+                        .arg(m.captured(1));
                 return QStringLiteral("Пакета «%1» нет. Проверьте имя в import: точки, большие и маленькие "
                                       "буквы (например, java.util.Scanner).")
                     .arg(m.captured(1));
@@ -386,8 +296,8 @@ const QList<Row> &table()
             }),
         row("bad operand types for binary operator '(.+)'",
             [](const Diag &d, const Match &m) {
-                const QString first = further(d, QLatin1String("first type"));
-                const QString second = further(d, QLatin1String("second type"));
+                const QString first = furtherLine(d, QLatin1String("first type"));
+                const QString second = furtherLine(d, QLatin1String("second type"));
                 if (first.isEmpty() || second.isEmpty())
                     return QStringLiteral("Знак «%1» нельзя применить к значениям этих типов.").arg(m.captured(1));
                 return QStringLiteral("Знак «%1» нельзя применить к значениям типов «%2» и «%3». Проверьте "
@@ -406,8 +316,8 @@ const QList<Row> &table()
                 const QString who = m.captured(1) == QLatin1String("method")
                                         ? QStringLiteral("Метод «%1»").arg(m.captured(2))
                                         : QStringLiteral("Конструктор «%1»").arg(m.captured(2));
-                const QString required = further(d, QLatin1String("required"));
-                const QString found = further(d, QLatin1String("found"));
+                const QString required = furtherLine(d, QLatin1String("required"));
+                const QString found = furtherLine(d, QLatin1String("found"));
                 if (required.isEmpty() || found.isEmpty())
                     return who + QStringLiteral(" вызван не с теми параметрами. Проверьте их число, порядок и "
                                                 "типы.");
@@ -460,6 +370,111 @@ const QList<Row> &table()
                                       "командой javac с ключом, который назван здесь (например, "
                                       "«javac -Xlint:unchecked Main.java»).");
             }),
+        row("(int|char|long|double|float|boolean|short|byte) cannot be dereferenced",
+            [](const Diag &d, const Match &m) {
+                const QString name = nameBeforeCaret(d);
+                const QString what = name.isEmpty() ? QStringLiteral("Это значение")
+                                                     : QStringLiteral("«%1»").arg(name);
+                QString hint;
+                if (m.captured(1) == QLatin1String("char"))
+                    hint = QStringLiteral("Символы сравнивают знаком «==» (c == 'a'), а проверяют методами "
+                                          "Character: Character.isDigit(c).");
+                else if (m.captured(1) == QLatin1String("boolean"))
+                    hint = QStringLiteral("Значение boolean проверяют прямо в условии: if (flag).");
+                else
+                    hint = QStringLiteral("Числа сравнивают знаками «==», «<», «>»; если нужна строка, "
+                                          "получите её так: String.valueOf(%1).")
+                               .arg(name.isEmpty() ? QStringLiteral("x") : name);
+                return QStringLiteral("%1 — значение простого типа %2, а не объект: у него нет методов и полей, "
+                                      "и точку после него ставить нельзя. ")
+                           .arg(what, m.captured(1))
+                       + hint;
+            }),
+        row("invalid method declaration; return type required",
+            [](const Diag &d, const Match &) {
+                const QString name = nameAtCaret(d);
+                return QStringLiteral("У метода%1 не указан тип результата: перед именем метода пишут void, "
+                                      "если он ничего не возвращает, или тип значения, например «public static "
+                                      "void main(String[] args)». Если это конструктор, его имя должно "
+                                      "совпадать с именем класса.")
+                    .arg(name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name));
+            }),
+        row("missing method body, or declare abstract",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("После заголовка метода стоит «;»: уберите её, за «)» сразу идёт «{». "
+                                      "С «;» у метода не остаётся тела.");
+            }),
+        row("'void' type not allowed here",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Метод здесь ничего не возвращает (он объявлен как void), поэтому его "
+                                      "результат нельзя напечатать, присвоить или сложить. Вызовите его отдельной "
+                                      "командой или сделайте, чтобы он возвращал значение: тип вместо void и "
+                                      "return.");
+            }),
+        row("break outside switch or loop",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("«break» выходит из цикла или switch, а вокруг него нет ни того, ни "
+                                      "другого (if — не цикл). Уберите break; чтобы закончить метод раньше, "
+                                      "пишут return.");
+            }),
+        row("continue outside of loop",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("«continue» переходит к следующему шагу цикла, а вокруг него цикла нет. "
+                                      "Уберите continue или перенесите его в цикл.");
+            }),
+        row("illegal escape character",
+            [](const Diag &d, const Match &) {
+                const QString after = d.column >= 0 && d.column < d.sourceLine.size()
+                                          ? QStringLiteral(", а «\\%1» такого нет").arg(d.sourceLine[d.column])
+                                          : QString();
+                return QStringLiteral("В строке обратная косая черта «\\» начинает особый знак (\\n, \\t, "
+                                      "\\\", \\\\)%1. Чтобы написать саму черту, например в пути к файлу, "
+                                      "удвойте её: \"C:\\\\папка\\\\файл.txt\", или пишите «/».")
+                    .arg(after);
+            }),
+        row("empty character literal",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Между одинарными кавычками ничего нет: в них пишут ровно один символ, "
+                                      "например 'a' или ' ' (пробел). Для пустой строки нужны двойные "
+                                      "кавычки: \"\".");
+            }),
+        row("unexpected type",
+            [](const Diag &d, const Match &) {
+                const QString required = furtherLine(d, QLatin1String("required"));
+                const QString found = furtherLine(d, QLatin1String("found"));
+                if (required == QLatin1String("variable"))
+                    return QStringLiteral("Слева от «=» (и перед «++», «--») должна стоять переменная, а здесь "
+                                          "значение. Присваивают так: «x = 5;», а не «5 = x;»; сравнивают "
+                                          "знаком «==».");
+                if (required == QLatin1String("reference")) {
+                    static const QHash<QString, QString> boxes{
+                        {"int", "Integer"}, {"double", "Double"}, {"char", "Character"}, {"boolean", "Boolean"},
+                        {"long", "Long"},   {"float", "Float"},   {"short", "Short"},    {"byte", "Byte"}};
+                    const QString box = boxes.value(found, QStringLiteral("Integer"));
+                    return QStringLiteral("В угловых скобках пишут класс, а не простой тип: вместо «%1» — «%2», "
+                                          "например ArrayList<%2>.")
+                        .arg(found.isEmpty() ? QStringLiteral("int") : found, box);
+                }
+                return QStringLiteral("Здесь нужен другой вид значения, чем написан: javac ниже пишет, что "
+                                      "нужно (required) и что найдено (found).");
+            }),
+        row("no suitable (method|constructor) found for (\\w+)\\((.*)\\)",
+            [](const Diag &, const Match &m) {
+                const QString who = m.captured(1) == QLatin1String("method")
+                                        ? QStringLiteral("Метод «%1»").arg(m.captured(2))
+                                        : QStringLiteral("Конструктор «%1»").arg(m.captured(2));
+                return who + QStringLiteral(" нельзя вызвать с такими значениями (передано %1): ни один из его "
+                                            "вариантов их не принимает. Проверьте число, порядок и типы "
+                                            "значений в скобках; javac ниже перечисляет варианты, какие есть.")
+                                 .arg(typeList(m.captured(3)));
+            }),
+        row("unmappable character (\\(0x[0-9A-Fa-f]+\\) )?for encoding (.+)",
+            [](const Diag &, const Match &) {
+                return QStringLiteral("Файл записан не в кодировке UTF-8, и javac не может прочитать русские "
+                                      "буквы: выберите «Утилиты» → «%1», сохраните файл и скомпилируйте снова. "
+                                      "Скорее всего, файл сохранён в кодировке Windows-1251.")
+                    .arg(QStringLiteral("Преобразовать cp1251  в  utf8 "));
+            }),
         row("\\[removal\\] (.+) in (.+) has been deprecated and marked for removal",
             [](const Diag &, const Match &m) {
                 return QStringLiteral("«%1» устарело и будет убрано из будущих версий Java. "
@@ -474,10 +489,17 @@ const QList<Row> &table()
 
 QString explainDiagnostic(const JavacDiagnostic &diagnostic, const QStringList &namesInSource)
 {
+    if (!diagnostic.finding.isEmpty())
+        return diagnostic.finding;
+    // A row may find that its message means something else here, and says
+    // nothing: the next row that matches speaks.
     for (const Row &r : table()) {
         const QRegularExpressionMatch m = r.message.match(diagnostic.message);
-        if (m.hasMatch())
-            return r.explain(diagnostic, m, namesInSource);
+        if (!m.hasMatch())
+            continue;
+        const QString explanation = r.explain(diagnostic, m, namesInSource);
+        if (!explanation.isEmpty())
+            return explanation;
     }
     return QString();
 }
