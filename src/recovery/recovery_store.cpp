@@ -111,10 +111,12 @@ struct RecoveryStore::State {
     std::mutex mutex;
     QString run;
     Place places[2];
+    Clock clock;
 };
 
-RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder) : m_state(std::make_shared<State>())
+RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder, Clock clock) : m_state(std::make_shared<State>())
 {
+    m_state->clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
     m_state->run = QStringLiteral("%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -183,7 +185,7 @@ RecoveryStore::Written RecoveryStore::writeNew(const QString &documentPath, Copy
     std::lock_guard guard(m_state->mutex);
     Written result;
     const QByteArray hash = hashOf(bytes);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_state->clock();
     for (Place &place : m_state->places) {
         QString reason = prepare(place, m_state->run);
         if (reason.isEmpty()) {
@@ -241,7 +243,7 @@ RecoveryStore::Written RecoveryStore::rewrite(const QString &path, const QByteAr
             } else {
                 reason = writeFile(path, bytes, false);
                 if (reason.isEmpty()) {
-                    own->made = QDateTime::currentDateTime();
+                    own->made = m_state->clock();
                     own->size = bytes.size();
                     own->hash = hashOf(bytes);
                     record.save();
