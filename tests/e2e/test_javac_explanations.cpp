@@ -5,6 +5,8 @@
 #include "compile_run/rules/java_commands.h"
 #include "compile_run/rules/javac_explanations.h"
 
+#include "needed_tools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +26,7 @@ private slots:
     void initTestCase()
     {
         m_javac = QStandardPaths::findExecutable("javac");
-        if (m_javac.isEmpty())
-            QSKIP("no javac on the search path");
+        KELDA_NEEDS_TOOL(!m_javac.isEmpty(), "no javac on the search path");
     }
 
     void explainsWhatJavacSays_data()
