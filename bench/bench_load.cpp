@@ -58,6 +58,7 @@ void BM_LoadKelda(benchmark::State &state)
 {
     const QString path = corpusFile();
     kelda::Editor editor(kelda::Profile::byName("linux"));
+    kelda::bench::attachEditorFeatures(editor);
     editor.resize(1274, 696);
     for (auto _ : state) {
         editor.loadFromFile(path);
@@ -114,6 +115,7 @@ void BM_OpenOneLineKelda(benchmark::State &state)
     const QString path = oneLineFile();
     for (auto _ : state) {
         kelda::Editor editor(kelda::Profile::byName("linux"));
+        kelda::bench::attachEditorFeatures(editor);
         editor.loadFromFile(path);
         colourise(editor);
         showAndPaint(editor);

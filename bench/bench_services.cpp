@@ -52,7 +52,7 @@ void BM_CompletionOpen(benchmark::State &state)
     kelda::Editor editor(kelda::Profile::byName(QStringLiteral("linux")));
     editor.resize(900, 700);
     editor.show();
-    kelda::attachCompletion(editor);
+    new kelda::Completion(editor);
     auto *popup = editor.findChild<kelda::CompletionPopup *>(QStringLiteral("SynCompletion1"));
     const QList<QByteArray> list = keywords();
     editor.setLines({state.range(0) ? QByteArray("x = keyword.entry_99999") : QByteArray("x = keyword.")});

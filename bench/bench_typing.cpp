@@ -154,6 +154,7 @@ void BM_TypeKelda(benchmark::State &state)
 {
     const Place place = Place(state.range(0));
     kelda::Editor editor(kelda::Profile::byName("linux"));
+    kelda::bench::attachEditorFeatures(editor);
     editor.loadFromFile(fileFor(place));
     typeKeys(state, editor, place);
 }

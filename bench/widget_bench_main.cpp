@@ -1,10 +1,22 @@
 #include "widget_bench_main.h"
 
+#include "editor/blank_trimming.h"
+#include "editor/change_marks.h"
+#include "editor/editor.h"
+#include "editor/editor_accessibility.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 namespace kelda::bench {
+
+void attachEditorFeatures(Editor &editor)
+{
+    new ChangeMarks(editor);
+    new BlankTrimming(editor);
+    new EditorAccessibility(editor);
+}
 
 int runWidgetBenchmarks(int argc, char **argv, const std::map<std::string, std::string> &context)
 {

@@ -3,7 +3,15 @@
 #include <map>
 #include <string>
 
+namespace kelda {
+class Editor;
+}
+
 namespace kelda::bench {
+
+// Attaches to the editor what the editor room attaches to the program's:
+// the change marks, the trimming and the accessible text.
+void attachEditorFeatures(Editor &editor);
 
 // The main() of a benchmark over widgets that are never shown: the offscreen
 // platform unless QT_QPA_PLATFORM names another, a QApplication (which takes

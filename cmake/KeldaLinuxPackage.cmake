@@ -4,11 +4,14 @@
 #
 # writes into <build>/packages/
 #   kelda_<version>_amd64.deb            the program folder /usr/lib/kelda (kelda,
-#       every program that ships beside it, key_java.ini), the command kelda in
-#       /usr/bin (a link into the folder), the menu entry, the icon in the
-#       hicolor theme, the manual page, the copyright file and changelog
+#       every program that ships beside it, key_java.ini, the third-party
+#       notices), the command kelda in /usr/bin (a link into the folder), the
+#       menu entry, the icon in the hicolor theme, the manual page, the
+#       machine-readable copyright file and changelog; its postrm removes on
+#       purge what an admin puts beside the program (jdk.ini, first.java)
 #   kelda-<version>-linux-x86_64.tar.gz  the program folder alone, to unpack
-#       anywhere; it needs Debian's Qt 6 and QScintilla libraries.
+#       anywhere, with the licence texts; it needs Debian's Qt 6 and
+#       QScintilla libraries.
 # The tests run it (the fixture package_build), so the test command makes both.
 #
 # Included last, so every program of the folder is a target already.
@@ -30,7 +33,8 @@ endif()
 
 # --- the system install (the Debian package): component "system" ---------------
 install(TARGETS ${_kelda_programs} RUNTIME DESTINATION lib/kelda COMPONENT system)
-install(FILES "${CMAKE_SOURCE_DIR}/resources/key_java.ini" DESTINATION lib/kelda COMPONENT system)
+install(FILES "${CMAKE_SOURCE_DIR}/resources/key_java.ini" "${CMAKE_SOURCE_DIR}/resources/notices/third-party-notices.txt"
+        DESTINATION lib/kelda COMPONENT system)
 # The command on the search path: a relative link, so the program still takes
 # its folder from its own path.
 file(CREATE_LINK ../lib/kelda/kelda "${_kelda_pkg}/kelda" SYMBOLIC)
@@ -73,7 +77,11 @@ install(FILES "${_kelda_pkg}/changelog.gz" "${_kelda_res}/copyright" DESTINATION
 # The archive holds one folder, named as the archive.
 set(KELDA_PORTABLE_NAME "kelda-${PROJECT_VERSION}-linux-x86_64")
 install(TARGETS ${_kelda_programs} RUNTIME DESTINATION "${KELDA_PORTABLE_NAME}" COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES "${CMAKE_SOURCE_DIR}/resources/key_java.ini" DESTINATION "${KELDA_PORTABLE_NAME}" COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${CMAKE_SOURCE_DIR}/resources/key_java.ini" "${CMAKE_SOURCE_DIR}/resources/notices/third-party-notices.txt"
+        "${CMAKE_SOURCE_DIR}/resources/notices/LGPL-3.txt"
+        DESTINATION "${KELDA_PORTABLE_NAME}" COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" RENAME LICENSE.txt
+        DESTINATION "${KELDA_PORTABLE_NAME}" COMPONENT portable EXCLUDE_FROM_ALL)
 
 # --- CPack ---------------------------------------------------------------------
 set(CPACK_PACKAGE_NAME kelda)
@@ -103,7 +111,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KELDA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-jdk | java-sdk, x-terminal-emulator")
+# Qt's own texts (file and print dialogs) in Russian; a JDK, and a terminal
+# the pupil's console programs run in: xterm first, since apt's first choice
+# among the other terminals may be one that cannot start on a plain desktop.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-jdk | java-sdk, xterm | x-terminal-emulator")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${_kelda_res}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each generator packs its own component with its own prefix.

@@ -5,7 +5,8 @@
 # lays out <build>/deploy/kelda/ (kelda.exe, kelda-console.exe, key_java.ini, the Qt and
 # QScintilla DLLs, the MinGW runtime, platforms/qwindows.dll, the Windows
 # style, Qt's Russian texts in translations/, where the program looks for
-# them, and a qt.conf that makes the folder Qt's prefix) and
+# them, a qt.conf that makes the folder Qt's prefix, and the licence texts
+# with the notices of Qt, QScintilla and the MinGW runtime) and
 # packs it as <build>/deploy/kelda-<version>-win64.zip. Everything
 # a pupil's Windows machine needs beside a JDK.
 if(NOT WIN32)
@@ -45,6 +46,12 @@ add_custom_target(deploy
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>" "${_kelda_win_DEPLOY_DIR}/styles/"
   COMMAND "${CMAKE_COMMAND}" -E copy "${_kelda_win_QTBASE_RU}" "${_kelda_win_DEPLOY_DIR}/translations/"
   COMMAND "${CMAKE_COMMAND}" -E copy "${_kelda_qt_conf}" "${_kelda_win_DEPLOY_DIR}/qt.conf"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${_kelda_win_DEPLOY_DIR}/LICENSE.txt"
+  COMMAND "${CMAKE_COMMAND}" -E copy
+          "${CMAKE_SOURCE_DIR}/resources/notices/third-party-notices.txt"
+          "${CMAKE_SOURCE_DIR}/resources/notices/mingw-runtime-notice.txt"
+          "${CMAKE_SOURCE_DIR}/resources/notices/LGPL-3.txt"
+          "${_kelda_win_DEPLOY_DIR}/"
   # Debian's MinGW runtime carries its symbols; a pupil's machine needs none.
   COMMAND ${_kelda_strip} "${_kelda_win_DEPLOY_DIR}/kelda.exe" "${_kelda_win_DEPLOY_DIR}/kelda-console.exe"
           "${_kelda_win_DEPLOY_DIR}/libstdc++-6.dll"

@@ -89,30 +89,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList entries = fields.mid(3);
     const QString bin = QStringLiteral("\\bin\\");
 
-    refusedOr([&] { checkScript(compileRunScriptLines(jdkDir, bin, fileName, package), 3); });
-    refusedOr([&] { checkScript(runScriptLines(jdkDir, bin, QStringLiteral("java"), fileName, package), 2); });
+    const ScriptNames names{.jdkDir = jdkDir, .binSubdir = bin, .fileName = fileName, .packageName = package};
+    refusedOr([&] { checkScript(compileRunScriptLines(names), 3); });
+    refusedOr([&] { checkScript(runScriptLines(names, QStringLiteral("java")), 2); });
 
     for (const QString &os : {QStringLiteral("win"), QStringLiteral("linux")}) {
         const Profile profile = Profile::byName(os);
-        const QString source = jdkDir + profile.pathSep + fileName;
+        const JdkTools tools{.jdkDir = jdkDir};
+        const WorkFolder folder{jdkDir};
+        const JavaSource bare{.file = fileName, .packageName = package};
+        const JavaSource inFolder{.file = jdkDir + profile.pathSep + fileName, .packageName = package};
         refusedOr([&] {
-            const JavaCommand javac = javacCommand(profile, jdkDir, QStringLiteral("javac"), fileName, package);
-            KELDA_FUZZ_CHECK(!looksLikeOption(javac.arguments.constLast()));
+            const QStringList arguments = javacStart(profile, tools, bare, folder, package).start.arguments;
+            KELDA_FUZZ_CHECK(!looksLikeOption(arguments.constLast()));
         });
         refusedOr([&] {
-            const JavaCommand run = classRunCommand(profile, jdkDir, QStringLiteral("java"), source, package);
-            KELDA_FUZZ_CHECK(!looksLikeOption(run.arguments[1]) && !looksLikeOption(run.arguments[2]));
-            for (const char32_t c : run.arguments[2].toUcs4())
+            const QStringList arguments = consoleRunStart(profile, tools, inFolder, folder, jdkDir).start.arguments;
+            KELDA_FUZZ_CHECK(!looksLikeOption(arguments[1]) && !looksLikeOption(arguments[2]));
+            for (const char32_t c : arguments[2].toUcs4())
                 KELDA_FUZZ_CHECK(c == u'.' || isJavaIdentifierPart(c));
         });
         refusedOr([&] {
-            const JavaCommand jarRun = jarRunCommand(profile, jdkDir, fileName);
-            KELDA_FUZZ_CHECK(!looksLikeOption(jarRun.arguments[1]));
+            const QStringList arguments = jarRunStart(profile, tools, bare, folder).start.arguments;
+            KELDA_FUZZ_CHECK(!looksLikeOption(arguments[1]));
         });
     }
 
     refusedOr([&] {
-        const QStringList arguments = jarArguments(fileName, package, entries, entries);
+        const JarBuild build{
+            .sourceFileName = fileName, .packageName = package, .extraEntries = entries, .classFiles = entries};
+        const QStringList arguments = jarBuildStart(Profile::byName(QStringLiteral("win")), build, WorkFolder{}).arguments;
         for (qsizetype i = 1; i < arguments.size(); ++i)
             KELDA_FUZZ_CHECK(!looksLikeOption(arguments[i]));
     });

@@ -18,7 +18,7 @@ using namespace kelda;
 
 namespace {
 
-const QByteArray preOpen = "<pre><font face=\"Courier New\" size=\"3\">";
+const QByteArray preOpen = "<pre><font face=\"Courier New, monospace\" size=\"3\">";
 const QByteArray preClose = "</font></pre>";
 
 // The text of one body line, the page's own spans taken out and the

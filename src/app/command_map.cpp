@@ -1,17 +1,88 @@
 #include "app/command_map.h"
 
-#include "app/main_window.h"
+#include "app/about_windows.h"
+#include "compile_run/compile_run.h"
+#include "compile_run/console_pause.h"
+#include "completion/keyword_window.h"
+#include "documents/documents.h"
+#include "documents/html_export.h"
+#include "documents/printing.h"
+#include "documents/reencoding.h"
+#include "edit_commands/edit_commands.h"
+#include "editor/editor.h"
+#include "integration/jar_association.h"
+#include "integration/launchers.h"
+#include "packaging/jar_builder.h"
+#include "packaging/jar_extras_window.h"
+#include "scripts/script_commands.h"
+#include "templates/new_file_templates.h"
+#include "templates/rules/template_texts.h"
+#include "templates/template_browser.h"
+#include "toolchain/jdk_settings_window.h"
+#include "workspace/workspace.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <cstdlib>
 
 namespace kelda {
 
+// --- the window's own commands ------------------------------------------------
+
+void toggleOutputPane(CommandContext &c)
+{
+    // The splitters stay; the area keeps its height and text while hidden.
+    c.outputArea.setVisible(c.outputToggle->isChecked());
+}
+
 namespace {
 
-// The slot a control runs, by member pointer so a misspelt slot does not
-// compile, with the handler name the control keeps as its "handler" property.
-#define KELDA_HANDLER(slot, handlerName) Handler{&MainWindow::slot, handlerName}
+// The window closes once this command has ended: while one runs, it stays.
+void closeWindow(CommandContext &c)
+{
+    c.closeWhenDone = true;
+}
 
-MenuEntry entry(const QString &objectName, const QString &caption, const QString &keys,
-                Handler handler, bool bindsKeys = true)
+void enlargeFont(Workspace &ws)
+{
+    ws.editor->setFontPointSize(ws.editor->fontPointSize() + 1);
+}
+
+void shrinkFont(Workspace &ws)
+{
+    ws.editor->setFontPointSize(ws.editor->fontPointSize() - 1);
+}
+
+void normalFontSize(Workspace &ws)
+{
+    ws.editor->resetZoom();
+}
+
+template <Snippet which>
+void snippet(Workspace &ws)
+{
+    insertSnippet(ws, which);
+}
+
+template <BracketPair which>
+void bracketPair(Workspace &ws)
+{
+    appendBracketPair(ws, which);
+}
+
+// A secondary window, shown modally; the editor has the focus once it closes.
+void showModal(CommandContext &c, QDialog *window)
+{
+    if (window)
+        window->exec();
+    c.ws.editor->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// --- rows ----------------------------------------------------------------------
+
+MenuEntry entry(const QString &objectName, const QString &caption, const QString &keys, Handler handler,
+                bool bindsKeys = true)
 {
     return MenuEntry{objectName, caption, keys, handler, bindsKeys, {}};
 }
@@ -19,6 +90,59 @@ MenuEntry entry(const QString &objectName, const QString &caption, const QString
 MenuEntry separator()
 {
     return MenuEntry{};
+}
+
+const MenuEntry *findEntry(const QList<MenuEntry> &entries, const QString &objectName)
+{
+    for (const MenuEntry &e : entries) {
+        if (e.objectName == objectName)
+            return &e;
+        if (const MenuEntry *found = findEntry(e.submenu, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+const MenuEntry &mainEntry(const QString &objectName)
+{
+    for (const MenuDef &menu : mainMenu()) {
+        if (const MenuEntry *found = findEntry(menu.entries, objectName))
+            return *found;
+    }
+    qFatal("the command map has no main menu entry %s", qPrintable(objectName));
+    std::abort(); // qFatal does not return
+}
+
+// What an entry of the context menu has of its own rather than its twin's.
+struct Own {
+    QString caption = {};         // empty: the twin's
+    QString keys = {};            // empty: the twin's, shown
+    const char *handler = nullptr; // null: the twin's
+    bool bindsKeys = false;
+};
+
+// An entry of the context menu that runs its twin's command: it shows the
+// twin's caption and keys unless it has its own, and binds no keys unless it
+// says so (the twin binds them).
+MenuEntry twin(const QString &objectName, const QString &twinName, const Own &own = {})
+{
+    MenuEntry e = mainEntry(twinName);
+    e.objectName = objectName;
+    e.twin = twinName;
+    if (!own.caption.isEmpty())
+        e.caption = own.caption;
+    if (!own.keys.isEmpty())
+        e.keys = own.keys;
+    if (own.handler)
+        e.handler.name = own.handler;
+    e.bindsKeys = own.bindsKeys;
+    return e;
+}
+
+ToolButtonDef button(const QString &objectName, const QString &twinName, const QString &hint, ToolIcon icon,
+                     const QString &text = {}, const QString &accessibleName = {})
+{
+    return ToolButtonDef{objectName, twinName, hint, icon, text, accessibleName, mainEntry(twinName).handler};
 }
 
 } // namespace
@@ -31,121 +155,137 @@ const QList<MenuDef> &mainMenu()
 {
     static const QList<MenuDef> menus = {
         {QStringLiteral("MenuItemFile"), QStringLiteral("Файл"), {
-            entry("MenuItemFirstJava", " first.java", "Ctrl+F", KELDA_HANDLER(quickStart, "SpeedButton18Click")),
+            entry("MenuItemFirstJava", " first.java", "Ctrl+F",
+                  {[](CommandContext &c) { quickStartCommand(c.ws, templateTexts::quickStartLines()); }, "SpeedButton18Click"}),
             MenuEntry{"MenuItemCreate", "Создать", "", Handler{}, true, {
-                entry("MenuItem10", "Шаблон консольного приложения", "", KELDA_HANDLER(newConsoleProgram, "MenuItem10Click")),
-                entry("MenuItem11", "Шаблон оконного приложения", "", KELDA_HANDLER(newWindowProgram, "MenuItem11Click")),
-                entry("MenuItem45", "Шаблон приложения FX", "", KELDA_HANDLER(newFxProgram, "MenuItem45Click")),
-                entry("MenuItemCreateProjects", "Шаблоны проектов", "", KELDA_HANDLER(openProjectTemplates, "MenuItem63Click")),
+                entry("MenuItem10", "Шаблон консольного приложения", "", {consoleTemplateCommand, "MenuItem10Click"}),
+                entry("MenuItem11", "Шаблон оконного приложения", "", {windowTemplateCommand, "MenuItem11Click"}),
+                entry("MenuItem45", "Шаблон приложения FX", "", {fxTemplateCommand, "MenuItem45Click"}),
+                entry("MenuItemCreateProjects", "Шаблоны проектов", "",
+                      {[](CommandContext &c) { showModal(c, c.windows.templateBrowser); }, "MenuItem63Click"}),
             }},
-            entry("MenuItem63", "Шаблоны проектов", "Ctrl+Alt+T", KELDA_HANDLER(openProjectTemplates, "MenuItem63Click")),
-            entry("MenuItemOpen", "Открыть", "Ctrl+O", KELDA_HANDLER(openFile, "SpeedButton4Click")),
-            entry("MenuItemSave", "Сохранить", "Ctrl+S", KELDA_HANDLER(saveFile, "SpeedButton7Click")),
-            entry("MenuItemSaveAs", "Сохранить как", "Ctrl+Alt+S", KELDA_HANDLER(saveFileAs, "BitBtn5Click")),
-            entry("MenuItem44", "Печать", "Ctrl+P", KELDA_HANDLER(printDocument, "MenuItem44Click")),
-            entry("MenuItem9", "Закрыть", "Ctrl+Shift+Q", KELDA_HANDLER(closeProgram, "MenuItem9Click")),
+            entry("MenuItem63", "Шаблоны проектов", "Ctrl+Alt+T",
+                  {[](CommandContext &c) { showModal(c, c.windows.templateBrowser); }, "MenuItem63Click"}),
+            entry("MenuItemOpen", "Открыть", "Ctrl+O",
+                  {[](CommandContext &c) { openCommand(c.ws, c.openDialog); }, "SpeedButton4Click"}),
+            entry("MenuItemSave", "Сохранить", "Ctrl+S",
+                  {[](CommandContext &c) { saveCommand(c.ws, c.saveDialog); }, "SpeedButton7Click"}),
+            entry("MenuItemSaveAs", "Сохранить как", "Ctrl+Alt+S",
+                  {[](CommandContext &c) { saveAsCommand(c.ws, c.saveDialog); }, "BitBtn5Click"}),
+            entry("MenuItem44", "Печать", "Ctrl+P", {printCommand, "MenuItem44Click"}),
+            entry("MenuItem9", "Закрыть", "Ctrl+Shift+Q", {closeWindow, "MenuItem9Click"}),
         }},
         {QStringLiteral("MenuItemEdit"), QStringLiteral("Правка"), {
-            entry("MenuItem51", "Отменить", "Ctrl+Z", KELDA_HANDLER(undoEdit, "MenuItem51Click")),
-            entry("MenuItem52", "Вернуть", "Ctrl+Y", KELDA_HANDLER(redoEdit, "MenuItem52Click")),
-            entry("MenuItem1", "Вырезать", "Ctrl+X", KELDA_HANDLER(cutSelection, "MenuItem1Click")),
-            entry("MenuItem2", "Копировать", "Ctrl+C", KELDA_HANDLER(copySelection, "MenuItem2Click")),
-            entry("MenuItem3", "Вставить", "Ctrl+V", KELDA_HANDLER(pasteClipboard, "MenuItem3Click")),
-            entry("MenuItem61", "Удалить", "Ctrl+H", KELDA_HANDLER(deleteSelection, "MenuItem61Click")),
-            entry("MenuItem62", "Выделить все", "Ctrl+A", KELDA_HANDLER(selectAllText, "MenuItem62Click")),
+            entry("MenuItem51", "Отменить", "Ctrl+Z", {undoCommand, "MenuItem51Click"}),
+            entry("MenuItem52", "Вернуть", "Ctrl+Y", {redoCommand, "MenuItem52Click"}),
+            entry("MenuItem1", "Вырезать", "Ctrl+X", {cutCommand, "MenuItem1Click"}),
+            entry("MenuItem2", "Копировать", "Ctrl+C", {copyCommand, "MenuItem2Click"}),
+            entry("MenuItem3", "Вставить", "Ctrl+V", {pasteCommand, "MenuItem3Click"}),
+            entry("MenuItem61", "Удалить", "Ctrl+H", {deleteSelectionCommand, "MenuItem61Click"}),
+            entry("MenuItem62", "Выделить все", "Ctrl+A", {selectAllCommand, "MenuItem62Click"}),
         }},
         {QStringLiteral("MenuItemInsert"), QStringLiteral("Вставить"), {
-            entry("MenuItem74", "Class", "Ctrl+Shift+F1", KELDA_HANDLER(insertClass, "MenuItem74Click")),
-            entry("MenuItem75", "Interface", "Ctrl+Shift+F3", KELDA_HANDLER(insertInterface, "MenuItem75Click")),
+            entry("MenuItem74", "Class", "Ctrl+Shift+F1", {snippet<Snippet::Class>, "MenuItem74Click"}),
+            entry("MenuItem75", "Interface", "Ctrl+Shift+F3", {snippet<Snippet::Interface>, "MenuItem75Click"}),
             separator(),
-            entry("MenuItem76", "Main", "Ctrl+Shift+F2", KELDA_HANDLER(insertMain, "MenuItem76Click")),
+            entry("MenuItem76", "Main", "Ctrl+Shift+F2", {snippet<Snippet::Main>, "MenuItem76Click"}),
             separator(),
-            entry("MenuItem77", "If", "Shift+F1", KELDA_HANDLER(insertIf, "MenuItem77Click")),
-            entry("MenuItem78", "If else", "Shift+F2", KELDA_HANDLER(insertIfElse, "MenuItem78Click")),
-            entry("MenuItem79", "Switch", "Shift+F3", KELDA_HANDLER(insertSwitch, "MenuItem79Click")),
-            entry("MenuItem21", "For", "Shift+F4", KELDA_HANDLER(insertFor, "MenuItem21Click")),
-            entry("MenuItem32", "While", "Shift+F5", KELDA_HANDLER(insertWhile, "MenuItem32Click")),
-            entry("MenuItem35", "Do/While", "Shift+F7", KELDA_HANDLER(insertDoWhile, "MenuItem35Click")),
-            entry("MenuItem48", "For Each", "Shift+F8", KELDA_HANDLER(insertForEach, "MenuItem48Click")),
-            entry("MenuItem49", "try/catch", "Shift+F9", KELDA_HANDLER(insertTryCatch, "MenuItem49Click")),
+            entry("MenuItem77", "If", "Shift+F1", {snippet<Snippet::If>, "MenuItem77Click"}),
+            entry("MenuItem78", "If else", "Shift+F2", {snippet<Snippet::IfElse>, "MenuItem78Click"}),
+            entry("MenuItem79", "Switch", "Shift+F3", {snippet<Snippet::Switch>, "MenuItem79Click"}),
+            entry("MenuItem21", "For", "Shift+F4", {snippet<Snippet::For>, "MenuItem21Click"}),
+            entry("MenuItem32", "While", "Shift+F5", {snippet<Snippet::While>, "MenuItem32Click"}),
+            entry("MenuItem35", "Do/While", "Shift+F7", {snippet<Snippet::DoWhile>, "MenuItem35Click"}),
+            entry("MenuItem48", "For Each", "Shift+F8", {snippet<Snippet::ForEach>, "MenuItem48Click"}),
+            entry("MenuItem49", "try/catch", "Shift+F9", {snippet<Snippet::TryCatch>, "MenuItem49Click"}),
             separator(),
-            entry("MenuItem82", "()", "Ctrl+Shift+F3", KELDA_HANDLER(appendRoundBrackets, "MenuItem82Click"), false),
-            entry("MenuItem80", "{}", "Ctrl+Shift+F4", KELDA_HANDLER(appendCurlyBrackets, "MenuItem80Click")),
-            entry("MenuItem81", "[]", "Ctrl+Shift+F5", KELDA_HANDLER(appendSquareBrackets, "MenuItem81Click")),
+            entry("MenuItem82", "()", "Ctrl+Shift+F3", {bracketPair<BracketPair::Round>, "MenuItem82Click"}, false),
+            entry("MenuItem80", "{}", "Ctrl+Shift+F4", {bracketPair<BracketPair::Curly>, "MenuItem80Click"}),
+            entry("MenuItem81", "[]", "Ctrl+Shift+F5", {bracketPair<BracketPair::Square>, "MenuItem81Click"}),
             separator(),
-            entry("MenuItem83", "System.out.println()", "Ctrl+Shift+F11", KELDA_HANDLER(insertPrintln, "MenuItem83Click")),
+            entry("MenuItem83", "System.out.println()", "Ctrl+Shift+F11", {snippet<Snippet::Println>, "MenuItem83Click"}),
         }},
         {QStringLiteral("MenuItemView"), QStringLiteral("Вид"), {
-            entry("MenuItem43", texts::outputPaneCaption, "", KELDA_HANDLER(toggleOutputPane, "MenuItem43Click")),
+            entry("MenuItem43", texts::outputPaneCaption, "", {toggleOutputPane, "MenuItem43Click"}),
         }},
         {QStringLiteral("MenuItemCompile"), QStringLiteral("Компиляция"), {
-            entry("MenuItemCompileOnly", "Компилировать", "F7", KELDA_HANDLER(compile, "SpeedButton2Click")),
-            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7", KELDA_HANDLER(compileAndRun, "SpeedButton6Click")),
+            entry("MenuItemCompileOnly", "Компилировать", "F7",
+                  {[](CommandContext &c) { compileCommand(c.ws, c.errorMarks); }, "SpeedButton2Click"}),
+            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7",
+                  {[](CommandContext &c) { compileAndRunCommand(c.ws, c.errorMarks); }, "SpeedButton6Click"}),
         }},
         {QStringLiteral("MenuItemScript"), QStringLiteral("Cкрипт"), {
             entry("MenuItemScriptCompile", "Компилировать с помощью скриптового файла", "Ctrl+Shift+F7",
-                  KELDA_HANDLER(compileWithScript, "BitBtn2Click")),
+                  {compileRunScriptCommand, "BitBtn2Click"}),
         }},
         {QStringLiteral("MenuItemRun"), QStringLiteral("Запуск"), {
-            entry("MenuItemScriptRun", "Запуск с помощью скриптового файла", "Ctrl+F9", KELDA_HANDLER(runWithScript, "SpeedButton15Click")),
-            entry("MenuItemRunClass", "Запуск", "F9", KELDA_HANDLER(run, "SpeedButton1Click")),
+            entry("MenuItemScriptRun", "Запуск с помощью скриптового файла", "Ctrl+F9", {runScriptCommand, "SpeedButton15Click"}),
+            entry("MenuItemRunClass", "Запуск", "F9", {runCommand, "SpeedButton1Click"}),
             separator(),
-            entry("MenuItemRunWindowed", "Запуск swing (fx) файла", "Ctrl+Shift+F9", KELDA_HANDLER(runWindowed, "BitBtn6Click")),
-            entry("MenuItemRunJar", "Запуск jar файла", "Ctrl+Shift+R", KELDA_HANDLER(runJar, "SpeedButton5Click")),
+            entry("MenuItemRunWindowed", "Запуск swing (fx) файла", "Ctrl+Shift+F9", {windowedRunCommand, "BitBtn6Click"}),
+            entry("MenuItemRunJar", "Запуск jar файла", "Ctrl+Shift+R", {jarRunCommand, "SpeedButton5Click"}),
         }},
         {QStringLiteral("MenuItemBuild"), QStringLiteral("Сборка"), {
-            entry("MenuItemBuildJar", "Собрать jar файл", "Ctrl+J", KELDA_HANDLER(buildJar, "SpeedButton3Click")),
-            entry("MenuItemJarPlus", "Добавить в jar архив", "Ctrl+Shift+J", KELDA_HANDLER(openJarExtras, "BitBtn1Click")),
+            entry("MenuItemBuildJar", "Собрать jar файл", "Ctrl+J",
+                  {[](CommandContext &c) { buildJarCommand(c.ws, c.extraEntries); }, "SpeedButton3Click"}),
+            entry("MenuItemJarPlus", "Добавить в jar архив", "Ctrl+Shift+J",
+                  {[](CommandContext &c) { showModal(c, c.windows.jarExtras); }, "BitBtn1Click"}),
         }},
         {QStringLiteral("MenuItemTools"), QStringLiteral("Утилиты"), {
-            entry("MenuItem69", "Экспорт в html", "Ctrl+Shift+E", KELDA_HANDLER(exportHtml, "MenuItem69Click")),
-            entry("MenuItem65", "Настроить запуск Jar - файлов с JDK/JRE", "", KELDA_HANDLER(associateJarFiles, "MenuItem65Click")),
-            entry("MenuItem30", "Преобразовать cp1251  в  utf8 ", "", KELDA_HANDLER(convertCp1251ToUtf8, "MenuItem30Click")),
-            entry("MenuItem31", "Остановить программу при закрытии", "Ctrl+Alt+P", KELDA_HANDLER(addConsolePause, "MenuItem31Click")),
-            entry("MenuItemFontUp", "Увеличить шрифт", "Ctrl+Num++", KELDA_HANDLER(enlargeFont, "Button2Click")),
-            entry("MenuItemFontDown", "Уменьшить шрифт", "Ctrl+Num+-", KELDA_HANDLER(shrinkFont, "Button3Click")),
-            entry("MenuItem50", "JSHELL", "Ctrl+Shift+H", KELDA_HANDLER(startJShell, "MenuItem50Click")),
-            entry("MenuItem68", "SceneBuilder", "Ctrl+Shift+B", KELDA_HANDLER(startSceneBuilder, "MenuItem68Click")),
+            entry("MenuItem69", "Экспорт в html", "Ctrl+Shift+E",
+                  {[](CommandContext &c) { htmlExportCommand(c.ws, c.htmlDialog); }, "MenuItem69Click"}),
+            entry("MenuItem65", "Настроить запуск Jar - файлов с JDK/JRE", "", {jarAssociationCommand, "MenuItem65Click"}),
+            entry("MenuItem30", "Преобразовать cp1251  в  utf8 ", "", {Convertcp1251toutf8, "MenuItem30Click"}),
+            entry("MenuItem31", "Остановить программу при закрытии", "Ctrl+Alt+P", {insertConsolePause, "MenuItem31Click"}),
+            entry("MenuItemFontUp", "Увеличить шрифт", "Ctrl+Num++", {enlargeFont, "Button2Click"}),
+            entry("MenuItemFontDown", "Уменьшить шрифт", "Ctrl+Num+-", {shrinkFont, "Button3Click"}),
+            entry("MenuItem50", "JSHELL", "Ctrl+Shift+H", {jshellCommand, "MenuItem50Click"}),
+            entry("MenuItem68", "SceneBuilder", "Ctrl+Shift+B", {sceneBuilderCommand, "MenuItem68Click"}),
         }},
         {QStringLiteral("MenuItemSettings"), QStringLiteral("Настройка"), {
-            entry("MenuItemOptions", "Параметры", "F12", KELDA_HANDLER(openSettings, "SpeedButton8Click")),
-            entry("MenuItem41", "Список ключевых слов", "Ctrl+F12", KELDA_HANDLER(openKeywordList, "MenuItem41Click")),
+            entry("MenuItemOptions", "Параметры", "F12",
+                  {[](CommandContext &c) { showModal(c, c.windows.jdkSettings); }, "SpeedButton8Click"}),
+            entry("MenuItem41", "Список ключевых слов", "Ctrl+F12",
+                  {[](CommandContext &c) { showModal(c, c.windows.keywords); }, "MenuItem41Click"}),
         }},
         {QStringLiteral("MenuItemAbout"), QStringLiteral("О программе"), {
-            entry("MenuItem26", "О программе Kelda", "F11", KELDA_HANDLER(openAbout, "MenuItem26Click")),
-            entry("MenuItem27", "Автор", "Ctrl+F11", KELDA_HANDLER(openParticipants, "MenuItem27Click")),
+            entry("MenuItem26", "О программе Kelda", "F11", {[](CommandContext &c) { showModal(c, c.windows.about); }, "MenuItem26Click"}),
+            entry("MenuItem27", "Автор", "Ctrl+F11",
+                  {[](CommandContext &c) { showModal(c, c.windows.participants); }, "MenuItem27Click"}),
         }},
     };
     return menus;
 }
 
+// Each entry runs its twin in the main menu; where the twin shows other
+// words ("Повторить" beside "Вернуть") or other keys, the entry says so.
 const QList<MenuEntry> &contextMenu()
 {
     static const QList<MenuEntry> entries = {
-        entry("PopupCut", "Вырезать", "Ctrl+X", KELDA_HANDLER(cutSelection, "MenuItem1Click"), false),
-        entry("PopupCopy", "Копировать", "Ctrl+C", KELDA_HANDLER(copySelection, "MenuItem2Click"), false),
-        entry("PopupPaste", "Вставить", "Ctrl+V", KELDA_HANDLER(pasteClipboard, "MenuItem3Click"), false),
-        entry("PopupDelete", "Удалить", "Ctrl+H", KELDA_HANDLER(deleteSelection, "MenuItem61Click"), false),
+        twin("PopupCut", "MenuItem1"),
+        twin("PopupCopy", "MenuItem2"),
+        twin("PopupPaste", "MenuItem3"),
+        twin("PopupDelete", "MenuItem61"),
         separator(),
-        entry("PopupBuild", "Собрать", "F7", KELDA_HANDLER(compileWithScript, "BitBtn2Click"), false),
+        twin("PopupBuild", "MenuItemScriptCompile", {.caption = "Собрать", .keys = "F7"}),
         separator(),
-        entry("PopupScriptRun", "Запуск с помощью скриптового файла", "Ctrl+F9", KELDA_HANDLER(runWithScript, "SpeedButton15Click"), false),
-        entry("PopupRun", "Запуск", "F9", KELDA_HANDLER(run, "SpeedButton1Click"), false),
-        entry("PopupRunWindowed", "Запуск swing (fx) файла", "Ctrl+Shift+F9", KELDA_HANDLER(runWindowed, "BitBtn6Click"), false),
-        entry("PopupRunJar", "Запуск jar файла", "Ctrl+Shift+R", KELDA_HANDLER(runJar, "SpeedButton5Click"), false),
+        twin("PopupScriptRun", "MenuItemScriptRun"),
+        twin("PopupRun", "MenuItemRunClass"),
+        twin("PopupRunWindowed", "MenuItemRunWindowed"),
+        twin("PopupRunJar", "MenuItemRunJar"),
         separator(),
-        entry("PopupSelectAll", "Выделить все", "Ctrl+A", KELDA_HANDLER(selectAllText, "MenuItem62Click"), false),
+        twin("PopupSelectAll", "MenuItem62"),
         separator(),
-        entry("PopupUndo", "Отменить", "Ctrl+Z", KELDA_HANDLER(undoEdit, "MenuItem51Click"), false),
-        entry("PopupRedo", "Повторить", "Ctrl+Y", KELDA_HANDLER(redoEdit, "MenuItem52Click"), false),
+        twin("PopupUndo", "MenuItem51"),
+        twin("PopupRedo", "MenuItem52", {.caption = "Повторить"}),
         separator(),
-        entry("MenuItem19", "Преобразовать cp1251  в  utf8 ", "Ctrl+Alt+K", KELDA_HANDLER(convertCp1251ToUtf8, "MenuItem19Click")),
-        entry("MenuItem29", "Остановить программу при закрытии", "Ctrl+Alt+P", KELDA_HANDLER(addConsolePause, "MenuItem29Click"), false),
+        twin("MenuItem19", "MenuItem30", {.keys = "Ctrl+Alt+K", .handler = "MenuItem19Click", .bindsKeys = true}),
+        twin("MenuItem29", "MenuItem31", {.handler = "MenuItem29Click"}),
         separator(),
-        entry("PopupFontUp", "Увеличить шрифт", "Ctrl+Num++", KELDA_HANDLER(enlargeFont, "Button2Click"), false),
-        entry("PopupFontDown", "Уменьшить шрифт", "Ctrl+Num+-", KELDA_HANDLER(shrinkFont, "Button3Click"), false),
+        twin("PopupFontUp", "MenuItemFontUp"),
+        twin("PopupFontDown", "MenuItemFontDown"),
         separator(),
-        entry("PopupSave", "Сохранить", "Ctrl+S", KELDA_HANDLER(saveFile, "SpeedButton7Click"), false),
+        twin("PopupSave", "MenuItemSave"),
     };
     return entries;
 }
@@ -153,19 +293,19 @@ const QList<MenuEntry> &contextMenu()
 const QList<ToolButtonDef> &toolbar()
 {
     static const QList<ToolButtonDef> buttons = {
-        {"SpeedButton18", "", KELDA_HANDLER(quickStart, "SpeedButton18Click"), ToolIcon::FirstJava, "", "first.java"},
-        {"SpeedButton4", "Открыть", KELDA_HANDLER(openFile, "SpeedButton4Click"), ToolIcon::Open, "", ""},
-        {"SpeedButton7", "Сохранить", KELDA_HANDLER(saveFile, "SpeedButton7Click"), ToolIcon::Save, "", ""},
-        {"BitBtn5", "Сохранить как", KELDA_HANDLER(saveFileAs, "BitBtn5Click"), ToolIcon::SaveAs, "", ""},
-        {"SpeedButton8", "Параметры", KELDA_HANDLER(openSettings, "SpeedButton8Click"), ToolIcon::Settings, "", ""},
-        {"BitBtn2", "Компилировать с помощью скриптового файла", KELDA_HANDLER(compileWithScript, "BitBtn2Click"), ToolIcon::ScriptCompile, "", ""},
-        {"SpeedButton15", "Запуск с помощью скриптового файла", KELDA_HANDLER(runWithScript, "SpeedButton15Click"), ToolIcon::ScriptRun, "", ""},
-        {"SpeedButton16", "Запуск", KELDA_HANDLER(run, "SpeedButton1Click"), ToolIcon::Run, "", ""},
-        {"SpeedButton19", "Запуск swing (fx) файла", KELDA_HANDLER(runWindowed, "BitBtn6Click"), ToolIcon::RunWindowed, "", ""},
-        {"SpeedButton20", "Запуск jar файла", KELDA_HANDLER(runJar, "SpeedButton5Click"), ToolIcon::RunJar, "", ""},
-        {"SpeedButton3", "Собрать jar файл", KELDA_HANDLER(buildJar, "SpeedButton3Click"), ToolIcon::BuildJar, "", ""},
-        {"BitBtn1", "Добавить в jar архив", KELDA_HANDLER(openJarExtras, "BitBtn1Click"), ToolIcon::None, "J+", ""},
-        {"SpeedButton17", "", KELDA_HANDLER(startSceneBuilder, "MenuItem68Click"), ToolIcon::LayoutDesigner, "", "SceneBuilder"},
+        button("SpeedButton18", "MenuItemFirstJava", "", ToolIcon::FirstJava, "", "first.java"),
+        button("SpeedButton4", "MenuItemOpen", "Открыть", ToolIcon::Open),
+        button("SpeedButton7", "MenuItemSave", "Сохранить", ToolIcon::Save),
+        button("BitBtn5", "MenuItemSaveAs", "Сохранить как", ToolIcon::SaveAs),
+        button("SpeedButton8", "MenuItemOptions", "Параметры", ToolIcon::Settings),
+        button("BitBtn2", "MenuItemScriptCompile", "Компилировать с помощью скриптового файла", ToolIcon::ScriptCompile),
+        button("SpeedButton15", "MenuItemScriptRun", "Запуск с помощью скриптового файла", ToolIcon::ScriptRun),
+        button("SpeedButton16", "MenuItemRunClass", "Запуск", ToolIcon::Run),
+        button("SpeedButton19", "MenuItemRunWindowed", "Запуск swing (fx) файла", ToolIcon::RunWindowed),
+        button("SpeedButton20", "MenuItemRunJar", "Запуск jar файла", ToolIcon::RunJar),
+        button("SpeedButton3", "MenuItemBuildJar", "Собрать jar файл", ToolIcon::BuildJar),
+        button("BitBtn1", "MenuItemJarPlus", "Добавить в jar архив", ToolIcon::None, "J+"),
+        button("SpeedButton17", "MenuItem68", "", ToolIcon::LayoutDesigner, "", "SceneBuilder"),
     };
     return buttons;
 }
@@ -175,10 +315,10 @@ const QList<ToolButtonDef> &toolbar()
 const QList<ExtraKey> &extraKeys()
 {
     static const QList<ExtraKey> keys = {
-        {"KeyFontUpEqual", "Ctrl+=", KELDA_HANDLER(enlargeFont, "Button2Click")},
-        {"KeyFontUpPlus", "Ctrl++", KELDA_HANDLER(enlargeFont, "Button2Click")},
-        {"KeyFontDownMinus", "Ctrl+-", KELDA_HANDLER(shrinkFont, "Button3Click")},
-        {"KeyFontNormal", "Ctrl+0", KELDA_HANDLER(normalFontSize, "normalFontSize")},
+        {"KeyFontUpEqual", "Ctrl+=", {enlargeFont, "Button2Click"}},
+        {"KeyFontUpPlus", "Ctrl++", {enlargeFont, "Button2Click"}},
+        {"KeyFontDownMinus", "Ctrl+-", {shrinkFont, "Button3Click"}},
+        {"KeyFontNormal", "Ctrl+0", {normalFontSize, "normalFontSize"}},
     };
     return keys;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands.h"
 #include "app/tool_icons.h"
 
 #include <QList>
@@ -7,14 +8,12 @@
 
 namespace kelda {
 
-class MainWindow;
-
-// A command of the main window: the slot it runs, checked by the compiler,
-// and the slot's name, which the action carries as its "handler" property.
-struct Handler {
-    void (MainWindow::*slot)() = nullptr;
-    const char *name = "";
-};
+// The command map: every entry of the menus, every toolbar button and every
+// extra key of the main window, each a row that names its command. A command
+// is a function of the workspace, or of the CommandContext (a captureless
+// lambda at its row when it needs more than the workspace); a new command is
+// that function and one row. The context menu's entries and the toolbar's
+// buttons name the main menu's entry whose command they run, their twin.
 
 // One entry of a menu: its caption, its keys and the handler it runs. Where two
 // entries carry the same keys, only one binds them (bindsKeys); the other
@@ -26,6 +25,9 @@ struct MenuEntry {
     Handler handler;
     bool bindsKeys = true;
     QList<MenuEntry> submenu;
+    // The main menu's entry this one triggers, in the context menu; empty in
+    // the main menu.
+    QString twin = {};
     bool isSeparator() const { return caption.isEmpty() && submenu.isEmpty(); }
 };
 
@@ -35,13 +37,16 @@ struct MenuDef {
     QList<MenuEntry> entries;
 };
 
+// A toolbar button: it triggers its twin, the main menu's entry, and carries
+// that entry's handler.
 struct ToolButtonDef {
     QString objectName;
+    QString twin;
     QString hint;              // empty: no hint
-    Handler handler;
     ToolIcon icon = ToolIcon::None; // None: the text stands instead
     QString text;              // shown instead of an icon when set
     QString accessibleName;
+    Handler handler;           // the twin's
 };
 
 // A key that runs a command besides the menus' own, shown in no menu.
@@ -55,6 +60,10 @@ const QList<MenuDef> &mainMenu();
 const QList<MenuEntry> &contextMenu();
 const QList<ToolButtonDef> &toolbar();
 const QList<ExtraKey> &extraKeys();
+
+// The command of "Окно вывода": the output area shows while its entry
+// carries the check mark.
+void toggleOutputPane(CommandContext &context);
 
 // The texts of the main window that stand in more than one place.
 namespace texts {

@@ -1,47 +1,29 @@
 #include "app/main_window.h"
 
-#include "app/about_windows.h"
 #include "app/command_map.h"
 #include "app/splitter_bar.h"
 #include "app/tool_icons.h"
-#include "compile_run/compile_run.h"
-#include "compile_run/error_marks.h"
-#include "compile_run/console_pause.h"
-#include "process/process_runner.h"
-#include "completion/completion.h"
-#include "documents/documents.h"
-#include "edit_commands/edit_commands.h"
-#include "documents/html_export.h"
-#include "completion/keyword_window.h"
-#include "documents/printing.h"
-#include "documents/reencoding.h"
-#include "completion/rules/keyword_list.h"
-#include "integration/jar_association.h"
-#include "integration/launchers.h"
-#include "packaging/extra_entries.h"
-#include "packaging/jar_builder.h"
-#include "packaging/jar_extras_window.h"
-#include "scripts/script_commands.h"
-#include "templates/new_file_templates.h"
-#include "templates/rules/template_texts.h"
-#include "templates/template_browser.h"
-#include "toolchain/jdk_setting_file.h"
-#include "toolchain/jdk_settings_window.h"
-#include "toolchain/rules/jdk_choice.h"
 #include "base/current_dir.h"
-#include "workspace/dialogs.h"
+#include "base/rules/paths.h"
+#include "base/text_file.h"
+#include "completion/keyword_window.h"
+#include "completion/rules/keyword_list.h"
+#include "documents/documents.h"
+#include "documents/html_export.h"
 #include "editor/editor.h"
+#include "packaging/extra_entries.h"
+#include "process/process_runner.h"
 #include "recovery/end_signals.h"
 #include "recovery/recovery_keeper.h"
-#include "base/rules/paths.h"
+#include "toolchain/jdk_setting_file.h"
+#include "toolchain/rules/jdk_choice.h"
+#include "workspace/dialogs.h"
 #include "workspace/list_file.h"
 #include "workspace/output_places.h"
-#include "base/text_file.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,8 +34,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kelda {
+#include <utility>
 
+namespace kelda {
 
 MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(parent)
 {
@@ -74,23 +57,18 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.profile = Profile::byName(env.osName.isEmpty() ? Profile::builtInName() : env.osName);
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
-    m_extraEntries = new ExtraEntries(this);
-    m_openDialog = openDocumentDialog();
-    m_saveDialog = saveDocumentDialog();
-    m_htmlDialog = htmlExportDialog();
-
     m_ws.processes = backend;
 
-    buildLayout();
-    buildMenus();
     const bool ownStore = env.recoveryFolder.isEmpty();
-    m_ws.recovery = new RecoveryKeeper(
-        *m_editor, [this]() { return m_ws.currentFile; }, [this](const QString &line) { m_ws.sayLine(line); },
-        ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
-                 : RecoveryStore(env.recoveryFolder, env.recoveryFallbackFolder.isEmpty()
-                                                         ? RecoveryStore::defaultFallbackFolder()
-                                                         : env.recoveryFallbackFolder),
-        [this](const QString &question) { return m_ws.dialogs->askYesNo(this, question); });
+    buildLayout(ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
+                         : RecoveryStore(env.recoveryFolder, env.recoveryFallbackFolder.isEmpty()
+                                                                 ? RecoveryStore::defaultFallbackFolder()
+                                                                 : env.recoveryFallbackFolder));
+    m_commands = std::make_unique<CommandContext>(CommandContext{
+        m_ws, *m_features.errorMarks, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
+        saveDocumentDialog(), htmlExportDialog()});
+    buildMenus();
+    buildToolbar();
     // A session that ends keeps the unsaved text first.
     new EndSignals([this]() { m_ws.recovery->keepText(false); }, this);
     setUpFromArguments(env.arguments);
@@ -148,10 +126,10 @@ void MainWindow::setUpFromArguments(const QStringList &arguments)
         }
     }
 
-    ws.jdkSetting = readJdkSetting(ws.programDir + jdkTexts::iniName);
+    ws.jdkSetting = readJdkSetting(jdkSettingPlace(ws).read);
     ws.jdkDir = jdkDirFromSetting(ws.jdkSetting, ws.programPath, p);
 
-    const QString keywords = keywordFilePath(ws.programDir);
+    const QString keywords = keywordListPlace(ws).read;
     if (fileExists(keywords)) {
         try {
             m_editor->setCompletionItems(readListFile(ws, keywords));
@@ -168,7 +146,7 @@ void MainWindow::setUpFromArguments(const QStringList &arguments)
     setWindowTitle(ws.programDir);
 }
 
-void MainWindow::buildLayout()
+void MainWindow::buildLayout(RecoveryStore store)
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Form1Client"));
@@ -187,14 +165,14 @@ void MainWindow::buildLayout()
     auto *editorBox = new QVBoxLayout(editorPanel);
     editorBox->setContentsMargins(0, 0, 0, 0);
     m_editor = new Editor(m_ws.profile, editorPanel);
+    m_features = attachFeatures(*m_editor, m_ws, std::move(store));
+    m_ws.editor = m_editor;
+    m_ws.recovery = m_features.recovery;
     m_editor->setObjectName(QStringLiteral("SynEdit1"));
     m_editor->setAccessibleName(QStringLiteral("Редактор"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     editorBox->addWidget(m_editor);
     column->addWidget(editorPanel, 1);
-    m_ws.editor = m_editor;
-    m_errorMarks = new ErrorMarks(*m_editor);
-    attachCompletion(*m_editor);
 
     m_outputArea = new QFrame(central);
     m_outputArea->setObjectName(QStringLiteral("Panel2"));
@@ -220,7 +198,6 @@ void MainWindow::buildLayout()
     column->addWidget(m_outputArea);
 
     setCentralWidget(central);
-    buildToolbar();
 }
 
 void MainWindow::buildToolbar()
@@ -247,7 +224,7 @@ void MainWindow::buildToolbar()
         button->setAccessibleName(def.hint.isEmpty() ? def.accessibleName : def.hint);
         button->setProperty("handler", QString::fromLatin1(def.handler.name));
         // The buttons take no focus; typing after a click goes to the editor.
-        connect(button, &QToolButton::clicked, this, def.handler.slot);
+        connect(button, &QToolButton::clicked, twinAction(def.twin), &QAction::trigger);
         connect(button, &QToolButton::clicked, this, &MainWindow::focusEditor);
         row->addWidget(button);
     }
@@ -277,9 +254,23 @@ QAction *MainWindow::makeAction(const MenuEntry &entry)
     } else {
         action->setText(entry.caption);
     }
-    connect(action, &QAction::triggered, this, entry.handler.slot);
-    if (entry.handler.slot == &MainWindow::toggleOutputPane)
-        m_outputToggle = action; // the output pane's switch shows its state
+    if (!entry.twin.isEmpty()) {
+        // One command wherever it is reached from: its main menu entry runs it.
+        connect(action, &QAction::triggered, twinAction(entry.twin), &QAction::trigger);
+        return action;
+    }
+    const Handler handler = entry.handler;
+    connect(action, &QAction::triggered, this, [this, handler]() { command([&] { handler(*m_commands); }); });
+    if (handler.run == &toggleOutputPane)
+        m_commands->outputToggle = action; // the output pane's switch shows its state
+    return action;
+}
+
+QAction *MainWindow::twinAction(const QString &objectName) const
+{
+    auto *action = findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
+    if (!action)
+        qFatal("the main menu has no entry %s", qPrintable(objectName));
     return action;
 }
 
@@ -314,23 +305,15 @@ void MainWindow::buildMenus()
         });
     }
 
-    m_outputToggle->setCheckable(true);
-    m_outputToggle->setChecked(true);
-    QFont bold = m_outputToggle->font();
+    QAction *outputToggle = m_commands->outputToggle;
+    outputToggle->setCheckable(true);
+    outputToggle->setChecked(true);
+    QFont bold = outputToggle->font();
     bold.setBold(true);
-    m_outputToggle->setFont(bold);
+    outputToggle->setFont(bold);
 
-    for (const ExtraKey &extra : extraKeys()) {
-        auto *action = new QAction(this);
-        action->setObjectName(extra.objectName);
-        action->setProperty("handler", QString::fromLatin1(extra.handler.name));
-        const QKeySequence keys(extra.keys, QKeySequence::PortableText);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        m_editor->releaseKey(keys);
-        addAction(action);
-        connect(action, &QAction::triggered, this, extra.handler.slot);
-    }
+    for (const ExtraKey &extra : extraKeys())
+        makeAction(MenuEntry{extra.objectName, QString(), extra.keys, extra.handler, true, {}});
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -341,16 +324,11 @@ void MainWindow::buildMenus()
 
 // --- activation, closing -----------------------------------------------------
 
-void MainWindow::windowActivated()
-{
-    m_editor->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        windowActivated();
+        m_editor->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::focusEditor()
@@ -375,7 +353,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // While a command waits for a tool the window stays.
+    // While a command runs (waits for a tool, shows a window) the window stays.
     if (m_busy) {
         event->ignore();
         return;
@@ -389,6 +367,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+// One command at a time, through the general error report. A command that
+// closes the window has it close once it has ended.
 void MainWindow::command(const std::function<void()> &body)
 {
     if (m_busy)
@@ -396,90 +376,8 @@ void MainWindow::command(const std::function<void()> &body)
     ++m_busy;
     m_ws.run(body);
     --m_busy;
+    if (std::exchange(m_commands->closeWhenDone, false))
+        close();
 }
-
-void MainWindow::showModal(QDialog *window)
-{
-    if (window)
-        window->exec();
-    windowActivated();
-}
-
-void MainWindow::printLines(const QList<QByteArray> &lines)
-{
-    command([&] { kelda::PrintStrings(m_ws, lines); });
-}
-
-// --- commands ----------------------------------------------------------------
-
-void MainWindow::quickStart() { command([this] { quickStartCommand(m_ws, templateTexts::quickStartLines()); }); }
-void MainWindow::openFile() { command([this] { openCommand(m_ws, m_openDialog); }); }
-void MainWindow::saveFile() { command([this] { saveCommand(m_ws, m_saveDialog); }); }
-void MainWindow::saveFileAs() { command([this] { saveAsCommand(m_ws, m_saveDialog); }); }
-void MainWindow::closeProgram() { close(); }
-
-void MainWindow::newConsoleProgram() { command([this] { consoleTemplateCommand(m_ws); }); }
-void MainWindow::newWindowProgram() { command([this] { windowTemplateCommand(m_ws); }); }
-void MainWindow::newFxProgram() { command([this] { fxTemplateCommand(m_ws); }); }
-void MainWindow::openProjectTemplates() { showModal(m_windows.templateBrowser); }
-
-void MainWindow::printDocument() { command([this] { printCommand(m_ws); }); }
-void MainWindow::exportHtml() { command([this] { htmlExportCommand(m_ws, m_htmlDialog); }); }
-
-void MainWindow::undoEdit() { command([this] { undoCommand(m_ws); }); }
-void MainWindow::redoEdit() { command([this] { redoCommand(m_ws); }); }
-void MainWindow::cutSelection() { command([this] { cutCommand(m_ws); }); }
-void MainWindow::copySelection() { command([this] { copyCommand(m_ws); }); }
-void MainWindow::pasteClipboard() { command([this] { pasteCommand(m_ws); }); }
-void MainWindow::deleteSelection() { command([this] { deleteSelectionCommand(m_ws); }); }
-void MainWindow::selectAllText() { command([this] { selectAllCommand(m_ws); }); }
-
-void MainWindow::insertClass() { command([this] { insertSnippet(m_ws, Snippet::Class); }); }
-void MainWindow::insertInterface() { command([this] { insertSnippet(m_ws, Snippet::Interface); }); }
-void MainWindow::insertMain() { command([this] { insertSnippet(m_ws, Snippet::Main); }); }
-void MainWindow::insertIf() { command([this] { insertSnippet(m_ws, Snippet::If); }); }
-void MainWindow::insertIfElse() { command([this] { insertSnippet(m_ws, Snippet::IfElse); }); }
-void MainWindow::insertSwitch() { command([this] { insertSnippet(m_ws, Snippet::Switch); }); }
-void MainWindow::insertFor() { command([this] { insertSnippet(m_ws, Snippet::For); }); }
-void MainWindow::insertWhile() { command([this] { insertSnippet(m_ws, Snippet::While); }); }
-void MainWindow::insertDoWhile() { command([this] { insertSnippet(m_ws, Snippet::DoWhile); }); }
-void MainWindow::insertForEach() { command([this] { insertSnippet(m_ws, Snippet::ForEach); }); }
-void MainWindow::insertTryCatch() { command([this] { insertSnippet(m_ws, Snippet::TryCatch); }); }
-void MainWindow::insertPrintln() { command([this] { insertSnippet(m_ws, Snippet::Println); }); }
-void MainWindow::appendRoundBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Round); }); }
-void MainWindow::appendCurlyBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Curly); }); }
-void MainWindow::appendSquareBrackets() { command([this] { appendBracketPair(m_ws, BracketPair::Square); }); }
-
-void MainWindow::toggleOutputPane()
-{
-    // The splitters stay; the area keeps its height and text while hidden.
-    m_outputArea->setVisible(m_outputToggle->isChecked());
-}
-
-void MainWindow::enlargeFont() { m_editor->setFontPointSize(m_editor->fontPointSize() + 1); }
-void MainWindow::shrinkFont() { m_editor->setFontPointSize(m_editor->fontPointSize() - 1); }
-void MainWindow::normalFontSize() { m_editor->resetZoom(); }
-
-void MainWindow::compile() { command([this] { compileCommand(m_ws, *m_errorMarks); }); }
-void MainWindow::compileAndRun() { command([this] { compileAndRunCommand(m_ws, *m_errorMarks); }); }
-void MainWindow::run() { command([this] { runCommand(m_ws); }); }
-void MainWindow::runJar() { command([this] { jarRunCommand(m_ws); }); }
-void MainWindow::runWindowed() { command([this] { windowedRunCommand(m_ws); }); }
-void MainWindow::addConsolePause() { command([this] { insertConsolePause(m_ws); }); }
-
-void MainWindow::compileWithScript() { command([this] { compileRunScriptCommand(m_ws); }); }
-void MainWindow::runWithScript() { command([this] { runScriptCommand(m_ws); }); }
-void MainWindow::buildJar() { command([this] { buildJarCommand(m_ws, *m_extraEntries); }); }
-void MainWindow::openJarExtras() { showModal(m_windows.jarExtras); }
-void MainWindow::associateJarFiles() { command([this] { jarAssociationCommand(m_ws); }); }
-
-void MainWindow::convertCp1251ToUtf8() { command([this] { Convertcp1251toutf8(m_ws); }); }
-void MainWindow::startJShell() { command([this] { jshellCommand(m_ws); }); }
-void MainWindow::startSceneBuilder() { command([this] { sceneBuilderCommand(m_ws); }); }
-
-void MainWindow::openSettings() { showModal(m_windows.jdkSettings); }
-void MainWindow::openKeywordList() { showModal(m_windows.keywords); }
-void MainWindow::openAbout() { showModal(m_windows.about); }
-void MainWindow::openParticipants() { showModal(m_windows.participants); }
 
 } // namespace kelda

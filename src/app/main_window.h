@@ -1,17 +1,16 @@
 #pragma once
 
+#include "app/commands.h"
+#include "app/editor_features.h"
 #include "workspace/workspace.h"
 
-#include <QByteArray>
-#include <QHash>
-#include <QList>
 #include <QFrame>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
-class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -23,14 +22,7 @@ class Editor;
 class ErrorMarks;
 class ExtraEntries;
 class ProcessBackend;
-class RecoveryKeeper;
-class SplitterBar;
-class JarExtrasWindow;
-class JdkSettingsWindow;
-class KeywordWindow;
-class AboutWindow;
-class ParticipantsWindow;
-class TemplateBrowser;
+struct MenuEntry;
 
 // What the main window is started with; tests pass recording doubles and
 // either profile.
@@ -43,19 +35,9 @@ struct Environment {
     QString recoveryFallbackFolder; // with recoveryFolder: where copies go when it fails
 };
 
-// The secondary windows, made by the program in their fixed order after the
-// main window, which shows them modally.
-struct SecondaryWindows {
-    JarExtrasWindow *jarExtras = nullptr; // "Jar+"
-    JdkSettingsWindow *jdkSettings = nullptr; // settings
-    KeywordWindow *keywords = nullptr; // keyword list
-    AboutWindow *about = nullptr; // about
-    ParticipantsWindow *participants = nullptr; // participants
-    TemplateBrowser *templateBrowser = nullptr; // project templates
-};
-
-// The main window: editor, output pane, toolbar, menus. Every command is a
-// slot named for what it does; each runs through the general error report.
+// The main window: editor, output pane, toolbar, menus. Every entry, button
+// and key runs the command its row in the command map names, one at a time,
+// through the general error report.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -67,92 +49,17 @@ public:
     Editor *editor() const { return m_editor; }
     QPlainTextEdit *outputPane() const { return m_output; }
     // Where the last failed compile found fault, marked in the editor.
-    ErrorMarks &errorMarks() const { return *m_errorMarks; }
+    ErrorMarks &errorMarks() const { return *m_features.errorMarks; }
     QWidget *outputArea() const { return m_outputArea; }
     QMenu *contextMenu() const { return m_contextMenu; }
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
 
-    void setWindows(const SecondaryWindows &windows) { m_windows = windows; }
-    const SecondaryWindows &windows() const { return m_windows; }
+    void setWindows(const SecondaryWindows &windows) { m_commands->windows = windows; }
+    const SecondaryWindows &windows() const { return m_commands->windows; }
     // The extra entries of every jar: the "Jar+" window edits them, the jar
     // build packs them.
-    ExtraEntries &extraEntries() { return *m_extraEntries; }
-    // The window's own file dialogs, each keeping its state between uses.
-    FileDialog &openDialog() { return m_openDialog; }
-    FileDialog &saveDialog() { return m_saveDialog; }
-    FileDialog &htmlDialog() { return m_htmlDialog; }
-
-    void printLines(const QList<QByteArray> &lines);
-
-public slots:
-    void windowActivated();
-
-    // Documents
-    void quickStart();
-    void openFile();
-    void saveFile();
-    void saveFileAs();
-    void closeProgram();
-    // Templates
-    void newConsoleProgram();
-    void newWindowProgram();
-    void newFxProgram();
-    void openProjectTemplates();
-    // Printing and export
-    void printDocument();
-    void exportHtml();
-    // Edit commands
-    void undoEdit();
-    void redoEdit();
-    void cutSelection();
-    void copySelection();
-    void pasteClipboard();
-    void deleteSelection();
-    void selectAllText();
-    // Snippets and bracket pairs
-    void insertClass();
-    void insertInterface();
-    void insertMain();
-    void insertIf();
-    void insertIfElse();
-    void insertSwitch();
-    void insertFor();
-    void insertWhile();
-    void insertDoWhile();
-    void insertForEach();
-    void insertTryCatch();
-    void appendRoundBrackets();
-    void appendCurlyBrackets();
-    void appendSquareBrackets();
-    void insertPrintln();
-    // The window's own
-    void toggleOutputPane();
-    void enlargeFont();
-    void shrinkFont();
-    void normalFontSize();
-    // Compile and run
-    void compile();
-    void compileAndRun();
-    void run();
-    void runJar();
-    void runWindowed();
-    void addConsolePause();
-    // Scripts and jars
-    void compileWithScript();
-    void runWithScript();
-    void buildJar();
-    void openJarExtras();
-    void associateJarFiles();
-    // Utilities
-    void convertCp1251ToUtf8();
-    void startJShell();
-    void startSceneBuilder();
-    // Secondary windows
-    void openSettings();
-    void openKeywordList();
-    void openAbout();
-    void openParticipants();
+    ExtraEntries &extraEntries() { return m_commands->extraEntries; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -161,34 +68,29 @@ protected:
 
 private:
     void setUpFromArguments(const QStringList &arguments);
-    void buildLayout();
+    void buildLayout(RecoveryStore store);
     void buildMenus();
     void buildToolbar();
-    QAction *makeAction(const struct MenuEntry &entry);
+    QAction *makeAction(const MenuEntry &entry);
+    QAction *twinAction(const QString &objectName) const;
     void command(const std::function<void()> &body);
     void openCopy(const QString &path);
     void focusEditor();
-    void showModal(QDialog *window);
 
     std::unique_ptr<ProcessBackend> m_ownBackend;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Workspace m_ws;
 
     Editor *m_editor = nullptr;
-    ErrorMarks *m_errorMarks = nullptr;
+    EditorFeatures m_features;
     QPlainTextEdit *m_output = nullptr;
     QFrame *m_toolbarPanel = nullptr;
     QFrame *m_outputArea = nullptr;
     QLabel *m_versionLabel = nullptr;
     QMenu *m_contextMenu = nullptr;
-    QAction *m_outputToggle = nullptr;
     QString m_startupError;
     int m_busy = 0;
-    SecondaryWindows m_windows;
-    ExtraEntries *m_extraEntries = nullptr;
-    FileDialog m_openDialog;
-    FileDialog m_saveDialog;
-    FileDialog m_htmlDialog;
+    std::unique_ptr<CommandContext> m_commands;
 };
 
 } // namespace kelda

@@ -59,10 +59,11 @@ bool replaceFile(const QString &path, const QString &target, const QByteArray &b
     QSaveFile file(target);
     // Unbuffered, so a short write (disk full) shows at once and is not lost
     // in a flush that reports success.
+    clearLastSystemError();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (old.exists)
             return false; // the folder takes no new file, the old one may still be written
-        errors::cannotWrite(path, inOwnWords(file.errorString()));
+        errors::cannotWrite(path, failureReason(file, lastSystemError()));
     }
     if (old.exists && !takeOldIdentity(file, old, target)) {
         file.cancelWriting();
@@ -82,6 +83,19 @@ bool replaceFile(const QString &path, const QString &target, const QByteArray &b
 
 } // namespace
 
+QString failureReason(const QFileDevice &file, int code)
+{
+#ifdef Q_OS_WIN
+    // Qt's text is the system's own message there, in the system's language.
+    Q_UNUSED(code);
+    return inOwnWords(file.errorString());
+#else
+    // Qt words a few codes itself, in English or in its translation, so the
+    // code says it in the pupil's language where the text could not.
+    return code ? systemReason(code) : inOwnWords(file.errorString());
+#endif
+}
+
 QByteArray readFileBytes(const QString &path)
 {
     if (path.isEmpty())
@@ -93,11 +107,13 @@ QByteArray readFileBytes(const QString &path)
     if (info.exists() && !info.isFile())
         errors::cannotRead(path, notPlainFileText);
     QFile file(path);
+    clearLastSystemError();
     if (!file.open(QIODevice::ReadOnly))
-        errors::cannotRead(path, inOwnWords(file.errorString()));
+        errors::cannotRead(path, failureReason(file, lastSystemError()));
+    clearLastSystemError();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        errors::cannotRead(path, inOwnWords(file.errorString()));
+        errors::cannotRead(path, failureReason(file, lastSystemError()));
     return bytes;
 }
 

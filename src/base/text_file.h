@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 namespace kelda {
 
 // Reads the whole file; throws KeldaError naming the path and the reason.
@@ -34,5 +36,10 @@ void writeTextLines(const QString &path, const QStringList &lines, const QByteAr
 void writeWindowsTextFile(const QString &path, const QStringList &lines);
 
 bool fileExists(const QString &path);
+
+// Why a call on `file` failed, given the system's code it left (0 when none):
+// the common reasons in Russian whatever the system's language, else the
+// library's text.
+QString failureReason(const QFileDevice &file, int code);
 
 } // namespace kelda

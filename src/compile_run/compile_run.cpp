@@ -19,23 +19,32 @@ namespace kelda {
 
 namespace {
 
-// Shows the command where the user sees it, then starts it in `folder`.
-// Returns the child. `environment` ("NAME=value") is set for the child only.
-int echoAndStart(const Workspace &ws, ProcessMode mode, const JavaCommand &command, const QString &folder,
-                 bool awaited = false, const QString &consoleHost = QString(), const QStringList &environment = {})
+// Shows the command where the user sees it, then starts it as its rule made
+// it. Returns the child.
+int echoAndStart(const Workspace &ws, const JavaCommand &command)
 {
     if (!command.caption.isEmpty())
         ws.setCaption(command.caption);
-    ws.showInOutput(command.echo);
-    ProcessStart start;
-    start.mode = mode;
-    start.executable = command.executable;
-    start.arguments = command.arguments;
-    start.workingDirectory = folder;
-    start.consoleHost = consoleHost;
-    start.awaited = awaited;
-    start.environment = environment;
-    return ws.processes->start(start);
+    if (command.start.echo)
+        ws.showInOutput(*command.start.echo);
+    return ws.processes->start(command.start);
+}
+
+JdkTools jdkTools(const Workspace &ws)
+{
+    return {.jdkDir = ws.jdkDir, .javac = ws.javacName, .java = ws.javaName, .javaw = ws.javawName};
+}
+
+// The document folder, made current: where a compile or run starts.
+WorkFolder enterDocumentFolder(const Workspace &ws)
+{
+    return {enterFolder(folderPart(ws.currentFile, ws.profile))};
+}
+
+// The document with the package its text declares.
+JavaSource documentSource(const Workspace &ws, const QList<QByteArray> &lines)
+{
+    return {.file = ws.currentFile, .packageName = detectedPackageName(lines)};
 }
 
 // javac's column in the editor's characters.
@@ -96,22 +105,6 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     ws.editor->setCursorPosition(d.line - 1, std::clamp(editorColumn(ws, d), 0, length));
 }
 
-// Run and windowed run differ in the launcher and in where the program
-// runs: the run in a console of its own, under the console program that
-// shows how it ended; the windowed run without one.
-void runClass(Workspace &ws, const QString &launcherName, bool inConsole)
-{
-    if (!ws.editor->hasText())
-        return;
-    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    const QString packageName = detectedPackageName(ws.editor->lines());
-    const JavaCommand command = classRunCommand(ws.profile, ws.jdkDir, launcherName, ws.currentFile, packageName);
-    if (inConsole)
-        echoAndStart(ws, ProcessMode::OwnConsole, command, folder, false, consoleHostPath(ws.profile, ws.programDir));
-    else
-        echoAndStart(ws, ProcessMode::PipedConsole, command, folder);
-}
-
 } // namespace
 
 bool compileCommand(Workspace &ws, ErrorMarks &marks)
@@ -119,16 +112,13 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     if (!ws.editor->hasText())
         return false;
     ws.editor->saveToFile(ws.currentFile);
-    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
+    const WorkFolder folder = enterDocumentFolder(ws);
     const QList<QByteArray> compiled = ws.editor->lines();
-    const QString packageName = detectedPackageName(compiled);
-    // No console window: javac's output comes to the report. javac speaks
-    // English on any system, so that what it says is read and explained the
-    // same everywhere.
-    const int javac =
-        echoAndStart(ws, ProcessMode::PipedNoConsole,
-                     javacCommand(ws.profile, ws.jdkDir, ws.javacName, ws.currentFile, packageName), folder, true,
-                     QString(), javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
+    const JavaSource source = documentSource(ws, compiled);
+    // javac speaks English on any system, so that what it says is read and
+    // explained the same everywhere.
+    const int javac = echoAndStart(
+        ws, javacStart(ws.profile, jdkTools(ws), source, folder, qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
     const ChildEnd end = ws.processes->waitForEnd(
         javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
     const QStringList names = sourceNames(compiled);
@@ -144,7 +134,11 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
 
 void runCommand(Workspace &ws)
 {
-    runClass(ws, ws.javaName, true);
+    if (!ws.editor->hasText())
+        return;
+    const WorkFolder folder = enterDocumentFolder(ws);
+    echoAndStart(ws, consoleRunStart(ws.profile, jdkTools(ws), documentSource(ws, ws.editor->lines()), folder,
+                                     ws.programDir));
 }
 
 void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
@@ -160,13 +154,16 @@ void jarRunCommand(Workspace &ws)
 {
     if (!ws.editor->hasText())
         return;
-    const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    echoAndStart(ws, ProcessMode::PipedNoConsole, jarRunCommand(ws.profile, ws.jdkDir, ws.currentFile), folder);
+    const WorkFolder folder = enterDocumentFolder(ws);
+    echoAndStart(ws, jarRunStart(ws.profile, jdkTools(ws), JavaSource{.file = ws.currentFile}, folder));
 }
 
 void windowedRunCommand(Workspace &ws)
 {
-    runClass(ws, windowedLauncherName(ws.profile, ws.javawName, ws.javaName), false);
+    if (!ws.editor->hasText())
+        return;
+    const WorkFolder folder = enterDocumentFolder(ws);
+    echoAndStart(ws, windowedRunStart(ws.profile, jdkTools(ws), documentSource(ws, ws.editor->lines()), folder));
 }
 
 } // namespace kelda

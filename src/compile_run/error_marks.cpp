@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "editor/gutter_numbers.h"
+#include "editor/text_changes.h"
 #include "java/rules/java_tokenizer.h"
 
 #include <QTextDocument>
@@ -24,84 +25,43 @@ constexpr int kDwellMilliseconds = 400;
 const QColor kErrorColour(0xD0, 0x1F, 0x1F);
 const QColor kWarningColour(0xE0, 0x8A, 0x00);
 
-// The stretch under javac's caret: the word that starts there (after the dot
-// of a member), else one character; at the end of the line, the last
-// character. Empty on an empty
-// line or without a caret.
-std::pair<int, int> underline(const Editor &e, int line, int column)
-{
-    if (column < 0)
-        return {0, 0};
-    const auto send = [&e](unsigned int message, unsigned long w, long l = 0) {
-        return int(e.SendScintilla(message, w, l));
-    };
-    const int start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const int end = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    if (start >= end)
-        return {0, 0};
-    int pos = start;
-    for (int i = 0; i < column && pos < end; ++i)
-        pos = send(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
-    if (pos >= end)
-        pos = send(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(end));
-    // javac points at the dot of a member ("s.length"): the member's name is
-    // what is wrong.
-    if (char(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos))) == '.' && pos + 1 < end
-        && isJavaIdentifierByte(static_cast<unsigned char>(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos + 1)))))
-        ++pos;
-    int stop = pos;
-    const auto byteAt = [&send](int p) {
-        return static_cast<unsigned char>(send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(p)));
-    };
-    while (stop < end && isJavaIdentifierByte(byteAt(stop)))
-        ++stop;
-    if (stop == pos)
-        stop = send(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
-    return {pos, std::min(stop, end)};
-}
-
 } // namespace
 
-ErrorMarks::ErrorMarks(Editor &editor) : QObject(&editor), m_editor(editor)
+ErrorMarks::ErrorMarks(Editor &editor) : EditorAttachment(editor)
 {
-    m_editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
-    m_editor.setMarginMarkerMask(gutter::errorMargin,
-                                 gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
-    m_editor.setMarginWidth(gutter::errorMargin, 0);
-    m_editor.markerDefine(QsciScintilla::Circle, errorMarker);
-    m_editor.setMarkerBackgroundColor(kErrorColour, errorMarker);
-    m_editor.setMarkerForegroundColor(kErrorColour.darker(130), errorMarker);
-    m_editor.markerDefine(QsciScintilla::RightTriangle, warningMarker);
-    m_editor.setMarkerBackgroundColor(kWarningColour, warningMarker);
-    m_editor.setMarkerForegroundColor(kWarningColour.darker(130), warningMarker);
+    editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
+    editor.setMarginMarkerMask(gutter::errorMargin, gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
+    editor.setMarginWidth(gutter::errorMargin, 0);
+    editor.markerDefine(QsciScintilla::Circle, errorMarker);
+    editor.setMarkerBackgroundColor(kErrorColour, errorMarker);
+    editor.setMarkerForegroundColor(kErrorColour.darker(130), errorMarker);
+    editor.markerDefine(QsciScintilla::RightTriangle, warningMarker);
+    editor.setMarkerBackgroundColor(kWarningColour, warningMarker);
+    editor.setMarkerForegroundColor(kWarningColour.darker(130), warningMarker);
 
     for (const auto &[indicator, colour] : {std::pair{errorIndicator, kErrorColour}, std::pair{warningIndicator, kWarningColour}}) {
-        m_editor.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(indicator),
-                               long(QsciScintillaBase::INDIC_SQUIGGLE));
-        m_editor.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(indicator), colour);
-        m_editor.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, static_cast<unsigned long>(indicator), 1L);
+        send(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(indicator),
+             long(QsciScintillaBase::INDIC_SQUIGGLE));
+        editor.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(indicator), colour);
+        send(QsciScintillaBase::SCI_INDICSETUNDER, static_cast<unsigned long>(indicator), 1L);
     }
 
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, static_cast<unsigned long>(kDwellMilliseconds));
-    connect(&m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                onModified(position, type, length);
-            });
-    connect(&m_editor, &QsciScintillaBase::SCN_DWELLSTART, this, &ErrorMarks::onDwellStart);
-    connect(&m_editor, &QsciScintillaBase::SCN_DWELLEND, this, []() { QToolTip::hideText(); });
+    send(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, static_cast<unsigned long>(kDwellMilliseconds));
+    connect(&editor, &QsciScintillaBase::SCN_DWELLSTART, this, &ErrorMarks::onDwellStart);
+    connect(&editor, &QsciScintillaBase::SCN_DWELLEND, this, []() { QToolTip::hideText(); });
 }
 
 void ErrorMarks::show(const QList<Mark> &marks)
 {
     clear();
-    const int lines = int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    const int lines = int(send(QsciScintillaBase::SCI_GETLINECOUNT));
     for (const Mark &mark : marks) {
         if (mark.line < 0 || mark.line >= lines)
             continue;
         Placed p;
         p.mark = mark;
-        p.handle = int(m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(mark.line),
-                                              long(mark.warning ? warningMarker : errorMarker)));
+        p.handle = int(send(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(mark.line),
+                            long(mark.warning ? warningMarker : errorMarker)));
         setUnderline(p, mark.line, true);
         m_marks.append(p);
     }
@@ -116,7 +76,7 @@ void ErrorMarks::clear()
         if (line < 0)
             continue;
         setUnderline(p, line, false);
-        m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(p.handle));
+        send(QsciScintillaBase::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(p.handle));
     }
     updateGutter();
 }
@@ -137,13 +97,12 @@ QString ErrorMarks::textAt(int position, bool inGutter) const
 {
     if (position < 0)
         return QString();
-    const int line = int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                                static_cast<unsigned long>(position)));
+    const int line = lineAt(position);
     QStringList texts;
     for (const Placed &p : m_marks) {
         if (lineOf(p) != line)
             continue;
-        const auto [start, end] = underline(m_editor, line, p.mark.column);
+        const auto [start, end] = underline(line, p.mark.column);
         if (inGutter || (position >= start && position <= end && start < end))
             texts.append(p.mark.text);
     }
@@ -153,25 +112,60 @@ QString ErrorMarks::textAt(int position, bool inGutter) const
 
 int ErrorMarks::lineOf(const Placed &p) const
 {
-    return int(m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(p.handle)));
+    return int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(p.handle)));
+}
+
+int ErrorMarks::lineAt(int position) const
+{
+    return int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+}
+
+// The stretch under javac's caret: the word that starts there (after the dot
+// of a member), else one character; at the end of the line, the last
+// character. Empty on an empty line or without a caret.
+std::pair<int, int> ErrorMarks::underline(int line, int column) const
+{
+    if (column < 0)
+        return {0, 0};
+    const auto at = [this](unsigned int message, int position) {
+        return int(send(message, static_cast<unsigned long>(position)));
+    };
+    const int start = at(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const int end = at(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    if (start >= end)
+        return {0, 0};
+    int pos = start;
+    for (int i = 0; i < column && pos < end; ++i)
+        pos = at(QsciScintillaBase::SCI_POSITIONAFTER, pos);
+    if (pos >= end)
+        pos = at(QsciScintillaBase::SCI_POSITIONBEFORE, end);
+    const auto byteAt = [&at](int p) { return static_cast<unsigned char>(at(QsciScintillaBase::SCI_GETCHARAT, p)); };
+    // javac points at the dot of a member ("s.length"): the member's name is
+    // what is wrong.
+    if (byteAt(pos) == '.' && pos + 1 < end && isJavaIdentifierByte(byteAt(pos + 1)))
+        ++pos;
+    int stop = pos;
+    while (stop < end && isJavaIdentifierByte(byteAt(stop)))
+        ++stop;
+    if (stop == pos)
+        stop = at(QsciScintillaBase::SCI_POSITIONAFTER, pos);
+    return {pos, std::min(stop, end)};
 }
 
 void ErrorMarks::setUnderline(const Placed &p, int line, bool on)
 {
     const int indicator = p.mark.warning ? warningIndicator : errorIndicator;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    send(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
     if (on) {
-        const auto [start, end] = underline(m_editor, line, p.mark.column);
+        const auto [start, end] = underline(line, p.mark.column);
         if (start < end)
-            m_editor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
-                                   long(end - start));
+            send(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), long(end - start));
         return;
     }
-    const int start = int(m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
-    const int end = int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    const int start = int(send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    const int end = int(send(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     if (start < end)
-        m_editor.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start),
-                               long(end - start));
+        send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), long(end - start));
 }
 
 // The marks on lines [first, last] go, sign and underline.
@@ -184,8 +178,7 @@ void ErrorMarks::forgetLines(int first, int last)
             continue;
         if (line >= 0) {
             setUnderline(m_marks[i], line, false);
-            m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEHANDLE,
-                                   static_cast<unsigned long>(m_marks[i].handle));
+            send(QsciScintillaBase::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_marks[i].handle));
         }
         m_marks.removeAt(i);
         changed = true;
@@ -194,38 +187,33 @@ void ErrorMarks::forgetLines(int first, int last)
         updateGutter();
 }
 
-void ErrorMarks::onModified(int position, int type, int length)
+void ErrorMarks::textChanging(const TextChange &change)
 {
     if (m_marks.isEmpty())
         return;
-    const auto lineAt = [this](int pos) {
-        return int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    };
     // Text going out: every line it touches is edited. Text coming in: the
-    // line it lands on, taken before it comes (the editor has Scintilla
-    // announce insertions only then); a line break splits that line, and
-    // the lines it makes are new.
-    if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
-        forgetLines(lineAt(position), lineAt(position + length));
-    else if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
-        forgetLines(lineAt(position), lineAt(position));
+    // line it lands on, taken before it comes; a line break splits that
+    // line, and the lines it makes are new.
+    if (change.inserted)
+        forgetLines(change.firstLine, change.firstLine);
+    else
+        forgetLines(change.firstLine, lineAt(change.position + change.length));
 }
 
 void ErrorMarks::onDwellStart(int position, int x, int y)
 {
     int gutter = 0;
     for (int margin = 0; margin < 5; ++margin)
-        gutter += m_editor.marginWidth(margin);
+        gutter += editor().marginWidth(margin);
     const bool inGutter = x >= 0 && x < gutter;
     if (inGutter)
-        position = int(m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
-                                              static_cast<unsigned long>(gutter), long(y)));
+        position = int(send(QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(gutter), long(y)));
     const QString text = textAt(position, inGutter);
     if (text.isEmpty())
         return;
     // As rich text, so a long explanation wraps.
-    QToolTip::showText(m_editor.viewport()->mapToGlobal(QPoint(x, y)),
-                       Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), m_editor.viewport());
+    QToolTip::showText(editor().viewport()->mapToGlobal(QPoint(x, y)),
+                       Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), editor().viewport());
 }
 
 // The gutter's column for the signs is there only while a mark is.
@@ -233,9 +221,9 @@ void ErrorMarks::updateGutter()
 {
     const int width = m_marks.isEmpty()
                           ? 0
-                          : std::max(12, int(m_editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
-    if (m_editor.marginWidth(gutter::errorMargin) != width)
-        m_editor.setMarginWidth(gutter::errorMargin, width);
+                          : std::max(12, int(send(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
+    if (editor().marginWidth(gutter::errorMargin) != width)
+        editor().setMarginWidth(gutter::errorMargin, width);
 }
 
 } // namespace kelda

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "editor/editor_attachment.h"
+
 #include <QList>
-#include <QObject>
 #include <QString>
+#include <utility>
 
 namespace kelda {
-
-class Editor;
 
 // Where javac found fault with the source, shown in the editor after a
 // compile (the errors of a failed one, the warnings of one that worked): a sign in the gutter at the line, the place underlined, errors and
 // warnings in two colours, and the explanation when the pointer rests on
 // either. Marks are no part of the text: saving, printing and the HTML export
 // never see them. A mark goes when its line is edited.
-class ErrorMarks : public QObject {
+class ErrorMarks : public EditorAttachment {
     Q_OBJECT
 
 public:
@@ -43,13 +43,14 @@ private:
     };
 
     int lineOf(const Placed &p) const;
+    int lineAt(int position) const;
+    std::pair<int, int> underline(int line, int column) const;
     void setUnderline(const Placed &p, int line, bool on);
     void forgetLines(int first, int last);
-    void onModified(int position, int type, int length);
+    void textChanging(const TextChange &change) override;
     void onDwellStart(int position, int x, int y);
     void updateGutter();
 
-    Editor &m_editor;
     QList<Placed> m_marks;
 };
 

@@ -58,12 +58,13 @@ CompletionPopup::CompletionPopup(Editor &editor)
     setLineWidth(1);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-
-    connect(&m_editor, &Editor::completionItemsChanged, this, [this]() {
-        m_entriesStale = true;
-        hide();
-    });
     m_editor.installEventFilter(this);
+}
+
+void CompletionPopup::entriesChanged()
+{
+    m_entriesStale = true;
+    hide();
 }
 
 // The list and its grip are made on first use, keeping the program's start light.
@@ -267,9 +268,18 @@ void CompletionPopup::inputMethodEvent(QInputMethodEvent *event)
         followTypedWord();
 }
 
-void attachCompletion(Editor &editor)
+// --- the attachment ----------------------------------------------------------
+
+Completion::Completion(Editor &editor) : EditorAttachment(editor), m_popup(new CompletionPopup(editor)) {}
+
+Completion::~Completion()
 {
-    new CompletionPopup(editor);
+    delete m_popup;
+}
+
+void Completion::completionItemsChanged()
+{
+    m_popup->entriesChanged();
 }
 
 } // namespace kelda

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "editor/editor_attachment.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 
 class QListView;
 class QSizeGrip;
 
 namespace kelda {
-
-class Editor;
-
-// Attaches the word completion pop-up (Ctrl+Space) to the editor; it takes its
-// entries from the editor's completion list.
-void attachCompletion(Editor &editor);
 
 // The completion list as a model: one row per entry, in list order. Rows are
 // made on demand, so a long list costs nothing until it is drawn.
@@ -48,6 +45,8 @@ public:
 
     explicit CompletionPopup(Editor &editor);
 
+    // The editor's list was replaced: read again when next opened.
+    void entriesChanged();
     // What Ctrl+Space does: insert the only entry, or show the list.
     void execute(bool extendOverFollowing = false);
     void accept(bool extendOverFollowing);
@@ -76,6 +75,21 @@ private:
     int m_line = -1;      // the line the list was opened on
     int m_wordStart = 0;  // where the typed word began then
     bool m_sized = false;
+};
+
+// The word completion (Ctrl+Space) attached to the editor: its pop-up takes
+// the entries from the editor's completion list.
+class Completion : public EditorAttachment {
+    Q_OBJECT
+
+public:
+    explicit Completion(Editor &editor);
+    ~Completion() override;
+
+private:
+    void completionItemsChanged() override;
+
+    QPointer<CompletionPopup> m_popup; // the editor's child: gone with it at the latest
 };
 
 } // namespace kelda

@@ -4,6 +4,7 @@
 #include "base/rules/list_entries.h"
 #include "editor/editor.h"
 #include "workspace/list_file.h"
+#include "workspace/user_files.h"
 #include "base/text_file.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
@@ -17,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace kelda {
+
+UserFilePlace keywordListPlace(const Workspace &ws)
+{
+    return userFilePlace(ws, keywordFileName, UserFileKind::Setting);
+}
 
 KeywordWindow::KeywordWindow(Workspace &ws, QWidget *parent) : QDialog(parent), m_ws(ws)
 {
@@ -93,9 +99,9 @@ QLineEdit *KeywordWindow::entryField()
     return m_entryField;
 }
 
-QString KeywordWindow::keywordFile() const
+UserFilePlace KeywordWindow::keywordFile() const
 {
-    return keywordFilePath(m_ws.programDir);
+    return keywordListPlace(m_ws);
 }
 
 QStringList KeywordWindow::entries() const
@@ -168,9 +174,10 @@ void KeywordWindow::reloadList()
         return;
     m_loading = true;
     m_ws.run([this] {
-        BoundedLines read = readListFile(keywordFile());
+        const QString path = keywordFile().read;
+        BoundedLines read = readListFile(path);
         if (read.cut)
-            noteCutList(m_ws, keywordFile());
+            noteCutList(m_ws, path);
         setEntries(read.lines);
         read.lines.clear();
         m_leftOut = std::move(read);
@@ -226,8 +233,10 @@ void KeywordWindow::sortEntries()
 void KeywordWindow::saveList()
 {
     m_ws.run([this] {
-        const QString path = keywordFile();
-        writeTextLines(path, linesToSave(path, entryBytes(), m_leftOut), m_ws.profile.lineBreak());
+        const UserFilePlace place = keywordFile();
+        const QList<QByteArray> lines = linesToSave(place.read, entryBytes(), m_leftOut);
+        makeOwnFolder(place);
+        writeTextLines(place.write, lines, m_ws.profile.lineBreak());
     });
 }
 
@@ -235,7 +244,7 @@ void KeywordWindow::saveList()
 void KeywordWindow::closeAndReloadCompletion()
 {
     const bool loaded = m_ws.run([this] {
-        m_ws.editor->setCompletionItems(readListFile(m_ws, keywordFile()));
+        m_ws.editor->setCompletionItems(readListFile(m_ws, keywordFile().read));
     });
     if (loaded)
         close();

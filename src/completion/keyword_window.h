@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/rules/list_entries.h"
+#include "workspace/rules/user_file_places.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -25,6 +26,10 @@ inline const QString sort = QStringLiteral("Сортировка");
 inline const QString save = QStringLiteral("Сохранить");
 inline const QString exit = QStringLiteral("Выход");
 } // namespace keywordTexts
+
+// Where key_java.ini is read and saved: beside the program, or the pupil's
+// own with the admin's beside the program as the default.
+UserFilePlace keywordListPlace(const Workspace &ws);
 
 // The keyword window: edits the list of key_java.ini that feeds the
 // completion pop-up. It is created once and only hidden between uses, so the
@@ -60,7 +65,9 @@ protected:
 private:
     void build();
     void setEntries(const QList<QByteArray> &entries);
-    QString keywordFile() const;
+    // Where the list is read and saved: beside the program, or the pupil's
+    // own with the admin's beside the program as the default.
+    UserFilePlace keywordFile() const;
 
     Workspace &m_ws;
     QListWidget *m_keywordList = nullptr;

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "base/rules/paths.h"
 #include "base/text_file.h"
+#include "workspace/user_files.h"
 #include "workspace/workspace.h"
 
 #include <QPlainTextEdit>
@@ -45,8 +46,13 @@ void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
     if (!ws.keepUnsavedText())
         return;
     ws.output->clear();
-    const QString path =
-        folderPart(ws.programPath, ws.profile) + ws.profile.pathSep + documentTexts::quickStartFileName;
+    // Beside the program while its folder is the pupil's; in the pupil's own
+    // folder where it is an admin's, started from the admin's first.java
+    // when there is one.
+    const UserFilePlace place = userFilePlace(ws, documentTexts::quickStartFileName, UserFileKind::Document);
+    const QString path = place.own ? place.write
+                                   : folderPart(ws.programPath, ws.profile) + ws.profile.pathSep
+                                         + documentTexts::quickStartFileName;
     // The editor's text is replaced only once the file is read, so a failure
     // leaves the text and currentFile as they were and a following save cannot
     // write an emptied editor over the document.
@@ -54,6 +60,15 @@ void quickStartCommand(Workspace &ws, const QList<QByteArray> &firstLines)
         ws.editor->loadFromFile(path);
         ws.currentFile = path;
         ws.fileDir = folderWithSeparator(path, ws.profile);
+    } else if (place.own) {
+        const QList<QByteArray> lines = place.seed.isEmpty() ? firstLines : readTextLines(place.seed);
+        makeOwnFolder(place);
+        const QString folder = folderWithSeparator(path, ws.profile);
+        setCurrentDir(folder);
+        writeTextLines(path, lines, ws.profile.lineBreak());
+        ws.editor->loadFromFile(path);
+        ws.currentFile = path;
+        ws.fileDir = folder;
     } else {
         setCurrentDir(ws.programDir);
         const QString created = ws.programDir + documentTexts::quickStartFileName;

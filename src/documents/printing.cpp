@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextOption>
 
 #include <algorithm>
@@ -17,13 +18,19 @@ namespace kelda {
 namespace {
 
 const QString printFailed = QStringLiteral("Не удалось начать печать на принтере %1");
+const QString noPrinter =
+    QStringLiteral("Принтер не найден: в системе не установлен ни один принтер, и напечатать текст на бумаге "
+                   "нельзя. Установите принтер в настройках системы. Пока его нет, в окне печати можно только "
+                   "сохранить текст в файл PDF.");
 
 } // namespace
 
 // Every line once, in the editor's font, from the top left of the printable
 // area of each page; no margins on the right, no wrapping, no page numbers.
-void PrintStrings(Workspace &ws, const QList<QByteArray> &lines)
+void PrintStrings(Workspace &ws, const QList<QByteArray> &lines, const QStringList &printers)
 {
+    if (printers.isEmpty())
+        ws.reportError(noPrinter);
     QPrinter printer(QPrinter::HighResolution);
     if (!ws.dialogs->executePrint(ws.mainWindow, printer))
         return;
@@ -53,6 +60,11 @@ void PrintStrings(Workspace &ws, const QList<QByteArray> &lines)
         }
     }
     painter.end();
+}
+
+void PrintStrings(Workspace &ws, const QList<QByteArray> &lines)
+{
+    PrintStrings(ws, lines, QPrinterInfo::availablePrinterNames());
 }
 
 void printCommand(Workspace &ws)

@@ -1,23 +1,17 @@
 #include "editor/blank_trimming.h"
 
+#include "editor/editor.h"
 #include "editor/gutter_numbers.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
 
 namespace kelda {
 
-BlankTrimming::BlankTrimming(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
+BlankTrimming::BlankTrimming(Editor &editor) : EditorAttachment(editor)
 {
     editor.markerDefine(QsciScintilla::Invisible, gutter::trimMarker);
     connect(&editor, &QsciScintillaBase::SCN_CHARADDED, this, &BlankTrimming::onCharAdded);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, &BlankTrimming::onUpdateUi);
-}
-
-long BlankTrimming::send(unsigned int message, unsigned long wParam, long lParam) const
-{
-    return m_editor.SendScintilla(message, wParam, lParam);
 }
 
 int BlankTrimming::caretLine() const
@@ -92,7 +86,7 @@ void BlankTrimming::trimPending()
     if (keep == end)
         return;
     send(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(keep), end);
-    m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
+    editor().SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
 }
 
 } // namespace kelda

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QObject>
-
-class QsciScintilla;
+#include "editor/editor_attachment.h"
 
 namespace kelda {
 
@@ -10,16 +8,18 @@ namespace kelda {
 // The line typed on carries an invisible marker, so it keeps its identity
 // while lines above it come and go; the marker moves only when the typing
 // moves to another line.
-class BlankTrimming : public QObject {
+class BlankTrimming : public EditorAttachment {
     Q_OBJECT
 
 public:
-    explicit BlankTrimming(QsciScintilla &editor);
-
-    // Forgets the line typed on without trimming it.
-    void forget();
+    explicit BlankTrimming(Editor &editor);
 
 private:
+    // A text taken anew, or lines edited as a group: the line typed on is
+    // forgotten without trimming it.
+    void textTaken() override { forget(); }
+    void editGroupEnded() override { forget(); }
+    void forget();
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
     void setPending(int line);
@@ -27,9 +27,7 @@ private:
     bool caretLineIsPending(int line) const;
     int caretLine() const;
     void trimPending();
-    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
-    QsciScintilla &m_editor;
     int m_handle = -1; // the marker on the line typed on
 };
 

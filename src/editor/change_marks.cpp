@@ -1,9 +1,8 @@
 #include "editor/change_marks.h"
 
+#include "editor/editor.h"
 #include "editor/gutter_numbers.h"
 #include "editor/text_changes.h"
-
-#include <Qsci/qsciscintilla.h>
 
 namespace kelda {
 
@@ -16,7 +15,7 @@ constexpr unsigned long kChangedMask = 1UL << changedMarker;
 
 } // namespace
 
-ChangeMarks::ChangeMarks(QsciScintilla &editor) : QObject(&editor), m_editor(editor)
+ChangeMarks::ChangeMarks(Editor &editor) : EditorAttachment(editor)
 {
     editor.setMarginType(gutter::changeMargin, QsciScintilla::SymbolMargin);
     editor.setMarginWidth(gutter::changeMargin, 5);
@@ -29,12 +28,7 @@ ChangeMarks::ChangeMarks(QsciScintilla &editor) : QObject(&editor), m_editor(edi
     editor.setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), savedMarker);
 }
 
-long ChangeMarks::send(unsigned int message, unsigned long wParam, long lParam) const
-{
-    return m_editor.SendScintilla(message, wParam, lParam);
-}
-
-void ChangeMarks::onTextChanged(const TextChange &change)
+void ChangeMarks::textChanged(const TextChange &change)
 {
     if (!m_recording)
         return;
@@ -52,7 +46,7 @@ void ChangeMarks::onTextChanged(const TextChange &change)
     }
 }
 
-void ChangeMarks::markSaved()
+void ChangeMarks::textSaved()
 {
     for (long l = send(QsciScintilla::SCI_MARKERNEXT, 0UL, long(kChangedMask)); l >= 0;
          l = send(QsciScintilla::SCI_MARKERNEXT, static_cast<unsigned long>(l + 1), long(kChangedMask))) {

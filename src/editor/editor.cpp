@@ -1,8 +1,6 @@
 #include "editor/editor.h"
 
-#include "editor/blank_trimming.h"
-#include "editor/change_marks.h"
-#include "editor/editor_accessibility.h"
+#include "editor/editor_attachment.h"
 #include "editor/gutter_numbers.h"
 #include "editor/java_lexer.h"
 #include "editor/text_changes.h"
@@ -61,12 +59,27 @@ Editor::Editor(const Profile &profile, QWidget *parent)
     applyFont();
 
     m_changes = new TextChanges(*this);
-    m_marks = new ChangeMarks(*this);
-    m_trimming = new BlankTrimming(*this);
-    m_accessibility = new EditorAccessibility(*this, *m_changes);
+    connect(m_changes, &TextChanges::changing, this,
+            [this](const TextChange &change) { notify([&](EditorAttachment &a) { a.textChanging(change); }); });
     connect(m_changes, &TextChanges::changed, this, &Editor::onTextChanged);
-    connect(m_changes, &TextChanges::changed, m_marks, &ChangeMarks::onTextChanged);
     connect(m_changes, &TextChanges::containerActionReplayed, this, &Editor::onContainerAction);
+}
+
+// What is attached goes with the editor's other children, as late as the
+// accessible text may still be asked for; from here on it hears nothing.
+Editor::~Editor()
+{
+    for (EditorAttachment *a : std::as_const(m_attachments))
+        a->m_attached = false;
+    m_attachments.clear();
+}
+
+// By index: an attachment made meanwhile hears the event too.
+template <typename Event>
+void Editor::notify(const Event &event)
+{
+    for (qsizetype i = 0; i < m_attachments.size(); ++i)
+        event(*m_attachments[i]);
 }
 
 // --- raw access --------------------------------------------------------------
@@ -211,7 +224,7 @@ void Editor::setWholeText(const QByteArray &text)
 void Editor::loadFromFile(const QString &path)
 {
     const QByteArray bytes = readFileBytes(path); // fails before the text is touched
-    m_marks->setRecording(false);
+    notify([](EditorAttachment &a) { a.takingText(); });
 
     // Fast path: a file that uses the document's own line break throughout
     // goes in as it is, without its final break.
@@ -225,25 +238,23 @@ void Editor::loadFromFile(const QString &path)
     } else {
         setLines(splitLines(bytes));
     }
-    m_marks->setRecording(true);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     caretToStart();
-    resetMarks();
+    textTaken();
     m_origin = path;
-    emit textLoaded();
+    notify([](EditorAttachment &a) { a.textLoaded(); });
 }
 
 void Editor::saveToFile(const QString &path)
 {
-    if (m_saveGuard)
-        m_saveGuard(path, !m_origin.isEmpty() && QFileInfo(m_origin) == QFileInfo(path));
+    const bool fromThatFile = !m_origin.isEmpty() && QFileInfo(m_origin) == QFileInfo(path);
+    notify([&](EditorAttachment &a) { a.beforeSave(path, fromThatFile); });
     writeTextLines(path, lines(), m_profile.lineBreak());
     m_origin = path;
     SendScintilla(SCI_SETSAVEPOINT);
     flushChanges();
-    m_marks->markSaved();
-    emit textSaved();
+    notify([](EditorAttachment &a) { a.textSaved(); });
 }
 
 // The caret at the start and the view at the top, without laying out the
@@ -301,11 +312,10 @@ void Editor::replaceInLine(int line, int start, int end, const QByteArray &text)
 void Editor::showReadOnly(const QList<QByteArray> &lines)
 {
     setReadOnly(false);
-    m_marks->setRecording(false);
+    notify([](EditorAttachment &a) { a.takingText(); });
     setLines(lines);
-    m_marks->setRecording(true);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    resetMarks();
+    textTaken();
     caretToStart();
     setReadOnly(true);
 }
@@ -344,7 +354,7 @@ Editor::EditGroup::~EditGroup()
         e.SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, long(m_virtualSpace));
     }
     e.SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstVisible));
-    e.m_trimming->forget();
+    e.notify([](EditorAttachment &a) { a.editGroupEnded(); });
 }
 
 // --- font --------------------------------------------------------------------
@@ -452,20 +462,26 @@ void Editor::flushChanges()
     m_changes->flush();
 }
 
+void Editor::setChangesKeepText(bool keep)
+{
+    m_changes->setKeepText(keep);
+}
+
 // --- completion --------------------------------------------------------------
 
 void Editor::setCompletionItems(const QList<QByteArray> &items)
 {
     m_completionItems = items;
-    emit completionItemsChanged();
+    notify([](EditorAttachment &a) { a.completionItemsChanged(); });
 }
 
-// --- change marks and trimming -----------------------------------------------
+// --- changes -----------------------------------------------------------------
 
-void Editor::resetMarks()
+// A text taken as a whole is no edit: every marker goes.
+void Editor::textTaken()
 {
     flushChanges();
-    m_trimming->forget();
+    notify([](EditorAttachment &a) { a.textTaken(); });
     SendScintilla(SCI_MARKERDELETEALL, -1L);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
@@ -486,6 +502,7 @@ void Editor::onTextChanged(const TextChange &change)
         emit linesChanged();
     }
     emit textChanged();
+    notify([&](EditorAttachment &a) { a.textChanged(change); });
 }
 
 } // namespace kelda

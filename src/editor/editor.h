@@ -9,17 +9,12 @@
 #include <QList>
 #include <QSet>
 
-#include <functional>
-
 namespace kelda {
 
-class BlankTrimming;
-class ChangeMarks;
-class EditorAccessibility;
+class EditorAttachment;
 class JavaLexer;
 class TextChanges;
 struct TextChange;
-
 
 // The Java source editor. It holds bytes: text moves in and out unchanged,
 // never through a QString round trip, so a Windows-1251 file keeps its bytes
@@ -35,6 +30,7 @@ class Editor : public QsciScintilla {
 
 public:
     explicit Editor(const Profile &profile, QWidget *parent = nullptr);
+    ~Editor() override;
 
     // --- line model ---
     int lineCount() const;
@@ -56,13 +52,10 @@ public:
     // The file's bytes replace the text, split into lines at CR LF, LF or CR.
     void loadFromFile(const QString &path);
     // The lines written unchanged, each ended by the profile's line break.
-    // The save guard, when set, is called first; it may throw to stop the save.
+    // Every attachment hears of the save first, with whether the text came
+    // from that very file (loaded from it or saved to it, and not replaced
+    // as a whole since); one may throw to stop the save.
     void saveToFile(const QString &path);
-    // Called before every save with the path and whether the text came from
-    // that very file (loaded from it or saved to it, and not replaced as a
-    // whole since).
-    using SaveGuard = std::function<void(const QString &path, bool fromThatFile)>;
-    void setSaveGuard(SaveGuard guard) { m_saveGuard = std::move(guard); }
 
     // Line of the caret, counted from 1.
     int caretLine() const;
@@ -128,17 +121,12 @@ public:
     // Raw document bytes as Scintilla holds them.
     QByteArray rawText() const;
 
-    // Every finished change of the text. Changes are reported just after
-    // they happen, at the latest before the next paint; flushChanges()
-    // reports the one in progress now.
-    TextChanges &textChanges() const { return *m_changes; }
+    // Changes are reported to the attachments just after they happen, at
+    // the latest before the next paint; flushChanges() reports the one in
+    // progress now.
     void flushChanges();
-
-signals:
-    void completionItemsChanged();
-    // The text now is what a file holds: just loaded from it, or saved to it.
-    void textLoaded();
-    void textSaved();
+    // Whether the changes reported carry their bytes (costs a copy of each).
+    void setChangesKeepText(bool keep);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -153,24 +141,26 @@ private:
     void caretToStart();
     void applyFont();
     void updateLineNumberWidth();
-    void resetMarks();
+    void textTaken();
     void onTextChanged(const TextChange &change);
     void onContainerAction(int token, bool undone);
+    // Calls `event` with every attachment, in the order they were attached.
+    template <typename Event>
+    void notify(const Event &event);
+
+    friend class EditorAttachment;
 
     Profile m_profile;
     QByteArray m_eol;            // the document's own line break
     JavaLexer *m_lexer = nullptr;
     bool m_noLines = true;       // an empty document holds no lines
     TextChanges *m_changes = nullptr;
-    ChangeMarks *m_marks = nullptr;
-    BlankTrimming *m_trimming = nullptr;
-    EditorAccessibility *m_accessibility = nullptr;
+    QList<EditorAttachment *> m_attachments;
     int m_lineNumberDigits = 0;
     qreal m_pointSize = 0;
     QList<QByteArray> m_completionItems;
     QSet<int> m_windowKeys;      // keys the window's commands bind
     QString m_origin;            // the file the text came from; empty after a replacement
-    SaveGuard m_saveGuard;
 };
 
 } // namespace kelda

@@ -1,8 +1,7 @@
 #include "editor/editor_accessibility.h"
 
+#include "editor/editor.h"
 #include "editor/text_changes.h"
-
-#include <Qsci/qsciscintillabase.h>
 
 #include <QAccessibleEvent>
 #include <QList>
@@ -49,7 +48,7 @@ namespace {
 
 QAccessibleInterface *editorFactory(const QString &, QObject *object)
 {
-    auto *editor = qobject_cast<QsciScintillaBase *>(object);
+    auto *editor = qobject_cast<Editor *>(object);
     if (!editor)
         return nullptr;
     auto *accessibility = editor->findChild<EditorAccessibility *>(QString(), Qt::FindDirectChildrenOnly);
@@ -60,13 +59,11 @@ QAccessibleInterface *editorFactory(const QString &, QObject *object)
 
 // --- EditorAccessibility -----------------------------------------------------
 
-EditorAccessibility::EditorAccessibility(QsciScintillaBase &editor, TextChanges &changes)
-    : QObject(&editor), m_editor(editor), m_changes(changes)
+EditorAccessibility::EditorAccessibility(Editor &editor) : EditorAttachment(editor)
 {
     installFactory();
     ClientWatch &watch = ClientWatch::instance();
     watch.editors.append(this);
-    connect(&changes, &TextChanges::changed, this, &EditorAccessibility::onTextChanged);
     connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorAccessibility::onUpdateUi);
     if (watch.active)
         onActiveChanged(true);
@@ -96,11 +93,6 @@ void EditorAccessibility::setAnnouncer(Announcer announcer)
     g_announcer = announcer ? announcer : &QAccessible::updateAccessibility;
 }
 
-long EditorAccessibility::send(unsigned int message, unsigned long wParam, long lParam) const
-{
-    return m_editor.SendScintilla(message, wParam, lParam);
-}
-
 void EditorAccessibility::ensureIndex() const
 {
     if (m_indexed)
@@ -111,7 +103,7 @@ void EditorAccessibility::ensureIndex() const
 
 void EditorAccessibility::onActiveChanged(bool active)
 {
-    m_changes.setKeepText(active);
+    editor().setChangesKeepText(active);
     m_caretOffset = -1;
     if (active) {
         ensureIndex();
@@ -152,12 +144,12 @@ QString EditorAccessibility::textBetween(long start, long end) const
     if (end <= start)
         return QString();
     QByteArray bytes(end - start + 1, '\0');
-    m_editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
+    editor().SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
     bytes.chop(1);
     return QString::fromUtf8(bytes);
 }
 
-void EditorAccessibility::onTextChanged(const TextChange &change)
+void EditorAccessibility::textChanged(const TextChange &change)
 {
     if (!clientActive())
         return;
@@ -166,10 +158,10 @@ void EditorAccessibility::onTextChanged(const TextChange &change)
         const QString text = change.text.isNull()
                                  ? textBetween(change.position, change.position + change.length)
                                  : QString::fromUtf8(change.text);
-        QAccessibleTextInsertEvent event(&m_editor, offset, text);
+        QAccessibleTextInsertEvent event(&editor(), offset, text);
         g_announcer(&event);
     } else {
-        QAccessibleTextRemoveEvent event(&m_editor, offset, QString::fromUtf8(change.text));
+        QAccessibleTextRemoveEvent event(&editor(), offset, QString::fromUtf8(change.text));
         g_announcer(&event);
     }
 }
@@ -178,12 +170,12 @@ void EditorAccessibility::onUpdateUi(int updated)
 {
     if (!clientActive() || !(updated & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
         return;
-    m_changes.flush();
+    editor().flushChanges();
     const int caret = offsetAt(send(QsciScintillaBase::SCI_GETCURRENTPOS));
     if (caret == m_caretOffset)
         return;
     m_caretOffset = caret;
-    QAccessibleTextCursorEvent event(&m_editor, caret);
+    QAccessibleTextCursorEvent event(&editor(), caret);
     g_announcer(&event);
 }
 
@@ -192,11 +184,6 @@ void EditorAccessibility::onUpdateUi(int updated)
 EditorAccessible::EditorAccessible(EditorAccessibility &accessibility)
     : QAccessibleWidget(&accessibility.editor(), QAccessible::EditableText), m_accessibility(accessibility)
 {
-}
-
-long EditorAccessible::send(unsigned int message, unsigned long wParam, long lParam) const
-{
-    return m_accessibility.editor().SendScintilla(message, wParam, lParam);
 }
 
 void *EditorAccessible::interface_cast(QAccessible::InterfaceType type)

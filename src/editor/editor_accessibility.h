@@ -1,15 +1,11 @@
 #pragma once
 
+#include "editor/editor_attachment.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QObject>
-
-class QsciScintillaBase;
 
 namespace kelda {
-
-class TextChanges;
-struct TextChange;
 
 // What an assistive client (a screen reader, the desktop's accessibility bus)
 // reads of the editor: its text, caret, selection and changes.
@@ -18,11 +14,11 @@ struct TextChange;
 // from Scintilla's line character index, so no offset costs in proportion to
 // the document. The index is made only once a client is active or asks; until
 // then a change costs nothing here.
-class EditorAccessibility : public QObject {
+class EditorAccessibility : public EditorAttachment {
     Q_OBJECT
 
 public:
-    EditorAccessibility(QsciScintillaBase &editor, TextChanges &changes);
+    explicit EditorAccessibility(Editor &editor);
     ~EditorAccessibility() override;
 
     // Makes Kelda's accessible text the one of every editor that has an
@@ -41,18 +37,14 @@ public:
     long positionAt(int offset) const;
     int characterCount() const;
     QString textBetween(long start, long end) const;
-    QsciScintillaBase &editor() const { return m_editor; }
 
 private:
     void ensureIndex() const;
     friend class ClientWatch;
     void onActiveChanged(bool active);
-    void onTextChanged(const TextChange &change);
+    void textChanged(const TextChange &change) override;
     void onUpdateUi(int updated);
-    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
-    QsciScintillaBase &m_editor;
-    TextChanges &m_changes;
     mutable bool m_indexed = false;
     int m_caretOffset = -1;
 };
@@ -91,7 +83,10 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
-    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return m_accessibility.send(message, wParam, lParam);
+    }
     void replaceRange(long start, long end, const QString &text);
 
     EditorAccessibility &m_accessibility;

@@ -9,18 +9,18 @@ TextChanges::TextChanges(QsciScintillaBase &editor) : QObject(&editor), m_editor
     // Only the announcements before a change, and our own undo actions. No
     // "performed" flag may stand in the mask: Scintilla passes an event on
     // when any of its bits is in the mask.
-    send(QsciScintillaBase::SCI_SETMODEVENTMASK,
-         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
-             | QsciScintillaBase::SC_MOD_CONTAINER);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                             | QsciScintillaBase::SC_MOD_CONTAINER);
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int token, int) {
                 onModified(position, type, length, token);
             });
 }
 
-long TextChanges::send(unsigned int message, unsigned long wParam, long lParam) const
+int TextChanges::lineCount() const
 {
-    return m_editor.SendScintilla(message, wParam, lParam);
+    return int(m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
 }
 
 QByteArray TextChanges::textRange(int start, int end) const
@@ -37,7 +37,7 @@ void TextChanges::flush()
         return;
     TextChange change = std::move(*m_pending);
     m_pending.reset();
-    change.linesAdded = int(send(QsciScintillaBase::SCI_GETLINECOUNT)) - m_linesBefore;
+    change.linesAdded = lineCount() - m_linesBefore;
     if (change.inserted && m_keepText)
         change.text = textRange(change.position, change.position + change.length);
     emit changed(change);
@@ -57,11 +57,13 @@ void TextChanges::onModified(int position, int type, int length, int token)
     change.inserted = inserting;
     change.position = position;
     change.length = length;
-    change.firstLine = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-    m_linesBefore = int(send(QsciScintillaBase::SCI_GETLINECOUNT));
+    change.firstLine = int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                  static_cast<unsigned long>(position)));
+    m_linesBefore = lineCount();
     if (!inserting && m_keepText) {
         change.text = textRange(position, position + length);
     }
+    emit changing(change);
     m_pending = std::move(change);
     if (!m_flushQueued) {
         m_flushQueued = true;

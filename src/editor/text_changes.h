@@ -16,10 +16,11 @@ struct TextChange {
     int length = 0;       // bytes inserted or removed
     int firstLine = 0;    // the line holding `position`
     int linesAdded = 0;   // negative when lines went
-    QByteArray text;      // the bytes, only while keepText() is on
+    QByteArray text;      // the bytes, only while setKeepText(true) holds
 };
 
-// Reports every change of an editor's text once it is done.
+// Reports every change of an editor's text: as it is about to happen, and
+// once it is done.
 //
 // Scintilla is asked to announce a change only before it happens. QScintilla
 // answers each announced finished change by counting the characters from the
@@ -38,17 +39,18 @@ public:
     void flush();
 
     // Whether reports carry the changed bytes (costs a copy of each change).
-    bool keepText() const { return m_keepText; }
     void setKeepText(bool keep) { m_keepText = keep; }
 
 signals:
+    // A change is about to happen: all but linesAdded is known.
+    void changing(const kelda::TextChange &change);
     void changed(const kelda::TextChange &change);
     // An action of our own in the undo history was undone or redone.
     void containerActionReplayed(int token, bool undone);
 
 private:
     void onModified(int position, int type, int length, int token);
-    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    int lineCount() const;
     QByteArray textRange(int start, int end) const;
 
     QsciScintillaBase &m_editor;

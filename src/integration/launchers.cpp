@@ -8,16 +8,22 @@
 
 namespace kelda {
 
+namespace {
+
+// Shows the start's echo where the user sees it, then starts it.
+void echoAndStart(const Workspace &ws, const ProcessStart &start)
+{
+    if (start.echo)
+        ws.showInOutput(*start.echo);
+    ws.processes->start(start);
+}
+
+} // namespace
+
 // JShell in a console window of its own, in whatever folder is current.
 void jshellCommand(Workspace &ws)
 {
-    const QString path = jshellPath(ws.profile, ws.jdkDir);
-    ws.showInOutput(path);
-    ProcessStart start;
-    start.mode = ProcessMode::OwnConsole;
-    start.executable = path;
-    start.workingDirectory = currentDir();
-    ws.processes->start(start);
+    echoAndStart(ws, jshellStart(ws.profile, ws.jdkDir, WorkFolder{currentDir()}));
 }
 
 // The JavaFX designer from the program folder, which it gets as its working
@@ -25,16 +31,10 @@ void jshellCommand(Workspace &ws)
 // one started: a bare name would be looked up on the search path on Linux.
 void sceneBuilderCommand(Workspace &ws)
 {
-    const QString folder = setCurrentDir(ws.programDir);
-    const QString path = sceneBuilderPath(ws.programDir);
-    if (!fileExists(path))
+    const ProcessStart start = sceneBuilderStart(ws.programDir, WorkFolder{setCurrentDir(ws.programDir)});
+    if (!fileExists(start.executable))
         return;
-    ws.showInOutput(kSceneBuilderName);
-    ProcessStart start;
-    start.mode = ProcessMode::PipedConsole;
-    start.executable = path;
-    start.workingDirectory = folder;
-    ws.processes->start(start);
+    echoAndStart(ws, start);
 }
 
 } // namespace kelda

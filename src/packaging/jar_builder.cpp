@@ -3,37 +3,16 @@
 #include "workspace/list_file.h"
 #include "process/process_runner.h"
 #include "java/rules/source_inspection.h"
+#include "packaging/class_files.h"
 #include "packaging/extra_entries.h"
 #include "packaging/rules/jar_texts.h"
-#include "toolchain/rules/jdk_choice.h"
 #include "base/current_dir.h"
 #include "editor/editor.h"
 #include "base/rules/paths.h"
 #include "base/text_file.h"
 #include "workspace/workspace.h"
 
-#include <QDir>
-
 namespace kelda {
-
-namespace {
-
-// The Java launcher on Windows expands "*.class" itself; elsewhere the tool
-// starts without a shell and would look for a file of that name.
-#ifdef Q_OS_WIN
-constexpr bool kJarToolExpandsClassPattern = true;
-#else
-constexpr bool kJarToolExpandsClassPattern = false;
-#endif
-
-std::optional<QStringList> classFilesForPattern(const QString &folder)
-{
-    if (kJarToolExpandsClassPattern)
-        return std::nullopt;
-    return QDir(folder).entryList({QString::fromUtf16(kClassPattern)}, QDir::Files, QDir::Name);
-}
-
-} // namespace
 
 void buildJarCommand(Workspace &ws, ExtraEntries &extras)
 {
@@ -57,17 +36,16 @@ void BuildJar(Workspace &ws, ExtraEntries &extras)
     writeWindowsTextFile(QString::fromUtf16(kManifestFileName),
                          manifestLines(qualifiedClassName(packageName, baseName)));
 
-    const QString tool = toolPath(ws.jdkDir, ws.profile.binSubdir, QStringLiteral("jar"));
-    const QString jarFile = jarFileName(fileName);
-    const QStringList entries = extras.entries();
-    const std::optional<QStringList> classFiles =
-        packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt;
-    ProcessStart jar;
-    jar.mode = ProcessMode::PipedHidden;
-    jar.executable = tool;
-    jar.arguments = jarArguments(jarFile, packageName, entries, classFiles);
-    jar.workingDirectory = folder;
-    ws.showInOutput(jarEcho(tool, jarFile, packageName, entries));
+    const ProcessStart jar = jarBuildStart(
+        ws.profile,
+        {.jdkDir = ws.jdkDir,
+         .sourceFileName = fileName,
+         .packageName = packageName,
+         .extraEntries = extras.entries(),
+         .classFiles = packageName.isEmpty() ? classFilesForPattern(folder) : std::nullopt},
+        WorkFolder{folder});
+    if (jar.echo)
+        ws.showInOutput(*jar.echo);
     if (listCut)
         noteCutList(ws, ExtraEntries::fileName());
     ws.processes->start(jar);

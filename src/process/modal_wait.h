@@ -15,11 +15,11 @@ namespace kelda {
 // Holds the application while it waits for a child: the windows repaint but
 // take no input meanwhile; the keys typed and the clicks made are kept and
 // reach their windows once the wait ends, in the order they came, as a
-// window that does not respond gets its input afterwards. Moves of the mouse
-// and the wheel are dropped. The busy cursor shows over the application. The
-// close box of a window and Esc are the ways out: each calls `onLeave` (once
-// at a time, from the event loop), which may ask the user and end the wait.
-// A dialog that `onLeave` opens takes input as usual.
+// window that does not respond gets its input afterwards. Other input, such
+// as moves of the mouse and the wheel, is dropped. The busy cursor shows over
+// the application. The close box of a window and Esc are the ways out: each
+// calls `onLeave` (once at a time, from the event loop), which may ask the
+// user and end the wait. A dialog that `onLeave` opens takes input as usual.
 class ModalWait : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "process/rules/child_end.h"
+#include "process/rules/child_start.h"
 #include "process/rules/command_line.h"
 
 #include <QList>
@@ -13,36 +14,6 @@
 
 namespace kelda {
 
-// The four ways a child starts, each a fixed set of start options.
-enum class ProcessMode {
-    PipedConsole,   // pipes, error output joined; a new console window, shown
-    OwnConsole,     // the console's own input and output, no pipes; a new console
-    PipedHidden,    // pipes, error output joined; a new console window
-    PipedNoConsole, // pipes, error output joined; no console
-};
-
-// One child to start: the executable with its arguments, one each, in the
-// working directory, started the chosen way. Commands build it where they
-// start the child; nothing of it is taken from elsewhere.
-struct ProcessStart {
-    ProcessMode mode = ProcessMode::PipedConsole;
-    QString executable;
-    QStringList arguments;
-    QString workingDirectory;
-    // The console program the child runs under, when it runs in a console of
-    // its own (OwnConsole): that program starts in the new console with the
-    // child's executable and arguments after its own name, starts the child
-    // there and shows how it ended. Empty: the child itself is started.
-    QString consoleHost;
-    // The caller waits for this child: the head of its output is kept for the
-    // caller, and stopping it stops whatever it started as well.
-    bool awaited = false;
-    // Set in the child's environment on top of the editor's own, "NAME=value".
-    QStringList environment;
-
-    friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
-};
-
 // Asked when the user wants to leave a wait (the close box, Esc): true stops
 // the child.
 using StopQuestion = std::function<bool()>;
@@ -54,10 +25,14 @@ public:
     // Returns once the child runs; throws KeldaError when it cannot start.
     // The result identifies the child for waitForEnd.
     virtual int start(const ProcessStart &start) = 0;
-    // Waits for the child's end. The windows repaint meanwhile but take no
-    // input, and input made meanwhile is dropped; the busy cursor shows. When
-    // the user asks to leave and `askStop` says yes, the child and what it
-    // started are stopped. The output is there for an awaited child only.
+    // Waits for the child's end, holding the application as ModalWait does
+    // (modal_wait.h): the windows repaint meanwhile but take no input; the
+    // keys typed and the clicks made meanwhile are kept and reach their
+    // windows once the wait is over, in the order they came; other input,
+    // such as moves of the mouse and the wheel, is dropped. The busy cursor
+    // shows. The close box and Esc ask to leave: when `askStop` says yes, the
+    // child and what it started are stopped. The output is there for an
+    // awaited child only.
     virtual ChildEnd waitForEnd(int child, const StopQuestion &askStop) = 0;
 };
 

@@ -123,7 +123,7 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
             // The new console's own input and output, not handles of ours.
             a->startupInfo->dwFlags &= ~STARTF_USESTDHANDLES;
             a->inheritHandles = FALSE;
-        } else if (mode == ProcessMode::PipedHidden) {
+        } else if (mode == ProcessMode::PipedHiddenConsole) {
             a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
             a->startupInfo->wShowWindow = SW_HIDE;
         }

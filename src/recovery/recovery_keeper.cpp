@@ -7,13 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace kelda {
 
 RecoveryKeeper::RecoveryKeeper(Editor &editor, DocumentPath documentPath, SayLine sayLine, RecoveryStore store,
                                Ask ask)
-    : QObject(&editor), m_editor(editor), m_documentPath(std::move(documentPath)), m_sayLine(std::move(sayLine)),
+    : EditorAttachment(editor), m_documentPath(std::move(documentPath)), m_sayLine(std::move(sayLine)),
       m_ask(std::move(ask)), m_store(std::move(store))
 {
     m_writer.setMaxThreadCount(1);
@@ -23,13 +22,6 @@ RecoveryKeeper::RecoveryKeeper(Editor &editor, DocumentPath documentPath, SayLin
     m_steady.setInterval(steadyMs);
     connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::typingPaused);
     connect(&m_steady, &QTimer::timeout, this, &RecoveryKeeper::typingPaused);
-    connect(&editor, &QsciScintilla::textChanged, this, &RecoveryKeeper::textChanged);
-    connect(&editor, &Editor::textLoaded, this, &RecoveryKeeper::textLoaded);
-    connect(&editor, &Editor::textSaved, this, &RecoveryKeeper::textSaved);
-    editor.setSaveGuard([keeper = QPointer<RecoveryKeeper>(this)](const QString &path, bool fromThatFile) {
-        if (keeper)
-            keeper->beforeSave(path, fromThatFile);
-    });
     // The end of the program, however it comes, keeps what is unsaved.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this]() { keepText(false); });
@@ -50,7 +42,7 @@ QString RecoveryKeeper::currentCopy()
 
 // On every key: nothing but a flag and the restart of a timer; the steady
 // timer runs on from the first key after a copy.
-void RecoveryKeeper::textChanged()
+void RecoveryKeeper::textChanged(const TextChange &)
 {
     m_changed = true;
     m_pause.start();
@@ -60,7 +52,7 @@ void RecoveryKeeper::textChanged()
 
 void RecoveryKeeper::typingPaused()
 {
-    if (m_editor.isModified()) {
+    if (editor().isModified()) {
         if (m_changed)
             writeCopyLater();
         return;
@@ -85,7 +77,7 @@ void RecoveryKeeper::writeCopyLater()
 {
     if (m_writing)
         return; // the next pause, or the end of this write, starts the next one
-    QByteArray bytes = m_editor.rawText();
+    QByteArray bytes = editor().rawText();
     // An emptied editor leaves the last copy of its text as it was.
     if (bytes.isEmpty())
         return;
@@ -128,7 +120,7 @@ void RecoveryKeeper::collect()
         return;
     m_writing = false;
     settle(*done);
-    if (m_changed && m_editor.isModified() && !m_pause.isActive())
+    if (m_changed && editor().isModified() && !m_pause.isActive())
         m_pause.start();
 }
 
@@ -157,7 +149,7 @@ void RecoveryKeeper::settle(const Pending &done)
 bool RecoveryKeeper::writeCopyNow(QString *reason)
 {
     finishWrites();
-    const QByteArray bytes = m_editor.rawText();
+    const QByteArray bytes = editor().rawText();
     if (bytes.isEmpty())
         return true;
     Pending done;
@@ -184,7 +176,7 @@ bool RecoveryKeeper::keepText(bool mayAsk)
     // A copy another instance removed meanwhile is written again.
     const bool copyGone = !m_copy.isEmpty() && !QFileInfo::exists(m_copy);
     // Kept once: the close box and the end of the program both ask.
-    if (m_editor.isModified() && (m_changed || copyGone || (m_copy.isEmpty() && !m_kept))) {
+    if (editor().isModified() && (m_changed || copyGone || (m_copy.isEmpty() && !m_kept))) {
         if (copyGone)
             m_copy.clear();
         QString reason;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/editor_attachment.h"
 #include "recovery/recovery_store.h"
 
-#include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,8 +12,6 @@
 #include <optional>
 
 namespace kelda {
-
-class Editor;
 
 // Keeps a copy of the editor's unsaved text in the recovery store, so that no
 // text is lost though no command ever asks before it discards one.
@@ -29,7 +27,7 @@ class Editor;
 //
 // When no copy can be written anywhere, the user is asked before the text is
 // dropped or the file replaced; the answer given by default keeps both.
-class RecoveryKeeper : public QObject {
+class RecoveryKeeper : public EditorAttachment {
     Q_OBJECT
 
 public:
@@ -85,11 +83,11 @@ private:
         bool fresh = false;
     };
 
-    void textChanged();
+    void textChanged(const TextChange &change) override;
     void typingPaused();
-    void textLoaded();
-    void textSaved();
-    void beforeSave(const QString &path, bool fromThatFile);
+    void textLoaded() override;
+    void textSaved() override;
+    void beforeSave(const QString &path, bool fromThatFile) override;
     void writeCopyLater();
     bool writeCopyNow(QString *reason);
     void collect();
@@ -98,7 +96,6 @@ private:
     void sayElsewhere(const RecoveryStore::Written &written);
     void say(const QString &line) const;
 
-    Editor &m_editor;
     DocumentPath m_documentPath;
     SayLine m_sayLine;
     Ask m_ask;

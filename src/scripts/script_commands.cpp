@@ -34,11 +34,17 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
     writer(ws);
     // The script just written, in the document folder.
     const QString folder = enterFolder(folderPart(ws.currentFile, ws.profile));
-    ProcessStart console;
-    console.mode = ProcessMode::OwnConsole;
-    console.executable = QDir::toNativeSeparators(QFileInfo(QDir(folder), scriptName).absoluteFilePath());
-    console.workingDirectory = folder;
-    ws.processes->start(console);
+    const QString script = QDir::toNativeSeparators(QFileInfo(QDir(folder), scriptName).absoluteFilePath());
+    ws.processes->start(scriptStart(script, WorkFolder{folder}));
+}
+
+// The document's names as the scripts give them.
+ScriptNames scriptNames(const Workspace &ws, const QString &fileName)
+{
+    return {.jdkDir = ws.jdkDir,
+            .binSubdir = ws.profile.binSubdir,
+            .fileName = fileName,
+            .packageName = detectedPackageName(ws.editor->lines())};
 }
 
 } // namespace
@@ -46,18 +52,15 @@ void writeAndStart(Workspace &ws, void (*writer)(Workspace &), const QString &sc
 void WriteCompileRunScript(Workspace &ws)
 {
     const QString fileName = enterDocument(ws);
-    const QString packageName = detectedPackageName(ws.editor->lines());
-    writeWindowsTextFile(ws.profile.compileRunScript,
-                         compileRunScriptLines(ws.jdkDir, ws.profile.binSubdir, fileName, packageName));
+    writeWindowsTextFile(ws.profile.compileRunScript, compileRunScriptLines(scriptNames(ws, fileName)));
 }
 
 void WriteRunScript(Workspace &ws)
 {
     const QString fileName = enterDocument(ws);
-    const QString packageName = detectedPackageName(ws.editor->lines());
+    const ScriptNames names = scriptNames(ws, fileName);
     ws.setCaption(classBaseName(fileName));
-    writeWindowsTextFile(ws.profile.runScript,
-                         runScriptLines(ws.jdkDir, ws.profile.binSubdir, ws.javaName, fileName, packageName));
+    writeWindowsTextFile(ws.profile.runScript, runScriptLines(names, ws.javaName));
 }
 
 void compileRunScriptCommand(Workspace &ws)

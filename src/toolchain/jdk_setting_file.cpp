@@ -2,6 +2,8 @@
 
 #include "base/rules/errors.h"
 #include "base/text_file.h"
+#include "toolchain/rules/jdk_choice.h"
+#include "workspace/workspace.h"
 
 namespace kelda {
 
@@ -15,6 +17,11 @@ QString readJdkSetting(const QString &iniPath)
     } catch (const KeldaError &) {
         return QString();
     }
+}
+
+UserFilePlace jdkSettingPlace(const Workspace &ws)
+{
+    return userFilePlace(ws, jdkTexts::iniName, UserFileKind::Setting);
 }
 
 } // namespace kelda

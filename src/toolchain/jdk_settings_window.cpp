@@ -1,7 +1,9 @@
 #include "toolchain/jdk_settings_window.h"
 
+#include "toolchain/jdk_setting_file.h"
 #include "toolchain/rules/jdk_choice.h"
 #include "base/text_file.h"
+#include "workspace/user_files.h"
 #include "workspace/window_frame.h"
 #include "workspace/workspace.h"
 
@@ -123,8 +125,11 @@ void JdkSettingsWindow::saveChoice()
     if (choice == JdkChoice::BuiltIn)
         m_builtInChoice->setText(builtInCaption(m_ws.jdkDir));
 
+    // Beside the program, or the pupil's own where the admin's is the default.
     const bool stored = m_ws.run([this] {
-        writeTextLines(m_ws.programDir + jdkTexts::iniName, jdkIniLines(m_ws.jdkSetting), m_ws.profile.lineBreak());
+        const UserFilePlace place = jdkSettingPlace(m_ws);
+        makeOwnFolder(place);
+        writeTextLines(place.write, jdkIniLines(m_ws.jdkSetting), m_ws.profile.lineBreak());
     });
     if (stored)
         accept();

@@ -17,11 +17,13 @@ BoundedLines readListFile(const QString &path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return boundedListLines(readFileBytes(path), false);
     QFile file(path);
+    clearLastSystemError();
     if (!file.open(QIODevice::ReadOnly))
-        errors::cannotRead(path, inOwnWords(file.errorString()));
+        errors::cannotRead(path, failureReason(file, lastSystemError()));
+    clearLastSystemError();
     const QByteArray head = file.read(kListFileLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        errors::cannotRead(path, inOwnWords(file.errorString()));
+        errors::cannotRead(path, failureReason(file, lastSystemError()));
     const bool goesOn = head.size() > kListFileLimit;
     return boundedListLines(QByteArrayView(head).first(qMin(head.size(), kListFileLimit)), goesOn);
 }

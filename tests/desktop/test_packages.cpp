@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace kelda::desktop;
 
@@ -78,6 +82,18 @@ QString title(Desktop &desktop, const QString &window)
     return start < 0 ? QString() : line.mid(start + 1, line.lastIndexOf('"') - start - 1);
 }
 
+// The processes of a user running a program of that name.
+QStringList processesOf(uint user, const QString &name)
+{
+    QStringList found;
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QFileInfo entry("/proc/" + pid);
+        if (entry.ownerId() == user && readFile(entry.filePath() + "/comm").trimmed() == name.toUtf8())
+            found << pid;
+    }
+    return found;
+}
+
 } // namespace
 
 class PackagesTest : public QObject {
@@ -88,6 +104,9 @@ class PackagesTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // The tools it reads (xprop, dpkg) write the Cyrillic folder as it is,
+        // whatever the locale the tests were started in.
+        qputenv("LC_ALL", "C.UTF-8");
         QVERIFY2(!packageDir().isEmpty() && !version().isEmpty(), "run through ctest: the packages come from package_build");
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
     }
@@ -111,14 +130,18 @@ private slots:
         for (const char *library : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6",
                                     "libqscintilla2-qt6-15", "libstdc++6"})
             QVERIFY2(field("Depends").contains(QLatin1String(library)), qPrintable(field("Depends")));
-        QCOMPARE(field("Recommends"), QString("default-jdk | java-sdk, x-terminal-emulator"));
+        // Qt's Russian texts for the file and print dialogs; a JDK, and a
+        // terminal that starts on any desktop before any other.
+        QVERIFY2(field("Depends").split(", ").contains("qt6-translations-l10n"), qPrintable(field("Depends")));
+        QCOMPARE(field("Recommends"), QString("default-jdk | java-sdk, xterm | x-terminal-emulator"));
         QVERIFY(!field("Description").isEmpty());
 
         // The files, exactly.
         QTemporaryDir root;
         const Ran unpacked = runTool("dpkg-deb", {"-x", deb, root.path()});
         QVERIFY2(unpacked.ok, qPrintable(unpacked.output));
-        QStringList expected{"/usr/bin/kelda", "/usr/lib/kelda/key_java.ini", "/usr/share/applications/kelda.desktop",
+        QStringList expected{"/usr/bin/kelda", "/usr/lib/kelda/key_java.ini", "/usr/lib/kelda/third-party-notices.txt",
+                             "/usr/share/applications/kelda.desktop",
                              "/usr/share/doc/kelda/changelog.gz", "/usr/share/doc/kelda/copyright",
                              "/usr/share/icons/hicolor/scalable/apps/kelda.svg", "/usr/share/man/man1/kelda.1.gz"};
         for (const QString &program : programs())
@@ -139,6 +162,35 @@ private slots:
             const QImage icon(root.path() + QString("/usr/share/icons/hicolor/%1x%1/apps/kelda.png").arg(size));
             QCOMPARE(icon.size(), QSize(size, size));
         }
+
+        // The licence, machine-readable: Kelda's own, and the libraries'
+        // named; their notices beside the program.
+        const QByteArray copyright = readFile(root.path() + "/usr/share/doc/kelda/copyright");
+        QVERIFY2(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
+                 copyright.constData());
+        QVERIFY(copyright.contains("\nFiles: *\nCopyright: 2026 The Kelda developers\nLicense: GPL-3.0-or-later\n"));
+        QVERIFY(copyright.contains("\nLicense: GPL-3.0-or-later\n This program is free software"));
+        QVERIFY(copyright.contains("\"/usr/share/common-licenses/GPL-3\""));
+        for (const char *named : {"Qt 6 libraries (LGPL-3.0)", "QScintilla (GPL-3.0)", "third-party-notices.txt"})
+            QVERIFY2(copyright.simplified().contains(named), named);
+        const QByteArray notices = readFile(root.path() + "/usr/lib/kelda/third-party-notices.txt");
+        for (const char *named : {"GPL-3.0", "Qt 6", "LGPL-3.0", "QScintilla", "Scintilla"})
+            QVERIFY2(notices.contains(named), named);
+
+        // Installed and purged: what the README has an admin add beside the
+        // program goes with the package, and the folder with it. dpkg works
+        // on a root of its own, with the package's scripts run on it.
+        QTemporaryDir system;
+        QVERIFY(QDir().mkpath(system.path() + "/var/lib/dpkg/updates") && QDir().mkpath(system.path() + "/var/lib/dpkg/info"));
+        writeFile(system.path() + "/var/lib/dpkg/status", QByteArray());
+        const QStringList dpkg{"--root=" + system.path(), "--force-script-chrootless", "--force-depends", "--force-not-root"};
+        const Ran installed = runTool("dpkg", dpkg + QStringList{"-i", deb});
+        QVERIFY2(installed.ok, qPrintable(installed.output));
+        writeFile(system.path() + "/usr/lib/kelda/jdk.ini", "/usr/lib/jvm/java-17-openjdk-amd64\n");
+        writeFile(system.path() + "/usr/lib/kelda/first.java", "public class first {}\n");
+        const Ran purged = runTool("dpkg", dpkg + QStringList{"--purge", "kelda"});
+        QVERIFY2(purged.ok, qPrintable(purged.output));
+        QVERIFY2(!QFileInfo::exists(system.path() + "/usr/lib/kelda"), qPrintable(filesBelow(system.path()).join(' ')));
 
         // The menu entry as the desktop reads it.
         const QString entry = root.path() + "/usr/share/applications/kelda.desktop";
@@ -178,11 +230,13 @@ private slots:
         QVERIFY(QDir().mkpath(place));
         const Ran unpacked = runTool("tar", {"-xzf", archive}, place);
         QVERIFY2(unpacked.ok, qPrintable(unpacked.output));
-        QStringList expected{"/" + name + "/key_java.ini"};
+        QStringList expected{"/" + name + "/key_java.ini", "/" + name + "/LICENSE.txt", "/" + name + "/LGPL-3.txt",
+                             "/" + name + "/third-party-notices.txt"};
         for (const QString &program : programs())
             expected << "/" + name + "/" + program;
         expected.sort();
         QCOMPARE(filesBelow(place), expected);
+        QVERIFY(readFile(place + "/" + name + "/LICENSE.txt").contains("GNU GENERAL PUBLIC LICENSE\n                       Version 3"));
 
         const QString folder = place + "/" + name + "/";
         m_desktop.setProgram(folder + "kelda");
@@ -194,6 +248,78 @@ private slots:
         QVERIFY(m_desktop.keys({"ctrl+f"}));
         QVERIFY2(waitFor([&] { return QFileInfo(folder + "first.java").isFile(); }),
                  qPrintable(filesBelow(place).join(' ')));
+    }
+
+    // The package as a class has it: installed by root, started by a pupil
+    // who may not write the program folder. The quick start gives the pupil
+    // a first.java of their own, F7 compiles it there and F9 runs it in a
+    // terminal.
+    void pupilWithoutRightsToTheProgramFolder()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the pupil is another user: run as root");
+        for (const char *tool : {"setpriv", "env", "xterm", "javac", "java"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP(qPrintable(QString("no %1 here").arg(tool)));
+
+        QTemporaryDir system;
+        QVERIFY(QFile::setPermissions(system.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther));
+        const QString deb = packageDir() + "/kelda_" + version() + "_amd64.deb";
+        const Ran unpacked = runTool("dpkg-deb", {"-x", deb, system.path()});
+        QVERIFY2(unpacked.ok, qPrintable(unpacked.output));
+        const QString programFolder = system.path() + "/usr/lib/kelda";
+        const QStringList adminFiles = filesBelow(programFolder);
+
+        // The pupil (nobody), with a home of their own, and the only tools
+        // found: xterm and the JDK.
+        constexpr int kPupil = 65534;
+        QTemporaryDir home;
+        QVERIFY(::chown(QFile::encodeName(home.path()).constData(), kPupil, kPupil) == 0);
+        const QString tools = system.path() + "/tools";
+        QVERIFY(QDir().mkpath(tools));
+        for (const char *tool : {"xterm", "javac", "java"})
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), tools + "/" + tool));
+        const QString asPupil = system.path() + "/as-pupil";
+        QVERIFY(writeFile(asPupil, "#!/bin/sh\nexec " + QFile::encodeName(QStandardPaths::findExecutable("setpriv"))
+                                       + " --reuid=65534 --regid=65534 --clear-groups "
+                                       + QFile::encodeName(QStandardPaths::findExecutable("env"))
+                                       + " -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME='" + QFile::encodeName(home.path())
+                                       + "' XDG_DATA_HOME='" + QFile::encodeName(home.path()) + "/.local/share' '"
+                                       + QFile::encodeName(system.path()) + "/usr/bin/kelda' \"$@\"\n"));
+        QVERIFY(QFile::setPermissions(asPupil, QFile::ReadOwner | QFile::ExeOwner));
+        const QString path = qEnvironmentVariable("PATH");
+        m_desktop.setVariable("PATH", tools);
+        auto restore = qScopeGuard([&] { m_desktop.setVariable("PATH", path); });
+        m_desktop.setProgram(asPupil);
+
+        Kelda kelda(m_desktop);
+        QVERIFY2(kelda.start(), qPrintable(kelda.error()));
+        QCOMPARE(title(m_desktop, kelda.mainWindow()), QFileInfo(programFolder).canonicalFilePath() + "/");
+
+        const QString first = home.path() + "/Kelda/first.java";
+        QVERIFY(m_desktop.keys({"ctrl+f"}));
+        QVERIFY2(waitFor([&] { return QFileInfo(first).isFile(); }), qPrintable(filesBelow(home.path()).join(' ')));
+        QCOMPARE(QFileInfo(first).ownerId(), uint(kPupil));
+
+        QVERIFY(m_desktop.keys({"F7"}));
+        QVERIFY2(waitFor([&] { return QFileInfo(home.path() + "/Kelda/first.class").isFile(); }, 120000),
+                 qPrintable(filesBelow(home.path()).join(' ')));
+
+        QVERIFY(m_desktop.keys({"F9"}));
+        const QString terminal = kelda.waitForOtherWindow();
+        QVERIFY2(!terminal.isEmpty(), "no terminal window opened");
+        // The pupil's program runs in it as the pupil, and waits for a line;
+        // then the console waits for Enter.
+        QVERIFY2(waitFor([] { return !processesOf(kPupil, "java").isEmpty(); }, 60000), "java did not start");
+        QVERIFY(m_desktop.keys({"Return"}));
+        QVERIFY2(waitFor([] { return processesOf(kPupil, "java").isEmpty(); }, 60000), "the program did not end");
+        QVERIFY(waitFor([&] {
+            m_desktop.keys({"Return"});
+            return kelda.waitForMainWindowActive();
+        }));
+
+        QCOMPARE(filesBelow(programFolder), adminFiles);
     }
 };
 

@@ -148,10 +148,17 @@ private slots:
             QSKIP("no localedef to make a Japanese locale with");
         QTemporaryDir locales;
         QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
         make.start(localedef, {"-i", "ja_JP", "-f", "UTF-8", locales.filePath("ja_JP.UTF-8")});
         QVERIFY(make.waitForFinished(120000));
-        if (!QFileInfo::exists(locales.filePath("ja_JP.UTF-8")))
-            QSKIP("the system's locale sources lack ja_JP");
+        // localedef makes the folder before it reads the sources, and ends
+        // with 1 for mere warnings: only a locale with its character table
+        // is one (the sources come with the package locales).
+        const bool made = make.exitStatus() == QProcess::NormalExit && make.exitCode() <= 1
+                          && QFileInfo(locales.filePath("ja_JP.UTF-8/LC_CTYPE")).isFile();
+        if (!made)
+            QSKIP(qPrintable("localedef could not make ja_JP.UTF-8 (the package locales holds its sources): "
+                             + QString::fromLocal8Bit(make.readAll()).trimmed()));
 
         QTemporaryDir dir;
         writeSource(dir, "Main.java", "public class Main { void m() { int x = y; } }\n");

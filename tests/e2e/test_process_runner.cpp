@@ -124,7 +124,7 @@ int editorStandIn(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SystemProcessBackend backend;
-    ProcessStart javac = childOf(ProcessMode::PipedConsole, "/bin/sh",
+    ProcessStart javac = childOf(ProcessMode::PipedShownConsole, "/bin/sh",
                                  {"-c", "sleep 300 & echo $! > child; echo $$ > javac; mv javac ready; wait"});
     javac.awaited = true;
     backend.start(javac);
@@ -179,9 +179,9 @@ private slots:
         QTest::addColumn<QString>("console");
         QTest::addColumn<QString>("handles");
         QTest::addColumn<QString>("show");
-        QTest::newRow("ProcessUTF8_1") << int(ProcessMode::PipedConsole) << "visible" << "null" << "default";
+        QTest::newRow("ProcessUTF8_1") << int(ProcessMode::PipedShownConsole) << "visible" << "null" << "default";
         QTest::newRow("ProcessUTF8_2") << int(ProcessMode::OwnConsole) << "visible" << "console" << "default";
-        QTest::newRow("ProcessUTF8_3") << int(ProcessMode::PipedHidden) << "hidden" << "null" << "0";
+        QTest::newRow("ProcessUTF8_3") << int(ProcessMode::PipedHiddenConsole) << "hidden" << "null" << "0";
         QTest::newRow("ProcessUTF8_4") << int(ProcessMode::PipedNoConsole) << "none" << "null" << "default";
     }
     void childSeesItsCommandLineFolderAndConsole()
@@ -237,7 +237,7 @@ private slots:
     {
         SystemProcessBackend backend;
         const int javac = backend.start(childOf(
-            ProcessMode::PipedConsole, "/bin/sh",
+            ProcessMode::PipedShownConsole, "/bin/sh",
             {"-c", "head -c 40000000 /dev/zero; head -c 40000000 /dev/zero >&2; echo done > marker"}));
         backend.waitForEnd(javac, {});
         QCOMPARE(test::readBytes(m_dir.filePath("marker")), QByteArray("done\n"));
@@ -271,7 +271,7 @@ private slots:
     void childrenLeaveNoZombies()
     {
         SystemProcessBackend backend;
-        for (ProcessMode mode : {ProcessMode::PipedConsole, ProcessMode::PipedHidden, ProcessMode::PipedNoConsole}) {
+        for (ProcessMode mode : {ProcessMode::PipedShownConsole, ProcessMode::PipedHiddenConsole, ProcessMode::PipedNoConsole}) {
             backend.start(childOf(mode, "true"));
             backend.start(childOf(mode, "true")); // a second start leaves the first child alone
         }
@@ -283,7 +283,7 @@ private slots:
     {
         {
             SystemProcessBackend backend;
-            backend.start(childOf(ProcessMode::PipedConsole, "sh", {"-c", "echo $$ > pid; exec sleep 30"}));
+            backend.start(childOf(ProcessMode::PipedShownConsole, "sh", {"-c", "echo $$ > pid; exec sleep 30"}));
             QTRY_VERIFY(!test::readBytes(m_dir.filePath("pid")).isEmpty());
         }
         const pid_t pid = test::readBytes(m_dir.filePath("pid")).trimmed().toInt();
@@ -376,7 +376,7 @@ private slots:
         QFETCH(QString, executable);
         QFETCH(QStringList, arguments);
         SystemProcessBackend backend;
-        const QString text = startFailure(backend, childOf(ProcessMode::PipedConsole, executable, arguments));
+        const QString text = startFailure(backend, childOf(ProcessMode::PipedShownConsole, executable, arguments));
         QTEST(text.section('\n', 0, 0), "firstLine");
         QVERIFY(text.section('\n', 1).size() > 0); // the system's reason follows
     }

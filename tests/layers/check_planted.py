@@ -5,7 +5,12 @@ the planted violations, each for its reason: every line marked
 know (gadgets), no more and no less. A finding on a marked line whose text
 does not hold the marked words counts as a miss.
 
-    check_planted.py CHECKER PLANTED_SRC
+    check_planted.py CHECKER PLANTED_SRC BUILD_FOLDER PLANTED_OBJECTS
+
+The check reads the planted files as the build compiles them (BUILD_FOLDER's
+compile commands) and the symbols of the planted rules the build compiles
+(PLANTED_OBJECTS, one a line), so a finding from an object's symbols is
+compared by line and reason like any other.
 """
 import os
 import re
@@ -13,7 +18,7 @@ import subprocess
 import sys
 
 
-def main(checker, src):
+def main(checker, src, build, objects):
     src = src.rstrip("/")
     # (path, line) -> the words its finding must hold
     expected = {(os.path.join(src, "gadgets"), None): "a room the arrow table does not know"}
@@ -26,7 +31,7 @@ def main(checker, src):
                     if mark:
                         expected[(path, number)] = mark.group(1)
 
-    run = subprocess.run([sys.executable, checker, src], capture_output=True, text=True)
+    run = subprocess.run([sys.executable, checker, src, build, objects], capture_output=True, text=True)
     found = {}  # (path, line) -> the reasons given there
     for line in run.stdout.splitlines():
         match = re.match(r"^(.*?):(\d+): (.*)$", line)
@@ -56,4 +61,4 @@ def main(checker, src):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:5]))

@@ -82,12 +82,13 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, package);
         QFETCH(QString, named);
-        const QString compileRun = refusal([&] { compileRunScriptLines(jdkDir, win, fileName, package); });
-        const QString run = refusal([&] { runScriptLines(jdkDir, win, "java", fileName, package); });
+        const ScriptNames names{.jdkDir = jdkDir, .binSubdir = win, .fileName = fileName, .packageName = package};
+        const QString compileRun = refusal([&] { compileRunScriptLines(names); });
+        const QString run = refusal([&] { runScriptLines(names, "java"); });
         QCOMPARE(run, compileRun);
         if (named.isEmpty()) {
             QCOMPARE(compileRun, QString());
-            QCOMPARE(compileRunScriptLines(jdkDir, win, fileName, package).at(3), scriptPathLine(jdkDir, win));
+            QCOMPARE(compileRunScriptLines(names).at(3), scriptPathLine(names));
             return;
         }
         QVERIFY2(compileRun.startsWith("Скрипт не записан: "), qPrintable(compileRun));
@@ -119,11 +120,15 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, package);
         const Profile profile = Profile::byName(os);
-        const QString compile = refusal([&] { javacCommand(profile, "", "javac", source, package); });
-        const QString run = refusal([&] { classRunCommand(profile, "", "java", source, package); });
-        const QString jarRun = refusal([&] { jarRunCommand(profile, "", source); });
+        const JavaSource document{.file = source, .packageName = package};
+        const WorkFolder folder{"/w"};
+        const QString compile = refusal([&] { javacStart(profile, {}, document, folder, ""); });
+        const QString run = refusal([&] { consoleRunStart(profile, {}, document, folder, "/opt/kelda/"); });
+        const QString windowedRun = refusal([&] { windowedRunStart(profile, {}, document, folder); });
+        const QString jarRun = refusal([&] { jarRunStart(profile, {}, document, folder); });
         QTEST(compile.isEmpty(), "compiles");
         QTEST(run.isEmpty(), "runs");
+        QCOMPARE(windowedRun, run);
         QTEST(jarRun.isEmpty(), "jarRuns");
         for (const QString &text : {compile, run, jarRun})
             QVERIFY2(text.isEmpty() || text.startsWith("Команда не выполнена: "), qPrintable(text));
@@ -131,29 +136,31 @@ private slots:
 
     void jarBuild_data()
     {
-        QTest::addColumn<QString>("jarFile");
+        QTest::addColumn<QString>("fileName"); // the jar is named after it
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("classFiles");
         QTest::addColumn<QString>("named");
-        QTest::newRow("ordinary, with blanks and &") << "Hello.jar" << "" << QStringList{"R&D notes.txt", "lib"}
+        QTest::newRow("ordinary, with blanks and &") << "Hello.java" << "" << QStringList{"R&D notes.txt", "lib"}
                                                      << QStringList{"Hello.class"} << "";
-        QTest::newRow("entry as an argument file") << "Hello.jar" << "demo" << QStringList{"@args"} << QStringList()
+        QTest::newRow("entry as an argument file") << "Hello.java" << "demo" << QStringList{"@args"} << QStringList()
                                                    << "«@»";
-        QTest::newRow("entry as an option") << "Hello.jar" << "demo" << QStringList{"-C"} << QStringList() << "«-»";
+        QTest::newRow("entry as an option") << "Hello.java" << "demo" << QStringList{"-C"} << QStringList() << "«-»";
         QTest::newRow("class file as an argument file")
-            << "Hello.jar" << "" << QStringList() << QStringList{"Hello.class", "@evil.class"} << "«@»";
-        QTest::newRow("package as an option") << "Hello.jar" << "-x.y" << QStringList() << QStringList() << "«-»";
-        QTest::newRow("jar as an argument file") << "@x.jar" << "" << QStringList() << QStringList() << "«@»";
+            << "Hello.java" << "" << QStringList() << QStringList{"Hello.class", "@evil.class"} << "«@»";
+        QTest::newRow("package as an option") << "Hello.java" << "-x.y" << QStringList() << QStringList() << "«-»";
+        QTest::newRow("jar as an argument file") << "@x.java" << "" << QStringList() << QStringList() << "«@»";
     }
     void jarBuild()
     {
-        QFETCH(QString, jarFile);
+        QFETCH(QString, fileName);
         QFETCH(QString, package);
         QFETCH(QStringList, entries);
         QFETCH(QStringList, classFiles);
         QFETCH(QString, named);
-        const QString text = refusal([&] { jarArguments(jarFile, package, entries, classFiles); });
+        const JarBuild build{
+            .sourceFileName = fileName, .packageName = package, .extraEntries = entries, .classFiles = classFiles};
+        const QString text = refusal([&] { jarBuildStart(Profile::byName("win"), build, WorkFolder{"C:\\w"}); });
         QCOMPARE(text.isEmpty(), named.isEmpty());
         QVERIFY2(text.isEmpty() || (text.startsWith("Jar-файл не собран: ") && text.contains(named)), qPrintable(text));
     }

@@ -27,12 +27,26 @@ private slots:
         QFETCH(QString, jdkDir);
         QFETCH(QString, path);
         QCOMPARE(jshellPath(Profile::byName(os), jdkDir), path);
+        // In a console of its own, in the folder given, echoed as its path.
+        ProcessStart expected;
+        expected.mode = ProcessMode::OwnConsole;
+        expected.executable = path;
+        expected.workingDirectory = "/where it was";
+        expected.echo = path;
+        QVERIFY(jshellStart(Profile::byName(os), jdkDir, WorkFolder{"/where it was"}) == expected);
     }
 
     void sceneBuilder()
     {
         QCOMPARE(sceneBuilderPath("C:\\kelda\\"), QString("C:\\kelda\\SceneBuilder.exe"));
         QCOMPARE(sceneBuilderPath("/opt/kelda/"), QString("/opt/kelda/SceneBuilder.exe"));
+        // Piped, from the program folder as the system names it, echoed by its name.
+        ProcessStart expected;
+        expected.mode = ProcessMode::PipedShownConsole;
+        expected.executable = "C:\\kelda\\SceneBuilder.exe";
+        expected.workingDirectory = "C:/kelda";
+        expected.echo = "SceneBuilder.exe";
+        QVERIFY(sceneBuilderStart("C:\\kelda\\", WorkFolder{"C:/kelda"}) == expected);
     }
 };
 

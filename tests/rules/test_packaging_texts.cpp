@@ -81,10 +81,11 @@ private slots:
         QFETCH(QString, pathLine);
         QFETCH(QString, compileLine);
         QFETCH(QString, runLine);
-        const QStringList compileRun = compileRunScriptLines(jdkDir, win, fileName, packageName);
+        const ScriptNames names{.jdkDir = jdkDir, .binSubdir = win, .fileName = fileName, .packageName = packageName};
+        const QStringList compileRun = compileRunScriptLines(names);
         QCOMPARE(compileRun.size(), 29);
         QCOMPARE(crlf(compileRun), expectedScript("0_compile_run.bat", pathLine, compileLine, runLine));
-        const QStringList run = runScriptLines(jdkDir, win, "java", fileName, packageName);
+        const QStringList run = runScriptLines(names, "java");
         QCOMPARE(run.size(), 20);
         QCOMPARE(crlf(run), expectedScript("0_run.bat", pathLine, {}, runLine));
     }
@@ -124,6 +125,7 @@ private slots:
 
     void jarCommand_data()
     {
+        QTest::addColumn<QString>("jdkDir");
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("packageName");
@@ -131,38 +133,49 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("echo");
         const QStringList head{"-cvfm", "Hello.jar", "MYMANIFEST.MF"};
-        QTest::newRow("package, entries, jdkDir") << "C:\\jdk-17\\bin\\jar" << "Hello.java" << "demo.app"
+        QTest::newRow("package, entries, jdkDir") << "C:\\jdk-17" << "C:\\jdk-17\\bin\\jar" << "Hello.java" << "demo.app"
                                                   << QStringList{"lib", "readme.txt"}
                                                   << head + QStringList{"demo", "lib", "readme.txt"}
                                                   << "C:\\jdk-17\\bin\\jar -cvfm Hello.jar MYMANIFEST.MF demo lib readme.txt";
-        QTest::newRow("no package, no entries") << "jar" << "Hello.java" << "" << QStringList{}
+        QTest::newRow("no package, no entries") << "" << "jar" << "Hello.java" << "" << QStringList{}
                                                 << head + QStringList{"*.class"}
                                                 << "jar -cvfm Hello.jar MYMANIFEST.MF *.class ";
-        QTest::newRow("no package, one entry") << "jar" << "Hello.java" << "" << QStringList{"lib"}
+        QTest::newRow("no package, one entry") << "" << "jar" << "Hello.java" << "" << QStringList{"lib"}
                                                << head + QStringList{"*.class", "lib"}
                                                << "jar -cvfm Hello.jar MYMANIFEST.MF *.class  lib";
-        QTest::newRow("leading-dot package") << "jar" << "Hello.java" << ".Tools" << QStringList{"lib"}
+        QTest::newRow("leading-dot package") << "" << "jar" << "Hello.java" << ".Tools" << QStringList{"lib"}
                                              << head + QStringList{"lib"}
                                              << "jar -cvfm Hello.jar MYMANIFEST.MF  lib";
-        QTest::newRow("blanks, duplicates, root entry") << "jar" << "Hello.java" << "demo"
+        QTest::newRow("blanks, duplicates, root entry") << "" << "jar" << "Hello.java" << "demo"
                                                         << QStringList{"my data", "a.txt", "a.txt", ""}
                                                         << head + QStringList{"demo", "my data", "a.txt", "a.txt"}
                                                         << "jar -cvfm Hello.jar MYMANIFEST.MF demo my data a.txt a.txt ";
-        QTest::newRow("short name") << "jar" << "X.jav" << "" << QStringList{} << QStringList{"-cvfm", ".jar", "MYMANIFEST.MF", "*.class"}
+        QTest::newRow("short name") << "" << "jar" << "X.jav" << "" << QStringList{} << QStringList{"-cvfm", ".jar", "MYMANIFEST.MF", "*.class"}
                                     << "jar -cvfm .jar MYMANIFEST.MF *.class ";
-        QTest::newRow("non-ASCII") << "D:\\Ява\\bin\\jar" << "Привет.java" << "пакет.под" << QStringList{"данные"}
+        QTest::newRow("non-ASCII") << "D:\\Ява" << "D:\\Ява\\bin\\jar" << "Привет.java" << "пакет.под" << QStringList{"данные"}
                                    << QStringList{"-cvfm", "Привет.jar", "MYMANIFEST.MF", "пакет", "данные"}
                                    << "D:\\Ява\\bin\\jar -cvfm Привет.jar MYMANIFEST.MF пакет данные";
     }
     void jarCommand()
     {
+        QFETCH(QString, jdkDir);
         QFETCH(QString, tool);
         QFETCH(QString, fileName);
         QFETCH(QString, packageName);
         QFETCH(QStringList, extras);
-        const QString jar = jarFileName(fileName);
-        QTEST(jarArguments(jar, packageName, extras), "arguments");
-        QTEST(jarEcho(tool, jar, packageName, extras), "echo");
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, echo);
+        const JarBuild build{.jdkDir = jdkDir, .sourceFileName = fileName, .packageName = packageName, .extraEntries = extras};
+        const ProcessStart start = jarBuildStart(Profile::byName("win"), build, WorkFolder{"D:/Проект 1"});
+        ProcessStart expected;
+        expected.mode = ProcessMode::PipedHiddenConsole; // the jar tool's console is never seen
+        expected.executable = tool;
+        expected.arguments = arguments;
+        expected.workingDirectory = "D:/Проект 1";
+        expected.echo = echo;
+        QCOMPARE(start.arguments, arguments);
+        QCOMPARE(start.echo.value_or("(none)"), echo);
+        QVERIFY(start == expected); // and started as it must be
     }
 
     // Where the tool does not expand "*.class", the class files stand in its place.
@@ -181,7 +194,9 @@ private slots:
     {
         QFETCH(QString, packageName);
         QFETCH(QStringList, classFiles);
-        QTEST(jarArguments("Hello.jar", packageName, {"lib"}, classFiles), "arguments");
+        const JarBuild build{
+            .sourceFileName = "Hello.java", .packageName = packageName, .extraEntries = {"lib"}, .classFiles = classFiles};
+        QTEST(jarBuildStart(Profile::byName("linux"), build, WorkFolder{"/w"}).arguments, "arguments");
     }
 
     void extraEntriesFile_data()

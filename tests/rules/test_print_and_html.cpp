@@ -67,7 +67,7 @@ private slots:
         QVERIFY(all.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
         QVERIFY(all.contains("<title>File_export_html</title>"));
         QVERIFY(all.contains("<body bgcolor=\"#F0F0F0\" text=\"#000000\">"));
-        QVERIFY(all.contains("<pre><font face=\"Courier New\" size=\"3\">"));
+        QVERIFY(all.contains("<pre><font face=\"Courier New, monospace\" size=\"3\">"));
         QVERIFY(all.endsWith("</font></pre>\n</body>\n</html>"));
         QCOMPARE(htmlColour(0x0A0B0C), QByteArray("#0A0B0C"));
     }
@@ -136,7 +136,7 @@ private slots:
         const QByteArray pre = body(page);
         QCOMPARE(pre.count('\n'), 2);
         QVERIFY(pre.contains("\xd0\xbf\xd1\x80\xcf"));
-        QVERIFY(pre.startsWith("<pre><font face=\"Courier New\" size=\"3\">" + QByteArray("<span")));
+        QVERIFY(pre.startsWith("<pre><font face=\"Courier New, monospace\" size=\"3\">" + QByteArray("<span")));
     }
 
     void finalCtrlZIsABlankAsInTheEditor()
@@ -151,7 +151,7 @@ private slots:
     void emptyEditorGivesAPageWithoutText()
     {
         const Lines page = javaHtmlPage({}, 0xFFFFFF, "File_export_html");
-        QVERIFY(page.contains("<pre><font face=\"Courier New\" size=\"3\"></font></pre>"));
+        QVERIFY(page.contains("<pre><font face=\"Courier New, monospace\" size=\"3\"></font></pre>"));
         QVERIFY(page.contains("<title>File_export_html</title>"));
     }
 };

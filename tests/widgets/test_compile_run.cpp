@@ -99,14 +99,14 @@ private slots:
             << "win" << "PopupRun" << false << "C:\\jdk" << int(ProcessMode::OwnConsole) << "C:\\jdk\\bin\\java"
             << QStringList{"-cp", "{cp}", "Hello"} << "C:\\jdk\\bin\\java -cp {cp} Hello" << "before";
         QTest::newRow("windowed, win, package, JDK folder")
-            << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << int(ProcessMode::PipedConsole) << "C:\\jdk\\bin\\javaw"
+            << "win" << "MenuItemRunWindowed" << true << "C:\\jdk" << int(ProcessMode::PipedShownConsole) << "C:\\jdk\\bin\\javaw"
             << QStringList{"-cp", "{cp}", "demo.app.Hello"} << "C:\\jdk\\bin\\javaw -cp {cp} demo.app.Hello"
             << "demo.app.Hello";
         QTest::newRow("windowed, win, no package, search path")
-            << "win" << "PopupRunWindowed" << false << "" << int(ProcessMode::PipedConsole) << "javaw"
+            << "win" << "PopupRunWindowed" << false << "" << int(ProcessMode::PipedShownConsole) << "javaw"
             << QStringList{"-cp", "{cp}", "Hello"} << "javaw -cp {cp} Hello" << "before";
         QTest::newRow("windowed, linux: the console launcher")
-            << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << int(ProcessMode::PipedConsole) << "/opt/my jdk/bin/java"
+            << "linux" << "MenuItemRunWindowed" << false << "/opt/my jdk" << int(ProcessMode::PipedShownConsole) << "/opt/my jdk/bin/java"
             << QStringList{"-cp", "{cp}", "Hello"} << "/opt/my jdk/bin/java -cp {cp} Hello" << "before";
         QTest::newRow("jar, win, JDK folder")
             << "win" << "MenuItemRunJar" << true << "C:\\jdk" << int(ProcessMode::PipedNoConsole) << "C:\\jdk\\bin\\javaw"

@@ -1,4 +1,6 @@
 // The editor's line model, its byte-exact load and save, and its settings.
+#include "editor/blank_trimming.h"
+#include "editor/change_marks.h"
 #include "editor/editor.h"
 #include "editor/gutter_numbers.h"
 #include "base/rules/errors.h"
@@ -206,6 +208,7 @@ private slots:
     void trailingBlanksTypedAreTrimmedOnlyWhenLeavingTheLine()
     {
         Editor e(Profile::byName("linux"));
+        new BlankTrimming(e);
         e.setLines({"kept  ", ""});
         e.show();
         e.setCursorPosition(1, 0);
@@ -223,6 +226,7 @@ private slots:
         const QString path = dir.filePath("Marks.java");
         test::writeBytes(path, "a\nb\nc\nd\n");
         Editor e(Profile::byName("linux"));
+        new ChangeMarks(e);
         e.loadFromFile(path);
         e.show();
         const long changed = gutter::markerBit(gutter::changedMarker);
@@ -260,6 +264,7 @@ private slots:
     void trailingBlanksGoWhenEnterLeavesTheLine()
     {
         Editor e(Profile::byName("linux"));
+        new BlankTrimming(e);
         e.setLines({"", "x"});
         e.show();
         e.setCursorPosition(0, 0);
@@ -271,6 +276,24 @@ private slots:
         QTest::keyClick(&e, Qt::Key_Down);
         QApplication::processEvents();
         QCOMPARE(e.lines(), (Lines{"int a;", "b", "x"}));
+    }
+
+    // The program's editor has them attached: a line typed on is marked, and
+    // the blanks typed at its end go when Enter leaves it.
+    void theProgramsEditorMarksAndTrims()
+    {
+        test::Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        Editor &e = h.editor();
+        e.setFocus();
+        QTest::keyClicks(&e, "int a;  ");
+        QTest::keyClick(&e, Qt::Key_Return);
+        QTest::keyClicks(&e, "b");
+        QCOMPARE(e.lines(), (Lines{"int a;", "b"}));
+        for (unsigned long line : {0UL, 1UL})
+            QCOMPARE(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) & gutter::markerBit(gutter::changedMarker),
+                     gutter::markerBit(gutter::changedMarker));
     }
 
     void fontSizeHasNoBound()

@@ -89,6 +89,7 @@ private slots:
     void readsTextCaretAndLinesInCharacters()
     {
         Editor e(Profile::byName("linux"));
+        new EditorAccessibility(e);
         e.setLines(kLines);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&e);
         QVERIFY(iface);
@@ -121,6 +122,7 @@ private slots:
     void typingAndDeletingAreAnnouncedAtCharacterOffsets()
     {
         Editor e(Profile::byName("linux"));
+        new EditorAccessibility(e);
         g_watched = &e;
         e.setLines(kLines);
         e.show();
@@ -160,6 +162,7 @@ private slots:
     {
         QAccessible::setActive(false);
         Editor e(Profile::byName("linux"));
+        new EditorAccessibility(e);
         g_watched = &e;
         e.setLines(kLines);
         e.show();

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(h.ws().outputText(), QString("SceneBuilder.exe"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.mode, ProcessMode::PipedConsole);
+        QCOMPARE(s.mode, ProcessMode::PipedShownConsole);
         QCOMPARE(s.executable, h.programDir() + "SceneBuilder.exe"); // the file that was found
         QVERIFY(s.arguments.isEmpty());
         QCOMPARE(QDir(s.workingDirectory).canonicalPath(), QDir(h.programDir()).canonicalPath());

@@ -324,6 +324,49 @@ private slots:
         QVERIFY(!QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).isNull());
     }
 
+    // A context entry or a toolbar button runs the main menu's entry of the
+    // same command, and only that one: a twin named wrong would run another
+    // command without a word.
+    void contextEntriesAndButtonsRunTheirMainMenuTwin()
+    {
+        const QList<std::pair<QString, QString>> twins = {
+            {"PopupCut", "MenuItem1"}, {"PopupCopy", "MenuItem2"}, {"PopupPaste", "MenuItem3"},
+            {"PopupDelete", "MenuItem61"}, {"PopupBuild", "MenuItemScriptCompile"},
+            {"PopupScriptRun", "MenuItemScriptRun"}, {"PopupRun", "MenuItemRunClass"},
+            {"PopupRunWindowed", "MenuItemRunWindowed"}, {"PopupRunJar", "MenuItemRunJar"},
+            {"PopupSelectAll", "MenuItem62"}, {"PopupUndo", "MenuItem51"}, {"PopupRedo", "MenuItem52"},
+            {"MenuItem19", "MenuItem30"}, {"MenuItem29", "MenuItem31"}, {"PopupFontUp", "MenuItemFontUp"},
+            {"PopupFontDown", "MenuItemFontDown"}, {"PopupSave", "MenuItemSave"},
+            {"SpeedButton18", "MenuItemFirstJava"}, {"SpeedButton4", "MenuItemOpen"}, {"SpeedButton7", "MenuItemSave"},
+            {"BitBtn5", "MenuItemSaveAs"}, {"SpeedButton8", "MenuItemOptions"}, {"BitBtn2", "MenuItemScriptCompile"},
+            {"SpeedButton15", "MenuItemScriptRun"}, {"SpeedButton16", "MenuItemRunClass"},
+            {"SpeedButton19", "MenuItemRunWindowed"}, {"SpeedButton20", "MenuItemRunJar"},
+            {"SpeedButton3", "MenuItemBuildJar"}, {"BitBtn1", "MenuItemJarPlus"}, {"SpeedButton17", "MenuItem68"},
+        };
+        Harness h;
+        QStringList fired;
+        for (QMenu *menu : h.window().menuBar()->findChildren<QMenu *>()) {
+            for (QAction *a : menu->actions()) {
+                if (!a->isSeparator() && !a->menu())
+                    connect(a, &QAction::triggered, this, [&fired, a]() { fired << a->objectName(); });
+            }
+        }
+        int surfaces = 0;
+        for (QAction *a : h.window().contextMenu()->actions())
+            surfaces += !a->isSeparator();
+        QCOMPARE(surfaces + int(toolbar().size()), int(twins.size()));
+        for (const auto &[surface, twin] : twins) {
+            fired.clear();
+            if (surface == "SpeedButton8" || surface == "BitBtn1")
+                whenModalShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+            if (auto *button = h.window().findChild<QToolButton *>(surface))
+                button->click();
+            else
+                h.trigger(surface);
+            QVERIFY2(fired == QStringList{twin}, qPrintable(surface + ": " + fired.join(", ")));
+        }
+    }
+
     void focusReturnsToTheEditorAfterAModalWindow()
     {
         Harness h;

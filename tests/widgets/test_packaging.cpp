@@ -82,15 +82,17 @@ private slots:
 
         h.trigger("MenuItemScriptCompile");
         QVERIFY(h.dialogs.errors.isEmpty());
+        const ScriptNames helloScript{
+            .jdkDir = "C:\\jdk-17", .binSubdir = "\\bin\\", .fileName = "Hello.java", .packageName = "demo.app"};
         QCOMPARE(readBytes(m_doc + "/0_compile_run.bat"),
-                 joinLines(toUtf8Lines(compileRunScriptLines("C:\\jdk-17", "\\bin\\", "Hello.java", "demo.app")), "\r\n"));
+                 joinLines(toUtf8Lines(compileRunScriptLines(helloScript)), "\r\n"));
         QCOMPARE(readBytes(m_doc + "/Hello.java"), QByteArray("package demo.app;\r\n\r\npublic class Hello {\r\n}\r\n"));
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_doc));
         QCOMPARE(h.window().windowTitle(), caption);
 
         h.trigger("MenuItemScriptRun");
         QCOMPARE(readBytes(m_doc + "/0_run.bat"),
-                 joinLines(toUtf8Lines(runScriptLines("C:\\jdk-17", "\\bin\\", "java", "Hello.java", "demo.app")), "\r\n"));
+                 joinLines(toUtf8Lines(runScriptLines(helloScript, "java")), "\r\n"));
         QCOMPARE(h.window().windowTitle(), QString("Hello"));
         QCOMPARE(h.ws().outputText(), QString("before"));
 
@@ -199,7 +201,7 @@ private slots:
         QCOMPARE(h.ws().outputText(), QString("jar -cvfm Hello.jar MYMANIFEST.MF demo lib my file.txt"));
         QCOMPARE(h.processes.starts.size(), 1);
         const ProcessStart &s = h.processes.starts[0];
-        QCOMPARE(s.mode, ProcessMode::PipedHidden);
+        QCOMPARE(s.mode, ProcessMode::PipedHiddenConsole);
         QCOMPARE(s.executable, QString("jar"));
         QCOMPARE(s.arguments, (QStringList{"-cvfm", "Hello.jar", "MYMANIFEST.MF", "demo", "lib", "my file.txt"}));
         QCOMPARE(canonical(s.workingDirectory), canonical(m_doc));

@@ -3,6 +3,8 @@
 #include "documents/html_export.h"
 #include "editor/editor.h"
 
+#include "documents/printing.h"
+
 #include "doubles.h"
 
 #include <QApplication>
@@ -76,7 +78,9 @@ private slots:
         // Empty lines take their line advance like any other.
         h.editor().setLines(Lines(perPage + 1, QByteArray()));
         QCOMPARE(printToPdf(h).pages, 2);
-        QVERIFY(h.dialogs.errors.isEmpty());
+        // No failure; a machine without a printer says so at each print.
+        for (const QString &error : std::as_const(h.dialogs.errors))
+            QVERIFY2(error.startsWith("Принтер не найден"), qPrintable(error));
     }
 
     void largerFontGivesMorePages()
@@ -100,10 +104,32 @@ private slots:
         QVERIFY(!h.editor().hasText());
         QCOMPARE(printToPdf(h).pages, 1); // a job with nothing drawn
         h.editor().setLines({"class A {}"});
+        h.dialogs.errors.clear();
         h.dialogs.printAnswers.append([](QPrinter &) { return false; });
-        h.trigger("MenuItem44"); // cancelled: nothing happens
+        // On a machine with a printer, cancelled: nothing happens.
+        PrintStrings(h.ws(), h.editor().lines(), {"Кабинет 12"});
         QVERIFY(h.dialogs.errors.isEmpty());
         QCOMPARE(h.editor().lines(), Lines{"class A {}"});
+    }
+
+    // No printer at all: the pupil is told so, in Russian, and the print
+    // window still offers the PDF file.
+    void noPrinterIsSaid()
+    {
+        Harness h;
+        h.editor().setLines({"class A {}"});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("out.pdf");
+        h.dialogs.printAnswers.append([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        PrintStrings(h.ws(), h.editor().lines(), {});
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors[0].startsWith("Принтер не найден"), qPrintable(h.dialogs.errors[0]));
+        QVERIFY(h.dialogs.errors[0].contains("PDF"));
+        QVERIFY(readBytes(pdf).startsWith("%PDF"));
     }
 
     void exportWritesThePage_data()
@@ -186,7 +212,7 @@ private slots:
         h.dialogs.confirmWith(out.filePath("empty.html"));
         h.trigger("MenuItem69");
         const QByteArray page = readBytes(out.filePath("empty.html"));
-        QVERIFY(page.contains("<pre><font face=\"Courier New\" size=\"3\"></font></pre>\n"));
+        QVERIFY(page.contains("<pre><font face=\"Courier New, monospace\" size=\"3\"></font></pre>\n"));
         QVERIFY(!h.editor().hasText());
     }
 };

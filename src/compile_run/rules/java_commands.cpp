@@ -6,19 +6,58 @@
 
 namespace kelda {
 
-JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
-                         const QString &sourceFile, const QString &packageName)
+namespace {
+
+// A run of the compiled class with this launcher, started the given way.
+JavaCommand classRun(const Profile &profile, const JdkTools &tools, const QString &launcherName,
+                     const JavaSource &source, const WorkFolder &folder)
 {
-    requireNoOptionLook(refusalTexts::command, sourceFile);
+    const QString documentFolder = folderPart(source.file, profile);
+    const QString className = qualifiedClassName(source.packageName, classBaseName(fileNamePart(source.file, profile)));
+    requireNoOptionLook(refusalTexts::command, documentFolder);
+    requireJavaClassName(refusalTexts::command, className);
+    // java splits a class path at the platform's separator, so a folder
+    // holding one ("Урок 1: циклы") would name other folders. The run starts
+    // in the document folder, where "." names exactly it.
+    const QString classPath =
+        documentFolder.contains(classPathSeparator(profile)) ? QStringLiteral(".") : documentFolder;
     JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.binSubdir, javacName);
-    if (!packageName.isEmpty())
-        c.arguments << QStringLiteral("-d") << QStringLiteral("./");
-    c.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << sourceFile;
-    c.echo = c.executable + (packageName.isEmpty() ? QStringLiteral(" -encoding utf8 ")
+    c.start.executable = toolPath(tools.jdkDir, profile.binSubdir, launcherName);
+    c.start.arguments << QStringLiteral("-cp") << classPath << className;
+    c.start.workingDirectory = folder.path;
+    c.start.echo = c.start.executable + QStringLiteral(" -cp ") + classPath + QLatin1Char(' ') + className;
+    if (!source.packageName.isEmpty())
+        c.caption = className;
+    return c;
+}
+
+// The console program a run starts the pupil's program in: kelda-console,
+// beside the editor in its program folder (which ends in the separator).
+QString consoleHostPath(const Profile &profile, const QString &programDir)
+{
+    return programDir + (profile.isWin() ? QStringLiteral("kelda-console.exe") : QStringLiteral("kelda-console"));
+}
+
+} // namespace
+
+JavaCommand javacStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                       const WorkFolder &folder, const QString &toolOptions)
+{
+    requireNoOptionLook(refusalTexts::command, source.file);
+    JavaCommand c;
+    c.start.mode = ProcessMode::PipedNoConsole;
+    c.start.executable = toolPath(tools.jdkDir, profile.binSubdir, tools.javac);
+    if (!source.packageName.isEmpty())
+        c.start.arguments << QStringLiteral("-d") << QStringLiteral("./");
+    c.start.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << source.file;
+    c.start.workingDirectory = folder.path;
+    c.start.awaited = true;
+    c.start.environment = javacEnvironment(toolOptions);
+    c.start.echo = c.start.executable
+                   + (source.packageName.isEmpty() ? QStringLiteral(" -encoding utf8 ")
                                                    : QStringLiteral(" -d ./ -encoding utf8 "))
-             + sourceFile;
-    c.caption = sourceFile;
+                   + source.file;
+    c.caption = source.file;
     return c;
 }
 
@@ -27,50 +66,40 @@ QChar classPathSeparator(const Profile &profile)
     return profile.isWin() ? QLatin1Char(';') : QLatin1Char(':');
 }
 
-JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
-                            const QString &sourceFile, const QString &packageName)
+JavaCommand consoleRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                            const WorkFolder &folder, const QString &programDir)
 {
-    const QString folder = folderPart(sourceFile, profile);
-    const QString className = qualifiedClassName(packageName, classBaseName(fileNamePart(sourceFile, profile)));
-    requireNoOptionLook(refusalTexts::command, folder);
-    requireJavaClassName(refusalTexts::command, className);
-    // java splits a class path at the platform's separator, so a folder
-    // holding one ("Урок 1: циклы") would name other folders. The run starts
-    // in the document folder, where "." names exactly it.
-    const QString classPath = folder.contains(classPathSeparator(profile)) ? QStringLiteral(".") : folder;
-    JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.binSubdir, launcherName);
-    c.arguments << QStringLiteral("-cp") << classPath << className;
-    c.echo = c.executable + QStringLiteral(" -cp ") + classPath + QLatin1Char(' ') + className;
-    if (!packageName.isEmpty())
-        c.caption = className;
+    JavaCommand c = classRun(profile, tools, tools.java, source, folder);
+    c.start.mode = ProcessMode::OwnConsole;
+    c.start.consoleHost = consoleHostPath(profile, programDir);
     return c;
 }
 
-JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile)
+JavaCommand windowedRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                             const WorkFolder &folder)
 {
-    const QString baseName = classBaseName(fileNamePart(sourceFile, profile));
-    const QString jar = folderPart(sourceFile, profile) + profile.pathSep + baseName + QStringLiteral(".jar");
+    JavaCommand c = classRun(profile, tools, profile.isWin() ? tools.javaw : tools.java, source, folder);
+    c.start.mode = ProcessMode::PipedShownConsole;
+    return c;
+}
+
+JavaCommand jarRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                        const WorkFolder &folder)
+{
+    const QString baseName = classBaseName(fileNamePart(source.file, profile));
+    const QString jar = folderPart(source.file, profile) + profile.pathSep + baseName + QStringLiteral(".jar");
     requireNoOptionLook(refusalTexts::command, jar);
     QString launcher = profile.jarLauncher;
     if (launcher.endsWith(QLatin1Char(' ')))
         launcher.chop(1);
     JavaCommand c;
-    c.executable = toolPath(jdkDir, profile.binSubdir, launcher);
-    c.arguments << QStringLiteral("-jar") << jar;
-    c.echo = toolPath(jdkDir, profile.binSubdir, profile.jarLauncher) + QStringLiteral(" -jar ") + jar;
+    c.start.mode = ProcessMode::PipedNoConsole;
+    c.start.executable = toolPath(tools.jdkDir, profile.binSubdir, launcher);
+    c.start.arguments << QStringLiteral("-jar") << jar;
+    c.start.workingDirectory = folder.path;
+    c.start.echo = toolPath(tools.jdkDir, profile.binSubdir, profile.jarLauncher) + QStringLiteral(" -jar ") + jar;
     c.caption = baseName + QStringLiteral(".jar");
     return c;
-}
-
-QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName)
-{
-    return profile.isWin() ? javawName : javaName;
-}
-
-QString consoleHostPath(const Profile &profile, const QString &programDir)
-{
-    return programDir + (profile.isWin() ? QStringLiteral("kelda-console.exe") : QStringLiteral("kelda-console"));
 }
 
 QStringList javacEnvironment(const QString &existingOptions)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process/rules/child_start.h"
 #include "base/rules/profile.h"
 
 #include <QString>
@@ -7,13 +8,25 @@
 
 namespace kelda {
 
-// What a compile or run command starts and shows: the program and its
-// arguments, one each, the one line echoed into the output pane, and the main
-// window's new caption (empty: the caption stays as it is).
+// Where the JDK's tools are found, and their names there.
+struct JdkTools {
+    QString jdkDir{}; // no trailing separator; empty: the tools on the search path
+    QString javac = QStringLiteral("javac");
+    QString java = QStringLiteral("java");
+    QString javaw = QStringLiteral("javaw");
+};
+
+// The document a compile or run acts on.
+struct JavaSource {
+    QString file{};        // its path
+    QString packageName{}; // the package its text declares; empty: none
+};
+
+// What a compile or run command does: the child it starts, whole (the echo
+// included), and the main window's new caption (empty: the caption stays as
+// it is).
 struct JavaCommand {
-    QString executable;
-    QStringList arguments;
-    QString echo;
+    ProcessStart start;
     QString caption;
 
     friend bool operator==(const JavaCommand &, const JavaCommand &) = default;
@@ -21,28 +34,42 @@ struct JavaCommand {
 
 // Each command is refused (KeldaError) when an argument made of outside text
 // would be read as an option or an argument file ("-...", "@..."), and a run
-// when the class name is no Java class name.
+// when the class name is no Java class name. Each starts in `folder`, echoes
+// its command line, and is awaited by nobody unless said.
 
-// javac on the source: with a package the classes go below the current
-// directory ("-d ./"), without one beside the source. The caption is the source.
-JavaCommand javacCommand(const Profile &profile, const QString &jdkDir, const QString &javacName,
-                         const QString &sourceFile, const QString &packageName);
+// javac on the source, with no console window (its output comes to the
+// report), awaited. With a package the classes go below the current
+// directory ("-d ./"), without one beside the source. `toolOptions` is what
+// the editor's environment holds in JAVA_TOOL_OPTIONS; javac's environment
+// gets javacEnvironment(toolOptions). The caption is the source.
+JavaCommand javacStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                       const WorkFolder &folder, const QString &toolOptions);
 
 // What separates a class path's folders: ";" on Windows, ":" elsewhere.
 QChar classPathSeparator(const Profile &profile);
 
-// A launcher on the compiled class: the document folder as class path and the
-// class named after the file, package-qualified. A folder holding the class
-// path separator is given as "." instead (the run starts in the document
-// folder), so its name cannot add other folders. The caption becomes the
-// qualified name only when there is a package.
-JavaCommand classRunCommand(const Profile &profile, const QString &jdkDir, const QString &launcherName,
-                            const QString &sourceFile, const QString &packageName);
+// The two runs of the compiled class: the document folder as class path and
+// the class named after the file, package-qualified. A folder holding the
+// class path separator is given as "." instead (the run starts in the
+// document folder), so its name cannot add other folders. The caption
+// becomes the qualified name only when there is a package.
+//
+// The run: java in a console of its own, under the console program beside
+// the editor in its program folder (`programDir`, ending in the separator),
+// which shows how the program ended.
+JavaCommand consoleRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                            const WorkFolder &folder, const QString &programDir);
+// The windowed run: "javaw" where the JDK has one (win), the console
+// launcher elsewhere, since Linux JDKs ship no javaw; piped.
+JavaCommand windowedRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                             const WorkFolder &folder);
 
 // The jar beside the source (document folder + separator + class base name +
-// ".jar") with the profile's jar launcher. The echo keeps the launcher's
-// trailing blank; the program is the launcher's name without it.
-JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const QString &sourceFile);
+// ".jar") with the profile's jar launcher, with no console window. The echo
+// keeps the launcher's trailing blank; the program is the launcher's name
+// without it. The package plays no part.
+JavaCommand jarRunStart(const Profile &profile, const JdkTools &tools, const JavaSource &source,
+                        const WorkFolder &folder);
 
 // What javac's environment gets so that it speaks English whatever the
 // system's language (its messages are read and explained): the Java
@@ -50,13 +77,5 @@ JavaCommand jarRunCommand(const Profile &profile, const QString &jdkDir, const Q
 // (the environment's JAVA_TOOL_OPTIONS) hold, as "NAME=value". The command
 // line stays as it is.
 QStringList javacEnvironment(const QString &existingOptions);
-
-// The launcher of the windowed run: "javaw" where the JDK has one (win), the
-// console launcher elsewhere, since Linux JDKs ship no javaw.
-QString windowedLauncherName(const Profile &profile, const QString &javawName, const QString &javaName);
-
-// The console program a run starts the pupil's program in: kelda-console,
-// beside the editor in its program folder (which ends in the separator).
-QString consoleHostPath(const Profile &profile, const QString &programDir);
 
 } // namespace kelda

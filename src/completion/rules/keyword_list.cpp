@@ -5,11 +5,6 @@
 
 namespace kelda {
 
-QString keywordFilePath(const QString &programDir)
-{
-    return programDir + QStringLiteral("key_java.ini");
-}
-
 int findKeyword(const QStringList &entries, const QString &text)
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {

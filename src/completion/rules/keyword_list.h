@@ -9,7 +9,7 @@ namespace kelda {
 // Rules of the keyword window's list.
 
 // The file of the keyword list, beside the program.
-QString keywordFilePath(const QString &programDir);
+inline const QString keywordFileName = QStringLiteral("key_java.ini");
 
 // Search: the first entry equal to the text as a whole, letter case ignored;
 // -1 when none is.

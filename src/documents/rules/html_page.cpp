@@ -89,7 +89,7 @@ QList<QByteArray> javaHtmlPage(const QList<QByteArray> &sourceLines, std::uint32
     page << titleLine << styleSheet() << "</head>"
          << "<body bgcolor=\"" + htmlColour(pageBackgroundRgb) + "\" text=\"#000000\">";
 
-    const QByteArray preOpen = "<pre><font face=\"Courier New\" size=\"3\">";
+    const QByteArray preOpen = "<pre><font face=\"Courier New, monospace\" size=\"3\">";
     const QByteArray preClose = "</font></pre>";
 
     std::array<QByteArray, kTokenKindCount> spanOpen;

@@ -11,7 +11,8 @@ namespace kelda {
 // The HTML page of a Java source, coloured as the editor colours it: every
 // token in the colour and font style of its kind (a span of the kind's class,
 // defined in the page head; no token backgrounds), the
-// text preformatted in "Courier New", HTML font size 3, on a page of the given
+// text preformatted in "Courier New" (or any monospace font where it is
+// missing), HTML font size 3, on a page of the given
 // background colour with black as the default text colour; UTF-8 declared in
 // the head. The source bytes go in unchanged apart from the escaping of
 // markup characters, so a source holding markup stays text.

@@ -1,5 +1,6 @@
 #include "packaging/rules/jar_texts.h"
 
+#include "toolchain/rules/jdk_choice.h"
 #include "base/rules/argument_checks.h"
 #include "base/rules/paths.h"
 
@@ -25,10 +26,14 @@ QStringList manifestLines(const QString &mainClass)
     return {QStringLiteral("main-class: ") + mainClass, QString()};
 }
 
-QStringList jarArguments(const QString &jarFile, const QString &packageName, const QStringList &extraEntries,
-                         const std::optional<QStringList> &classFiles)
+namespace {
+
+QStringList jarArguments(const JarBuild &build)
 {
-    QStringList arguments{QStringLiteral("-cvfm"), jarFile, QString::fromUtf16(kManifestFileName)};
+    const QString &packageName = build.packageName;
+    const std::optional<QStringList> &classFiles = build.classFiles;
+    QStringList arguments{QStringLiteral("-cvfm"), jarFileName(build.sourceFileName),
+                          QString::fromUtf16(kManifestFileName)};
     if (!packageName.isEmpty()) {
         arguments << TopPackageName(packageName);
     } else if (classFiles && !classFiles->isEmpty()) {
@@ -38,22 +43,35 @@ QStringList jarArguments(const QString &jarFile, const QString &packageName, con
     } else {
         arguments << QString::fromUtf16(kClassPattern);
     }
-    arguments << extraEntries;
+    arguments << build.extraEntries;
     arguments.removeAll(QString());
     for (qsizetype i = 1; i < arguments.size(); ++i)
         requireNoOptionLook(refusalTexts::jar, arguments[i]);
     return arguments;
 }
 
-QString jarEcho(const QString &jarTool, const QString &jarFile, const QString &packageName,
-                const QStringList &extraEntries)
+QString jarEcho(const QString &jarTool, const JarBuild &build)
 {
-    QString echo = jarTool + QStringLiteral(" -cvfm ") + jarFile + QLatin1Char(' ')
+    QString echo = jarTool + QStringLiteral(" -cvfm ") + jarFileName(build.sourceFileName) + QLatin1Char(' ')
                    + QString::fromUtf16(kManifestFileName) + QLatin1Char(' ');
-    echo += packageName.isEmpty() ? QString::fromUtf16(kClassPattern) + QLatin1Char(' ') : TopPackageName(packageName);
-    for (const QString &entry : extraEntries)
+    echo += build.packageName.isEmpty() ? QString::fromUtf16(kClassPattern) + QLatin1Char(' ')
+                                        : TopPackageName(build.packageName);
+    for (const QString &entry : build.extraEntries)
         echo += QLatin1Char(' ') + entry;
     return echo;
+}
+
+} // namespace
+
+ProcessStart jarBuildStart(const Profile &profile, const JarBuild &build, const WorkFolder &folder)
+{
+    ProcessStart start;
+    start.mode = ProcessMode::PipedHiddenConsole;
+    start.executable = toolPath(build.jdkDir, profile.binSubdir, QStringLiteral("jar"));
+    start.arguments = jarArguments(build);
+    start.workingDirectory = folder.path;
+    start.echo = jarEcho(start.executable, build);
+    return start;
 }
 
 } // namespace kelda

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "process/rules/child_start.h"
+#include "base/rules/profile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,8 +10,8 @@
 
 namespace kelda {
 
-// The jar build as text: the manifest, the jar tool's arguments and the
-// command echo. Pure rules: the callers supply every value.
+// The jar build as text: the manifest and the jar tool's start. Pure rules:
+// the callers supply every value.
 
 inline constexpr char16_t kManifestFileName[] = u"MYMANIFEST.MF";
 inline constexpr char16_t kClassPattern[] = u"*.class";
@@ -24,20 +27,27 @@ QString jarFileName(const QString &currentFileName);
 // A main class holding a line break or another control character is refused.
 QStringList manifestLines(const QString &mainClass);
 
-// The jar tool's arguments: "-cvfm", the jar, the manifest, the top package
-// folder (with a package) or the class pattern (without one), then every extra
-// entry in list order. `classFiles` is for a tool that does not expand the
-// class pattern itself: the class files of the document folder, passed sorted
-// in its place (the pattern stays when there is none, so the tool reports it
-// as it would). Empty texts add nothing to the command line and are left out.
-// Every argument after "-cvfm" that the tool would read as an option or an
-// argument file ("-...", "@...") is refused.
-QStringList jarArguments(const QString &jarFile, const QString &packageName, const QStringList &extraEntries,
-                         const std::optional<QStringList> &classFiles = std::nullopt);
+// A jar build of the document, in its folder.
+struct JarBuild {
+    QString jdkDir{};           // no trailing separator; empty: the jar tool on the search path
+    QString sourceFileName{};   // the document's file name: the jar is named after it
+    QString packageName{};      // the package its text declares; empty: none
+    QStringList extraEntries{}; // in list order
+    // For a tool that does not expand the class pattern itself: the class
+    // files of the document folder, passed sorted in its place (the pattern
+    // stays when there is none, so the tool reports it as it would); used
+    // without a package only. None: the tool expands the pattern.
+    std::optional<QStringList> classFiles{};
+};
 
-// The command echo: the tool, " -cvfm ", the jar, " MYMANIFEST.MF ", the top
-// package folder or "*.class " (with its blank), then a blank and each entry.
-QString jarEcho(const QString &jarTool, const QString &jarFile, const QString &packageName,
-                const QStringList &extraEntries);
+// The JDK's jar tool started on the build: piped, in a hidden console
+// window, awaited by nobody. Its arguments: "-cvfm", the jar, the manifest, the top package folder (with
+// a package) or the class pattern (without one), then every extra entry in
+// list order. Empty texts add nothing to the command line and are left out.
+// Every argument after "-cvfm" that the tool would read as an option or an
+// argument file ("-...", "@...") is refused (KeldaError).
+// Its echo: the tool, " -cvfm ", the jar, " MYMANIFEST.MF ", the top package
+// folder or "*.class " (with its blank), then a blank and each entry.
+ProcessStart jarBuildStart(const Profile &profile, const JarBuild &build, const WorkFolder &folder);
 
 } // namespace kelda

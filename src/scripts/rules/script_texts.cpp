@@ -23,37 +23,37 @@ const QString ofFileName = QStringLiteral("имени файла");
 const QString ofPackage = QStringLiteral("имени пакета");
 const QString ofJdkFolder = QStringLiteral("папке JDK");
 
-// The JDK folder stands in quotes; the file name and the class name stand
-// bare on their lines, where cmd would also read them as javac's and java's
-// arguments. The package is named in its own words when it is at fault.
-void requireScriptNames(const QString &jdkDir, const QString &binSubdir, const QString &currentFileName,
-                        const QString &packageName, const QString &mainClass)
+// The main class, once the names are checked. The JDK folder stands in
+// quotes; the file name and the class name stand bare on their lines, where
+// cmd would also read them as javac's and java's arguments. The package is
+// named in its own words when it is at fault.
+QString checkedMainClass(const ScriptNames &names)
 {
-    requireCmdLiteral(refusalTexts::script, ofJdkFolder, jdkDir + binSubdir, CmdPlace::Quoted);
-    requireCmdLiteral(refusalTexts::script, ofFileName, currentFileName, CmdPlace::Bare);
-    requireCmdLiteral(refusalTexts::script, ofPackage, packageName, CmdPlace::Bare);
-    requireNoOptionLook(refusalTexts::script, currentFileName);
+    const QString mainClass = qualifiedClassName(names.packageName, classBaseName(names.fileName));
+    requireCmdLiteral(refusalTexts::script, ofJdkFolder, names.jdkDir + names.binSubdir, CmdPlace::Quoted);
+    requireCmdLiteral(refusalTexts::script, ofFileName, names.fileName, CmdPlace::Bare);
+    requireCmdLiteral(refusalTexts::script, ofPackage, names.packageName, CmdPlace::Bare);
+    requireNoOptionLook(refusalTexts::script, names.fileName);
     requireJavaClassName(refusalTexts::script, mainClass);
+    return mainClass;
 }
 
 } // namespace
 
-QString scriptPathLine(const QString &jdkDir, const QString &binSubdir)
+QString scriptPathLine(const ScriptNames &names)
 {
-    return QStringLiteral("set path=\"") + jdkDir + binSubdir + QStringLiteral("\";%path%");
+    return QStringLiteral("set path=\"") + names.jdkDir + names.binSubdir + QStringLiteral("\";%path%");
 }
 
-QStringList compileRunScriptLines(const QString &jdkDir, const QString &binSubdir,
-                                  const QString &currentFileName, const QString &packageName)
+QStringList compileRunScriptLines(const ScriptNames &names)
 {
-    const QString outputOption = packageName.isEmpty() ? QString() : QStringLiteral("-d ./");
-    const QString mainClass = qualifiedClassName(packageName, classBaseName(currentFileName));
-    requireScriptNames(jdkDir, binSubdir, currentFileName, packageName, mainClass);
+    const QString outputOption = names.packageName.isEmpty() ? QString() : QStringLiteral("-d ./");
+    const QString mainClass = checkedMainClass(names);
     return {
         echoOff,
         utf8CodePage,
         QString(),
-        scriptPathLine(jdkDir, binSubdir),
+        scriptPathLine(names),
         QString(),
         QStringLiteral("echo ------------------------Версия javac-----------"),
         echoBlank,
@@ -62,7 +62,7 @@ QStringList compileRunScriptLines(const QString &jdkDir, const QString &binSubdi
         rulerBlank,
         QStringLiteral("echo ------------------------Компиляция программы----------- "),
         echoBlank,
-        QStringLiteral("javac ") + outputOption + QStringLiteral(" -encoding utf8 ") + currentFileName,
+        QStringLiteral("javac ") + outputOption + QStringLiteral(" -encoding utf8 ") + names.fileName,
         echoBlank,
         ruler,
         echoBlankTight,
@@ -82,15 +82,13 @@ QStringList compileRunScriptLines(const QString &jdkDir, const QString &binSubdi
     };
 }
 
-QStringList runScriptLines(const QString &jdkDir, const QString &binSubdir, const QString &javaName,
-                           const QString &currentFileName, const QString &packageName)
+QStringList runScriptLines(const ScriptNames &names, const QString &javaName)
 {
-    const QString mainClass = qualifiedClassName(packageName, classBaseName(currentFileName));
-    requireScriptNames(jdkDir, binSubdir, currentFileName, packageName, mainClass);
+    const QString mainClass = checkedMainClass(names);
     return {
         echoOff,
         utf8CodePage,
-        scriptPathLine(jdkDir, binSubdir),
+        scriptPathLine(names),
         QString(),
         echoBlank,
         ruler,
@@ -109,6 +107,15 @@ QStringList runScriptLines(const QString &jdkDir, const QString &binSubdir, cons
         echoBlank,
         pause,
     };
+}
+
+ProcessStart scriptStart(const QString &scriptPath, const WorkFolder &folder)
+{
+    ProcessStart start;
+    start.mode = ProcessMode::OwnConsole;
+    start.executable = scriptPath;
+    start.workingDirectory = folder.path;
+    return start;
 }
 
 } // namespace kelda

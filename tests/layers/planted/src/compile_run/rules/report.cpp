@@ -14,6 +14,9 @@
 #include <cstdio> // flagged: not on the rules' allowlist
 #include <thread> // flagged: not on the rules' allowlist
 #include "sys/stat.h" // flagged: not on the rules' allowlist
+#include /* pure? */ <QSettings> // flagged: not on the rules' allowlist
+#define STREAM_HEADER <QTextStream>
+#include STREAM_HEADER // flagged: not on the rules' allowlist
 #include <QString>
 #include <QStringList>
 #include <algorithm>

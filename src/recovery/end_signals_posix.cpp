@@ -1,25 +1,13 @@
 #include "recovery/end_signals.h"
 
-#ifndef Q_OS_WIN
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace kelda {
-
-#ifdef Q_OS_WIN
-
-EndSignals::EndSignals(std::function<void()> atEnd, QObject *parent) : QObject(parent), m_atEnd(std::move(atEnd)) {}
-
-EndSignals::~EndSignals() = default;
-
-void EndSignals::received() {}
-
-#else
 
 namespace {
 
@@ -76,7 +64,5 @@ void EndSignals::received()
     std::signal(signal, SIG_DFL);
     ::raise(signal);
 }
-
-#endif
 
 } // namespace kelda
