@@ -2,6 +2,8 @@
 // program per row, compiled by the real javac. The console passes java's
 // error output through unchanged, then explains the crash in Russian with the
 // place in the pupil's file, and says how the program ended.
+#include "needed_tools.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -123,8 +125,7 @@ private slots:
     {
         const QString javac = QStandardPaths::findExecutable("javac");
         m_java = QStandardPaths::findExecutable("java");
-        if (javac.isEmpty() || m_java.isEmpty())
-            QSKIP("no JDK on the search path");
+        KELDA_NEEDS_TOOL(!javac.isEmpty() && !m_java.isEmpty(), "no JDK on the search path");
         m_console = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + "/kelda-console";
         QVERIFY2(QFileInfo(m_console).isExecutable(), qPrintable(m_console));
         QVERIFY(QDir().mkpath(folder()));
