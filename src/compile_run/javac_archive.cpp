@@ -1,0 +1,501 @@
+#include "compile_run/javac_archive.h"
+
+#include "base/rules/errors.h"
+#include "base/text_file.h"
+#include "toolchain/rules/jdk_choice.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <string>
+#else
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+#endif
+
+namespace kelda {
+
+namespace {
+
+// A JDK that fails to make its archive this often gets none.
+constexpr int failuresAllowed = 3;
+// A run that takes longer is stopped; making takes a few seconds, longer only
+// while the machine is busy with everything else.
+constexpr int runDeadlineMs = 10 * 60 * 1000;
+
+QString jdkFile(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+// Reads a small file, or nothing.
+QByteArray readSmallFile(const QString &path)
+{
+    try {
+        return readFileBytes(path);
+    } catch (const KeldaError &) {
+        return QByteArray();
+    }
+}
+
+// The JVM creates its archive read-only; Windows removes such a file only
+// once it may be written.
+bool removeFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::remove(path);
+}
+
+// Writes what the file holds to the disk before it takes the archive's
+// name, so that a power cut leaves the whole archive or none.
+void flushToDisk(const QString &path)
+{
+#ifndef Q_OS_WIN
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ::fsync(file.handle());
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
+
+std::optional<JavacJdk> findJavacJdk(const Profile &profile, const QString &jdkDir, const ExecutableFinder &find)
+{
+    JavacJdk jdk;
+    if (jdkDir.isEmpty()) {
+        // /usr/bin/javac -> /etc/alternatives/javac -> /usr/lib/jvm/<jdk>/bin/javac
+        const QString found = find ? find(QStringLiteral("javac")) : QString();
+        const QString real = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
+        if (real.isEmpty())
+            return std::nullopt;
+        QDir folder = QFileInfo(real).dir();
+        if (!folder.cdUp())
+            return std::nullopt;
+        jdk.folder = folder.absolutePath();
+        jdk.javac = real;
+    } else {
+        jdk.folder = jdkDir;
+        jdk.javac = toolPath(jdkDir, profile.binSubdir, QStringLiteral("javac"));
+    }
+    const QString releasePath = jdkFile(jdk.folder, QStringLiteral("release"));
+    if (!QFileInfo(releasePath).isFile())
+        return std::nullopt;
+    const QByteArray release = readSmallFile(releasePath);
+    jdk.release = parseJdkRelease(release);
+    if (jdk.release.feature == 0)
+        return std::nullopt;
+    // An upgrade in place changes the release file or the modules image.
+    const QFileInfo modules(jdkFile(jdk.folder, QStringLiteral("lib/modules")));
+    const QString canonical = QFileInfo(jdk.folder).canonicalFilePath();
+    jdk.identity = (canonical.isEmpty() ? jdk.folder : canonical) + QLatin1Char('\n') + QString::fromUtf8(release)
+                   + QLatin1Char('\n') + QString::number(modules.size()) + QLatin1Char(' ')
+                   + QString::number(modules.lastModified().toMSecsSinceEpoch());
+    return jdk;
+}
+
+struct JavacArchive::Job {
+    JavacJdk jdk;
+    QStringList environment;
+    QString archive;       // the archive's name once made
+    QString part;          // written under this name first
+    QString configuration; // an AOT cache's recorded configuration
+    QString record;
+    QString failures;
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QTemporaryDir> work;
+    QList<ArchiveRun> runs;     // still to go
+    bool checkingExisting = false;
+    QProcess *process = nullptr;
+    QTimer deadline;
+#ifdef Q_OS_WIN
+    HANDLE endsWithKelda = nullptr; // a job object that ends the run with Kelda
+#endif
+
+    ~Job()
+    {
+#ifdef Q_OS_WIN
+        if (endsWithKelda)
+            CloseHandle(endsWithKelda);
+#endif
+    }
+};
+
+JavacArchive::JavacArchive(const Profile &profile, QObject *parent)
+    : JavacArchive(profile, defaultCacheFolder(), parent)
+{
+}
+
+JavacArchive::JavacArchive(const Profile &profile, const QString &cacheFolder, QObject *parent)
+    : QObject(parent), m_profile(profile), m_cacheFolder(cacheFolder),
+      m_find([](const QString &name) { return QStandardPaths::findExecutable(name); })
+{
+}
+
+JavacArchive::~JavacArchive()
+{
+    if (!m_job)
+        return;
+    if (QProcess *process = m_job->process) {
+        process->disconnect(this);
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    removeLeftovers();
+    m_job.reset();
+}
+
+QString JavacArchive::defaultCacheFolder()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kelda/cache");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kelda");
+#endif
+}
+
+QString JavacArchive::archivePath(const JavacJdk &jdk) const
+{
+    return m_cacheFolder + QLatin1Char('/') + javacArchiveName(jdk.release, jdk.identity);
+}
+
+// The path as the JVM is handed it. The JVM reads JAVA_TOOL_OPTIONS in the
+// system's code page on Windows, so a folder with other letters (a pupil's
+// Cyrillic user name) is named by its short form, which is ASCII where the
+// disk keeps short names.
+QString JavacArchive::jvmPath(const QString &path) const
+{
+#ifdef Q_OS_WIN
+    const QString native = QDir::toNativeSeparators(path);
+    if (archivePathUsable(m_profile, native))
+        return native;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    std::wstring shortName(32768, L'\0');
+    const DWORD length = GetShortPathNameW(reinterpret_cast<const wchar_t *>(folder.utf16()), shortName.data(),
+                                           DWORD(shortName.size()));
+    if (length == 0 || length >= shortName.size())
+        return native;
+    shortName.resize(length);
+    return QString::fromStdWString(shortName) + QLatin1Char('\\') + QFileInfo(path).fileName();
+#else
+    return path;
+#endif
+}
+
+bool JavacArchive::isReady(const QString &archive) const
+{
+    const QFileInfo info(archive);
+    if (!info.isFile())
+        return false;
+    return recordMatches(readSmallFile(archive + QStringLiteral(".ok")), info.size());
+}
+
+bool JavacArchive::isBusy() const
+{
+    return m_job != nullptr;
+}
+
+QString JavacArchive::readyArchive(const QString &jdkDir)
+{
+    const auto jdk = findJavacJdk(m_profile, jdkDir, m_find);
+    if (!jdk)
+        return QString();
+    const QString archive = archivePath(*jdk);
+    return isReady(archive) ? archive : QString();
+}
+
+QStringList JavacArchive::startEnvironment(const QString &jdkDir, const QStringList &environment)
+{
+    const auto jdk = findJavacJdk(m_profile, jdkDir, m_find);
+    if (!jdk)
+        return environment;
+    const QString archive = archivePath(*jdk);
+    QString use;
+    if (archiveWanted(jdk->release, environment) && isReady(archive)) {
+        use = jvmPath(archive);
+        if (!archivePathUsable(m_profile, use))
+            use.clear();
+    }
+    return withJvmOptions(environment, javacJvmOptions(jdk->release, use));
+}
+
+void JavacArchive::compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end)
+{
+    if (!jvmCrashed(end))
+        return;
+    const QString archive = readyArchive(jdkDir);
+    if (archive.isEmpty())
+        return;
+    if (!m_job || m_job->archive != archive) {
+        QFile::remove(archive + QStringLiteral(".ok"));
+        removeFile(archive);
+    }
+    prepare(jdkDir, environment);
+}
+
+void JavacArchive::prepare(const QString &jdkDir, const QStringList &environment)
+{
+    if (m_job) {
+        m_pending = Pending{jdkDir, environment};
+        return;
+    }
+    startJob(jdkDir, environment);
+}
+
+void JavacArchive::startJob(const QString &jdkDir, const QStringList &environment)
+{
+    const auto jdk = findJavacJdk(m_profile, jdkDir, m_find);
+    if (!jdk || !archiveWanted(jdk->release, environment)) {
+        endJob(false);
+        return;
+    }
+    auto job = std::make_unique<Job>();
+    job->jdk = *jdk;
+    job->environment = environment;
+    job->archive = archivePath(*jdk);
+    job->part = job->archive + QStringLiteral(".part");
+    job->configuration = job->archive + QStringLiteral(".conf");
+    job->record = job->archive + QStringLiteral(".ok");
+    job->failures = job->archive + QStringLiteral(".failed");
+    m_job = std::move(job);
+
+    // The archives are code the JVM runs: a folder of the user's own.
+    if (!QFileInfo(m_cacheFolder).isDir()) {
+        if (!QDir().mkpath(m_cacheFolder)) {
+            endJob(false);
+            return;
+        }
+        QFile::setPermissions(m_cacheFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (!archivePathUsable(m_profile, jvmPath(m_job->archive))) {
+        endJob(false);
+        return;
+    }
+    // Another Kelda of the user's makes it already.
+    m_job->lock = std::make_unique<QLockFile>(m_job->archive + QStringLiteral(".lock"));
+    m_job->lock->setStaleLockTime(0);
+    if (!m_job->lock->tryLock(0)) {
+        m_job->lock.reset();
+        endJob(isReady(m_job->archive));
+        return;
+    }
+    removeLeftovers();
+    m_job->work = std::make_unique<QTemporaryDir>(m_job->archive + QStringLiteral(".work-XXXXXX"));
+    if (!m_job->work->isValid()) {
+        endJob(false);
+        return;
+    }
+    if (isReady(m_job->archive)) {
+        m_job->checkingExisting = true;
+        m_job->runs = {archiveCheckRun(m_job->jdk.release, jvmPath(m_job->archive))};
+        runNext();
+        return;
+    }
+    startMaking();
+}
+
+void JavacArchive::startMaking()
+{
+    Job &job = *m_job;
+    job.checkingExisting = false;
+    if (readSmallFile(job.failures).trimmed().toInt() >= failuresAllowed) {
+        endJob(false);
+        return;
+    }
+    QFile::remove(job.record);
+    if (!removeFile(job.archive)) {
+        endJob(false); // still in use (Windows); made at the next start
+        return;
+    }
+    try {
+        writeTextLines(job.work->filePath(archiveSampleName), archiveSampleLines(), m_profile.lineBreak());
+    } catch (const KeldaError &) {
+        endJob(false);
+        return;
+    }
+    job.runs = archiveMakingRuns(job.jdk.release, jvmPath(job.part), jvmPath(job.configuration));
+    runNext();
+}
+
+void JavacArchive::runNext()
+{
+    Job &job = *m_job;
+    if (job.runs.isEmpty()) {
+        if (job.checkingExisting)
+            endJob(true);
+        else
+            finishMaking();
+        return;
+    }
+    const ArchiveRun run = job.runs.takeFirst();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : withJvmOptions(job.environment, javacJvmOptions(job.jdk.release) + run.jvmOptions)) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            environment.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    auto *process = new QProcess(this);
+    job.process = process;
+    process->setProgram(job.jdk.javac);
+    process->setArguments(run.arguments);
+    process->setWorkingDirectory(job.work->path());
+    process->setProcessEnvironment(environment);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    // No window, and below the pupil's programs.
+    process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *a) {
+        a->flags |= CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS;
+    });
+    connect(process, &QProcess::started, this, [this, process]() {
+        if (!m_job || m_job->process != process)
+            return;
+        // Ends with the last handle to it, which Kelda holds however it ends.
+        if (!m_job->endsWithKelda) {
+            m_job->endsWithKelda = CreateJobObjectW(nullptr, nullptr);
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            if (m_job->endsWithKelda)
+                SetInformationJobObject(m_job->endsWithKelda, JobObjectExtendedLimitInformation, &limits,
+                                        sizeof limits);
+        }
+        HANDLE child = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(process->processId()));
+        if (child) {
+            if (m_job->endsWithKelda)
+                AssignProcessToJobObject(m_job->endsWithKelda, child);
+            CloseHandle(child);
+        }
+    });
+#else
+    const pid_t kelda = ::getpid();
+    process->setChildProcessModifier([kelda]() {
+        // The lowest priority, and an end with Kelda however Kelda ends.
+        ::setpriority(PRIO_PROCESS, 0, 19);
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+        if (::getppid() != kelda)
+            ::_exit(1);
+    });
+#endif
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (m_job && m_job->process == process)
+            runEnded(status == QProcess::NormalExit && exitCode == 0);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && m_job && m_job->process == process)
+            runEnded(false);
+    });
+    job.deadline.setSingleShot(true);
+    connect(&job.deadline, &QTimer::timeout, process, &QProcess::kill);
+    job.deadline.start(runDeadlineMs);
+    process->start();
+}
+
+void JavacArchive::runEnded(bool succeeded)
+{
+    Job &job = *m_job;
+    job.deadline.stop();
+    job.process->deleteLater();
+    job.process = nullptr;
+    if (succeeded) {
+        runNext();
+        return;
+    }
+    if (job.checkingExisting) {
+        // The JVM refuses the archive it took before: made anew.
+        startMaking();
+        return;
+    }
+    failMaking();
+}
+
+void JavacArchive::failMaking()
+{
+    const int failures = readSmallFile(m_job->failures).trimmed().toInt() + 1;
+    try {
+        writeTextLines(m_job->failures, QList<QByteArray>{QByteArray::number(failures)}, m_profile.lineBreak());
+    } catch (const KeldaError &) {
+        // Counted again at the next try.
+    }
+    endJob(false);
+}
+
+void JavacArchive::finishMaking()
+{
+    Job &job = *m_job;
+    const QFileInfo part(job.part);
+    bool made = part.isFile() && part.size() > 0;
+    if (made) {
+        flushToDisk(job.part);
+        made = removeFile(job.archive) && QFile::rename(job.part, job.archive);
+    }
+    if (made) {
+        try {
+            writeTextLines(job.record, QList<QByteArray>{archiveRecord(QFileInfo(job.archive).size())},
+                           m_profile.lineBreak());
+        } catch (const KeldaError &) {
+            made = false;
+        }
+    }
+    if (!made) {
+        failMaking();
+        return;
+    }
+    QFile::remove(job.failures);
+    endJob(true);
+}
+
+void JavacArchive::removeLeftovers() const
+{
+    if (!m_job)
+        return;
+    removeFile(m_job->part);
+    QFile::remove(m_job->configuration);
+    // A run's folder that Kelda could not remove when it ended.
+    const QFileInfo archive(m_job->archive);
+    const QDir folder = archive.dir();
+    for (const QString &name : folder.entryList({archive.fileName() + QStringLiteral(".work-*")},
+                                                QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!m_job->work || QFileInfo(m_job->work->path()).fileName() != name)
+            QDir(folder.filePath(name)).removeRecursively();
+    }
+}
+
+void JavacArchive::endJob(bool ready)
+{
+    QString archive;
+    if (m_job) {
+        archive = m_job->archive;
+        if (m_job->lock)
+            removeLeftovers();
+        m_job.reset();
+    }
+    emit settled(archive, ready);
+    if (m_pending && !m_job) {
+        const Pending next = *m_pending;
+        m_pending.reset();
+        startJob(next.jdkDir, next.environment);
+    }
+}
+
+} // namespace kelda
