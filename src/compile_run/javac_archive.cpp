@@ -298,6 +298,7 @@ void JavacArchive::startJob(const QString &jdkDir, const QStringList &environmen
         return;
     }
     removeLeftovers();
+    removeStaleArchives();
     m_job->work = std::make_unique<QTemporaryDir>(m_job->archive + QStringLiteral(".work-XXXXXX"));
     if (!m_job->work->isValid()) {
         endJob(false);
@@ -451,7 +452,7 @@ void JavacArchive::finishMaking()
     }
     if (made) {
         try {
-            writeTextLines(job.record, QList<QByteArray>{archiveRecord(QFileInfo(job.archive).size())},
+            writeTextLines(job.record, archiveRecordLines(QFileInfo(job.archive).size(), job.jdk.folder),
                            m_profile.lineBreak());
         } catch (const KeldaError &) {
             made = false;
@@ -478,6 +479,30 @@ void JavacArchive::removeLeftovers() const
                                                 QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (!m_job->work || QFileInfo(m_job->work->path()).fileName() != name)
             QDir(folder.filePath(name)).removeRecursively();
+    }
+}
+
+void JavacArchive::removeStaleArchives() const
+{
+    // An archive whose JDK has gone, or has changed since (its archive has
+    // another name now), serves no one.
+    const QDir folder(m_cacheFolder);
+    for (const QString &recordName : folder.entryList({QStringLiteral("javac-*.ok")}, QDir::Files)) {
+        const QString name = recordName.chopped(3);
+        if (name == QFileInfo(m_job->archive).fileName())
+            continue;
+        const QString jdkFolder = recordedJdkFolder(readSmallFile(folder.filePath(recordName)));
+        const auto jdk = jdkFolder.isEmpty() ? std::nullopt : findJavacJdk(m_profile, jdkFolder, {});
+        if (jdk && javacArchiveName(jdk->release, jdk->identity) == name)
+            continue;
+        const QString archive = folder.filePath(name);
+        QLockFile lock(archive + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue; // another Kelda works on it
+        QFile::remove(folder.filePath(recordName));
+        removeFile(archive);
+        QFile::remove(archive + QStringLiteral(".failed"));
     }
 }
 

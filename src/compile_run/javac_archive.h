@@ -44,7 +44,8 @@ std::optional<JavacJdk> findJavacJdk(const Profile &profile, const QString &jdkD
 // temporary name, checked by a JVM that must use it, then renamed; a record
 // of its size beside it says it may be used. One that a JVM refuses later
 // (the check at each start, a crash of javac's JVM) is removed and made
-// again; a JDK that fails to make one three times gets none.
+// again; a JDK that fails to make one three times gets none. An archive
+// whose JDK has gone or changed is removed at the next preparation.
 class JavacArchive : public QObject {
     Q_OBJECT
 
@@ -102,6 +103,7 @@ private:
     void failMaking();
     void endJob(bool ready);
     void removeLeftovers() const;
+    void removeStaleArchives() const;
 
     Profile m_profile;
     QString m_cacheFolder;

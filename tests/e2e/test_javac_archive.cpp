@@ -457,6 +457,20 @@ private slots:
         log = logLines(jdk);
         QCOMPARE(log.size(), 2);
         QVERIFY(log[1].contains("-Dlatest=1|-version"));
+
+        // The JDK changes again: its new archive is made and the old one goes.
+        QFile::remove(jdk + "/slow");
+        modules.open(QIODevice::Append);
+        modules.write("3");
+        modules.close();
+        archive.prepare(jdk, english);
+        QVERIFY(waitSettled(settled, 9));
+        QCOMPARE(settled.last().at(1).toBool(), true);
+        const QString remade = archive.readyArchive(jdk);
+        QVERIFY(!remade.isEmpty() && remade != made);
+        QVERIFY(!QFile::exists(made));
+        QVERIFY(!QFile::exists(made + ".ok"));
+        QCOMPARE(QDir(folder).entryList({"*.jsa"}), QStringList{QFileInfo(remade).fileName()});
     }
 #endif
 };

@@ -229,11 +229,14 @@ private slots:
         QVERIFY(!archiveSampleLines().last().isEmpty());
     }
 
-    void recordOfTheSize()
+    void recordOfTheSizeAndTheJdk()
     {
-        QVERIFY(recordMatches(archiveRecord(11276288), 11276288));
-        QVERIFY(recordMatches(archiveRecord(11276288) + "\n", 11276288));
-        QVERIFY(!recordMatches(archiveRecord(11276288), 100000)); // cut short
+        const QByteArray record = QByteArrayList(archiveRecordLines(11276288, "C:\\Program Files\\Java\\jdk-17")).join("\r\n") + "\r\n";
+        QVERIFY(recordMatches(record, 11276288));
+        QCOMPARE(recordedJdkFolder(record), QString("C:\\Program Files\\Java\\jdk-17"));
+        QVERIFY(!recordMatches(record, 100000)); // cut short
+        QVERIFY(recordMatches("11276288", 11276288));
+        QCOMPARE(recordedJdkFolder("11276288"), QString());
         QVERIFY(!recordMatches("", 0));
         QVERIFY(!recordMatches("abc", 3));
     }

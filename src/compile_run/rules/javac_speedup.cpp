@@ -361,15 +361,24 @@ public class Sample {
     return lines;
 }
 
-QByteArray archiveRecord(qint64 archiveSize)
+QList<QByteArray> archiveRecordLines(qint64 archiveSize, const QString &jdkFolder)
 {
-    return QByteArray::number(archiveSize);
+    return {QByteArray::number(archiveSize), jdkFolder.toUtf8()};
+}
+
+QString recordedJdkFolder(const QByteArray &record)
+{
+    QList<QByteArray> lines = record.split('\n');
+    QByteArray folder = lines.value(1);
+    if (folder.endsWith('\r'))
+        folder.chop(1);
+    return QString::fromUtf8(folder);
 }
 
 bool recordMatches(const QByteArray &record, qint64 archiveSize)
 {
     bool ok = false;
-    const qint64 recorded = record.trimmed().toLongLong(&ok);
+    const qint64 recorded = record.split('\n').value(0).trimmed().toLongLong(&ok);
     return ok && archiveSize > 0 && recorded == archiveSize;
 }
 

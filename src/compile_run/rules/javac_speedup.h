@@ -114,8 +114,12 @@ ArchiveRun archiveCheckRun(const JdkRelease &release, const QString &archive);
 inline const QString archiveSampleName = QStringLiteral("Sample.java");
 QList<QByteArray> archiveSampleLines();
 
-// The record kept beside an archive once it is checked: its size in bytes.
-QByteArray archiveRecord(qint64 archiveSize);
+// The record kept beside an archive once it is checked, as lines: its
+// size in bytes, then the folder of the JDK it was made for, by which an
+// archive whose JDK has gone or changed is found and removed.
+QList<QByteArray> archiveRecordLines(qint64 archiveSize, const QString &jdkFolder);
+// The JDK folder a record names; empty when it names none.
+QString recordedJdkFolder(const QByteArray &record);
 // Whether the record says that size; a record of another size, or none,
 // says the archive is not to be used.
 bool recordMatches(const QByteArray &record, qint64 archiveSize);
