@@ -163,6 +163,7 @@ bool waitSettled(QSignalSpy &spy, int count = 1)
     return spy.count() >= count;
 }
 
+#ifdef Q_OS_LINUX
 // A stand-in javac: a JDK folder whose javac logs its JAVA_TOOL_OPTIONS and
 // writes the archive it is asked for, or fails when the file "fail" is there.
 QString standInJdk(const QString &folder)
@@ -198,6 +199,7 @@ QByteArrayList logLines(const QString &jdk)
     lines.removeAll(QByteArray());
     return lines;
 }
+#endif
 
 } // namespace
 
