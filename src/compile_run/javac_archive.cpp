@@ -2,9 +2,8 @@
 
 #include "base/rules/errors.h"
 #include "base/text_file.h"
-#include "toolchain/rules/jdk_choice.h"
+#include "compile_run/background_run.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +19,7 @@
 
 #include <string>
 #else
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
 #endif
 
 namespace kelda {
@@ -37,11 +31,6 @@ constexpr int failuresAllowed = 3;
 // A run that takes longer is stopped; making takes a few seconds, longer only
 // while the machine is busy with everything else.
 constexpr int runDeadlineMs = 10 * 60 * 1000;
-
-QString jdkFile(const QString &folder, const QString &name)
-{
-    return folder + QLatin1Char('/') + name;
-}
 
 // Reads a small file, or nothing.
 QByteArray readSmallFile(const QString &path)
@@ -78,40 +67,6 @@ void flushToDisk(const QString &path)
 
 } // namespace
 
-std::optional<JavacJdk> findJavacJdk(const Profile &profile, const QString &jdkDir, const ExecutableFinder &find)
-{
-    JavacJdk jdk;
-    if (jdkDir.isEmpty()) {
-        // /usr/bin/javac -> /etc/alternatives/javac -> /usr/lib/jvm/<jdk>/bin/javac
-        const QString found = find ? find(QStringLiteral("javac")) : QString();
-        const QString real = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
-        if (real.isEmpty())
-            return std::nullopt;
-        QDir folder = QFileInfo(real).dir();
-        if (!folder.cdUp())
-            return std::nullopt;
-        jdk.folder = folder.absolutePath();
-        jdk.javac = real;
-    } else {
-        jdk.folder = jdkDir;
-        jdk.javac = toolPath(jdkDir, profile.binSubdir, QStringLiteral("javac"));
-    }
-    const QString releasePath = jdkFile(jdk.folder, QStringLiteral("release"));
-    if (!QFileInfo(releasePath).isFile())
-        return std::nullopt;
-    const QByteArray release = readSmallFile(releasePath);
-    jdk.release = parseJdkRelease(release);
-    if (jdk.release.feature == 0)
-        return std::nullopt;
-    // An upgrade in place changes the release file or the modules image.
-    const QFileInfo modules(jdkFile(jdk.folder, QStringLiteral("lib/modules")));
-    const QString canonical = QFileInfo(jdk.folder).canonicalFilePath();
-    jdk.identity = (canonical.isEmpty() ? jdk.folder : canonical) + QLatin1Char('\n') + QString::fromUtf8(release)
-                   + QLatin1Char('\n') + QString::number(modules.size()) + QLatin1Char(' ')
-                   + QString::number(modules.lastModified().toMSecsSinceEpoch());
-    return jdk;
-}
-
 struct JavacArchive::Job {
     JavacJdk jdk;
     QStringList environment;
@@ -126,17 +81,7 @@ struct JavacArchive::Job {
     bool checkingExisting = false;
     QProcess *process = nullptr;
     QTimer deadline;
-#ifdef Q_OS_WIN
-    HANDLE endsWithKelda = nullptr; // a job object that ends the run with Kelda
-#endif
-
-    ~Job()
-    {
-#ifdef Q_OS_WIN
-        if (endsWithKelda)
-            CloseHandle(endsWithKelda);
-#endif
-    }
+    BackgroundRun background;
 };
 
 JavacArchive::JavacArchive(const Profile &profile, QObject *parent)
@@ -359,45 +304,7 @@ void JavacArchive::runNext()
     process->setArguments(run.arguments);
     process->setWorkingDirectory(job.work->path());
     process->setProcessEnvironment(environment);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
-    // No window, and below the pupil's programs.
-    process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *a) {
-        a->flags |= CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS;
-    });
-    connect(process, &QProcess::started, this, [this, process]() {
-        if (!m_job || m_job->process != process)
-            return;
-        // Ends with the last handle to it, which Kelda holds however it ends.
-        if (!m_job->endsWithKelda) {
-            m_job->endsWithKelda = CreateJobObjectW(nullptr, nullptr);
-            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-            if (m_job->endsWithKelda)
-                SetInformationJobObject(m_job->endsWithKelda, JobObjectExtendedLimitInformation, &limits,
-                                        sizeof limits);
-        }
-        HANDLE child = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(process->processId()));
-        if (child) {
-            if (m_job->endsWithKelda)
-                AssignProcessToJobObject(m_job->endsWithKelda, child);
-            CloseHandle(child);
-        }
-    });
-#else
-    const pid_t kelda = ::getpid();
-    process->setChildProcessModifier([kelda]() {
-        // The lowest priority, and an end with Kelda however Kelda ends.
-        ::setpriority(PRIO_PROCESS, 0, 19);
-#ifdef Q_OS_LINUX
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-        if (::getppid() != kelda)
-            ::_exit(1);
-    });
-#endif
+    job.background.prepare(*process);
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         if (m_job && m_job->process == process)
             runEnded(status == QProcess::NormalExit && exitCode == 0);
@@ -410,6 +317,7 @@ void JavacArchive::runNext()
     connect(&job.deadline, &QTimer::timeout, process, &QProcess::kill);
     job.deadline.start(runDeadlineMs);
     process->start();
+    job.background.started(*process);
 }
 
 void JavacArchive::runEnded(bool succeeded)

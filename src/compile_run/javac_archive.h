@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/rules/profile.h"
+#include "compile_run/javac_jdk.h"
 #include "compile_run/rules/javac_speedup.h"
 #include "process/rules/child_end.h"
 #include "process/rules/command_line.h"
-#include "toolchain/rules/jdk_release.h"
 
 #include <QObject>
 #include <QString>
@@ -19,19 +19,6 @@ class QTemporaryDir;
 class QTimer;
 
 namespace kelda {
-
-// The JDK javac comes from, as far as its faster start needs it.
-struct JavacJdk {
-    QString folder;   // the JDK's folder; for the JDK on the search path, the real one
-    QString javac;    // the program started
-    JdkRelease release;
-    QString identity; // what tells this build from any other (javacArchiveName)
-};
-
-// The JDK of `jdkDir` (empty: the javac the search path finds, followed to
-// its real folder), read from its release file; none when there is no
-// release file or no javac.
-std::optional<JavacJdk> findJavacJdk(const Profile &profile, const QString &jdkDir, const ExecutableFinder &find);
 
 // A class-data archive (an AOT cache from JDK 24 on) made for javac, one per
 // JDK build, in the user's cache folder: with it javac's JVM maps the classes
