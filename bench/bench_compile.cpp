@@ -257,7 +257,7 @@ int main(int argc, char **argv)
         const JavaCommand command = javacCommand(profile, jdk->folder, QStringLiteral("javac"), source, QString());
         std::vector<Row> rows{{"bare javac", {}}, {"Kelda before: the language only", {}},
                               {"Kelda now: JVM options and the archive", {}}};
-        std::vector<Row> first{{"bare javac", {}}, {"Kelda now, first compile, archive being made", {}}};
+        std::vector<Row> first{{"bare javac", {}}, {"Kelda now, first compile, the archive's making held", {}}};
         Sample coldBare;
         Sample coldKelda;
         for (int r = 0; r < rounds; ++r) {
@@ -277,8 +277,12 @@ int main(int argc, char **argv)
             JavacArchive fresh(profile, tmp.filePath(QStringLiteral("fresh-%1").arg(r)));
             first[0].samples.push_back(runJavac(command.executable, command.arguments, folder, {}));
             fresh.prepare(jdkDir, before);
-            first[1].samples.push_back(
-                runJavac(command.executable, command.arguments, folder, fresh.startEnvironment(jdkDir, before)));
+            {
+                // As the compile holds it: the making waits while javac runs.
+                const JavacArchive::Hold hold = fresh.holdMaking();
+                first[1].samples.push_back(
+                    runJavac(command.executable, command.arguments, folder, fresh.startEnvironment(jdkDir, before)));
+            }
             waitFor(fresh, 300000);
         }
         printRows(qPrintable(QStringLiteral("javac's own time on %1 (%2 lines)").arg(program).arg(lineCount(source))),

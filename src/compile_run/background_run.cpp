@@ -4,6 +4,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <tlhelp32.h>
 #else
 #include <csignal>
 #include <sys/resource.h>
@@ -60,6 +61,7 @@ void BackgroundRun::prepare(QProcess &process)
 
 void BackgroundRun::started(QProcess &process)
 {
+    m_paused = false;
 #ifdef Q_OS_WIN
     // CreateProcess has returned by now: the child runs (a child of its own
     // started in this first moment would escape the job; javac starts none).
@@ -72,6 +74,62 @@ void BackgroundRun::started(QProcess &process)
     }
 #else
     Q_UNUSED(process);
+#endif
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Suspends or resumes every thread of the child.
+void forEachThread(qint64 processId, bool suspend)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != DWORD(processId))
+            continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        if (suspend)
+            SuspendThread(thread);
+        else
+            ResumeThread(thread);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+}
+
+} // namespace
+#endif
+
+void BackgroundRun::pause(QProcess &process)
+{
+    // Starting too: the child may run before Qt has heard of its start.
+    if (process.state() == QProcess::NotRunning || process.processId() <= 0 || m_paused)
+        return;
+    m_paused = true;
+#ifdef Q_OS_WIN
+    forEachThread(process.processId(), true);
+#else
+    ::kill(pid_t(process.processId()), SIGSTOP);
+#endif
+}
+
+void BackgroundRun::resume(QProcess &process)
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    if (process.state() == QProcess::NotRunning || process.processId() <= 0)
+        return;
+#ifdef Q_OS_WIN
+    forEachThread(process.processId(), false);
+#else
+    ::kill(pid_t(process.processId()), SIGCONT);
 #endif
 }
 

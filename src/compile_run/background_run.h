@@ -22,9 +22,13 @@ public:
     void prepare(QProcess &process);
     // Right after the start.
     void started(QProcess &process);
+    // Stops the running child where it is, and lets it go on.
+    void pause(QProcess &process);
+    void resume(QProcess &process);
 
 private:
     qintptr m_job = 0;
+    bool m_paused = false;
 };
 
 } // namespace kelda

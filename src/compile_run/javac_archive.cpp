@@ -31,6 +31,8 @@ constexpr int failuresAllowed = 3;
 // A run that takes longer is stopped; making takes a few seconds, longer only
 // while the machine is busy with everything else.
 constexpr int runDeadlineMs = 10 * 60 * 1000;
+// A hold that was never released ends after this long.
+constexpr int holdLimitMs = 2 * 60 * 1000;
 
 // Reads a small file, or nothing.
 QByteArray readSmallFile(const QString &path)
@@ -82,6 +84,7 @@ struct JavacArchive::Job {
     QProcess *process = nullptr;
     QTimer deadline;
     BackgroundRun background;
+    bool waiting = false; // the next run waits for the holds to go
 };
 
 JavacArchive::JavacArchive(const Profile &profile, QObject *parent)
@@ -91,8 +94,11 @@ JavacArchive::JavacArchive(const Profile &profile, QObject *parent)
 
 JavacArchive::JavacArchive(const Profile &profile, const QString &cacheFolder, QObject *parent)
     : QObject(parent), m_profile(profile), m_cacheFolder(cacheFolder),
-      m_find([](const QString &name) { return QStandardPaths::findExecutable(name); })
+      m_find([](const QString &name) { return QStandardPaths::findExecutable(name); }),
+      m_holdLimit(new QTimer(this))
 {
+    m_holdLimit->setSingleShot(true);
+    connect(m_holdLimit, &QTimer::timeout, this, [this]() { release(-1); });
 }
 
 JavacArchive::~JavacArchive()
@@ -180,6 +186,55 @@ QStringList JavacArchive::startEnvironment(const QString &jdkDir, const QStringL
             use.clear();
     }
     return withJvmOptions(environment, javacJvmOptions(jdk->release, use));
+}
+
+JavacArchive::Hold::Hold(JavacArchive *archive) : m_archive(archive), m_generation(archive->m_holdGeneration)
+{
+}
+
+JavacArchive::Hold::Hold(Hold &&other) noexcept : m_archive(other.m_archive), m_generation(other.m_generation)
+{
+    other.m_archive = nullptr;
+}
+
+JavacArchive::Hold::~Hold()
+{
+    if (m_archive)
+        m_archive->release(m_generation);
+}
+
+JavacArchive::Hold JavacArchive::holdMaking()
+{
+    if (m_holds++ == 0) {
+        if (m_job && m_job->process) {
+            m_job->deadline.stop();
+            m_job->background.pause(*m_job->process);
+        }
+        m_holdLimit->start(holdLimitMs);
+    }
+    return Hold(this);
+}
+
+// `generation` -1: every hold ends (the limit).
+void JavacArchive::release(int generation)
+{
+    if (generation >= 0 && (generation != m_holdGeneration || m_holds == 0))
+        return;
+    m_holds = generation < 0 ? 0 : m_holds - 1;
+    if (m_holds > 0)
+        return;
+    if (generation < 0)
+        ++m_holdGeneration;
+    m_holdLimit->stop();
+    if (!m_job)
+        return;
+    if (m_job->process) {
+        m_job->background.resume(*m_job->process);
+        m_job->deadline.start(runDeadlineMs);
+    } else if (m_job->waiting) {
+        m_job->waiting = false;
+        runNext();
+    }
 }
 
 void JavacArchive::compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end)
@@ -284,6 +339,10 @@ void JavacArchive::startMaking()
 void JavacArchive::runNext()
 {
     Job &job = *m_job;
+    if (m_holds > 0 && !job.runs.isEmpty()) {
+        job.waiting = true;
+        return;
+    }
     if (job.runs.isEmpty()) {
         if (job.checkingExisting)
             endJob(true);

@@ -7,6 +7,7 @@
 #include "process/rules/command_line.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,26 @@ public:
     // it is ready. Reads two small files; starts nothing.
     QStringList startEnvironment(const QString &jdkDir, const QStringList &environment);
 
+    // Held while the pupil's javac runs: a run making or checking an archive
+    // is paused meanwhile (SIGSTOP; its threads suspended on Windows), and
+    // none starts, so that the compile has the machine to itself: a run at
+    // the lowest priority still slows a compile by a third on two cores.
+    // Released when it goes out of scope; after two minutes at the latest.
+    class Hold {
+    public:
+        Hold(Hold &&other) noexcept;
+        Hold &operator=(Hold &&) = delete;
+        Hold(const Hold &) = delete;
+        ~Hold();
+
+    private:
+        friend class JavacArchive;
+        explicit Hold(JavacArchive *archive);
+        QPointer<JavacArchive> m_archive;
+        int m_generation = 0;
+    };
+    [[nodiscard]] Hold holdMaking();
+
     // After the pupil's compile: when javac's JVM crashed with the archive,
     // the archive goes and is made again.
     void compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end);
@@ -91,6 +112,7 @@ private:
     void endJob(bool ready);
     void removeLeftovers() const;
     void removeStaleArchives() const;
+    void release(int generation);
 
     Profile m_profile;
     QString m_cacheFolder;
@@ -101,6 +123,9 @@ private:
         QStringList environment;
     };
     std::optional<Pending> m_pending;
+    int m_holds = 0;
+    int m_holdGeneration = 0; // holds from before a forced release count no more
+    QTimer *m_holdLimit = nullptr;
 };
 
 } // namespace kelda

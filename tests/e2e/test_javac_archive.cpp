@@ -122,10 +122,15 @@ Compiled compile(const QString &javac, const QString &folder, const QString &sou
 }
 
 #ifdef Q_OS_LINUX
-// The processes whose environment holds `text`, with their nice values.
-QMap<int, int> processesWith(const QByteArray &text)
+struct ProcessState {
+    char state = '?'; // R, S, T (stopped), ...
+    int nice = 0;
+};
+
+// The processes whose environment holds `text`.
+QMap<int, ProcessState> processesWith(const QByteArray &text)
 {
-    QMap<int, int> found;
+    QMap<int, ProcessState> found;
     for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
         bool number = false;
         const int pid = name.toInt(&number);
@@ -142,7 +147,7 @@ QMap<int, int> processesWith(const QByteArray &text)
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (fields.value(0) == "Z")
             continue;
-        found.insert(pid, fields.value(16).toInt());
+        found.insert(pid, ProcessState{fields.value(0).isEmpty() ? '?' : fields.value(0).at(0), fields.value(16).toInt()});
     }
     return found;
 }
@@ -256,9 +261,8 @@ private slots:
 #ifdef Q_OS_LINUX
         // The run in progress sits at the lowest priority.
         QTRY_VERIFY_WITH_TIMEOUT(!processesWith(folder.toUtf8()).isEmpty() || settled.count() > 0, 60000);
-        const QMap<int, int> runs = processesWith(folder.toUtf8());
-        for (const int nice : runs)
-            QCOMPARE(nice, 19);
+        for (const ProcessState &run : processesWith(folder.toUtf8()))
+            QCOMPARE(run.nice, 19);
 #endif
         QVERIFY(waitSettled(settled));
         QCOMPARE(settled.first().at(1).toBool(), true);
@@ -396,6 +400,44 @@ private slots:
         QVERIFY(waitSettled(settled));
         QCOMPARE(settled.first().at(1).toBool(), true);
         QCOMPARE(leftovers(killed), QStringList());
+    }
+
+    // While the pupil's javac runs the making waits: a run in progress is
+    // stopped where it is and goes on after, and none starts meanwhile.
+    void holdPausesTheMaking()
+    {
+        if (m_jdks.isEmpty())
+            QSKIP("no JDK here");
+        const QString folder = cache("held");
+        JavacArchive archive(Profile::builtIn(), folder);
+        QSignalSpy settled(&archive, &JavacArchive::settled);
+        archive.prepare(m_jdks.first(), english);
+        QTRY_VERIFY_WITH_TIMEOUT(!processesWith(folder.toUtf8()).isEmpty(), 60000);
+        {
+            const JavacArchive::Hold hold = archive.holdMaking();
+            const JavacArchive::Hold second = archive.holdMaking();
+            const QMap<int, ProcessState> runs = processesWith(folder.toUtf8());
+            QVERIFY(!runs.isEmpty());
+            for (const int pid : runs.keys())
+                QTRY_COMPARE_WITH_TIMEOUT(processesWith(folder.toUtf8()).value(pid).state, 'T', 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(processesWith(folder.toUtf8()).isEmpty()
+                                     || processesWith(folder.toUtf8()).first().state != 'T', 10000);
+        QVERIFY(waitSettled(settled));
+        QCOMPARE(settled.first().at(1).toBool(), true);
+
+        // Held from the start: the preparation starts nothing until the hold goes.
+        const QString other = cache("held from the start");
+        JavacArchive later(Profile::builtIn(), other);
+        QSignalSpy laterSettled(&later, &JavacArchive::settled);
+        {
+            const JavacArchive::Hold hold = later.holdMaking();
+            later.prepare(m_jdks.first(), english);
+            QVERIFY(later.isBusy());
+            QVERIFY(processesWith(other.toUtf8()).isEmpty());
+        }
+        QVERIFY(waitSettled(laterSettled));
+        QCOMPARE(laterSettled.first().at(1).toBool(), true);
     }
 
     // The making's own failures, with a stand-in javac: three failed makings
