@@ -237,18 +237,19 @@ void JavacArchive::release(int generation)
     }
 }
 
-void JavacArchive::compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end)
+bool JavacArchive::compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end)
 {
     if (!jvmCrashed(end))
-        return;
+        return false;
     const QString archive = readyArchive(jdkDir);
     if (archive.isEmpty())
-        return;
+        return false;
     if (!m_job || m_job->archive != archive) {
         QFile::remove(archive + QStringLiteral(".ok"));
         removeFile(archive);
     }
     prepare(jdkDir, environment);
+    return true;
 }
 
 void JavacArchive::prepare(const QString &jdkDir, const QStringList &environment)

@@ -82,8 +82,9 @@ public:
     [[nodiscard]] Hold holdMaking();
 
     // After the pupil's compile: when javac's JVM crashed with the archive,
-    // the archive goes and is made again.
-    void compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end);
+    // the archive goes and is made again. True then: the compile may be
+    // started once more, without it.
+    bool compileEnded(const QString &jdkDir, const QStringList &environment, const ChildEnd &end);
 
     // The archive of that JDK when it is ready for use; empty when not.
     QString readyArchive(const QString &jdkDir);

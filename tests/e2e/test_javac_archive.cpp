@@ -362,8 +362,17 @@ private slots:
         crash.kind = ChildEnd::Kind::Exited;
         crash.exitCode = 134;
         crash.output = "#\n# A fatal error has been detected by the Java Runtime Environment:\n";
-        archive.compileEnded(jdkDir, english, crash);
+        ChildEnd failed;
+        failed.exitCode = 1;
+        failed.output = "Marks.java:3: error: ';' expected\n1 error\n";
+        QVERIFY(!archive.compileEnded(jdkDir, english, failed));
+        QVERIFY(!archive.readyArchive(jdkDir).isEmpty());
+        QVERIFY(archive.compileEnded(jdkDir, english, crash));
         QVERIFY(archive.readyArchive(jdkDir).isEmpty());
+        // Without the archive the compile is as bare javac's.
+        const Compiled withoutIt = compile(jdk->javac, m_tmp.path() + "/again", source,
+                                       archive.startEnvironment(jdkDir, english));
+        QCOMPARE(withoutIt.classes, bare.classes);
         QVERIFY(waitSettled(settled, 4));
         QCOMPARE(settled.last().at(1).toBool(), true);
         QVERIFY(!archive.readyArchive(jdkDir).isEmpty());
