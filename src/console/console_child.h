@@ -48,8 +48,9 @@ void setTitle(const std::string &title);
 int terminalWidth();
 
 // Undoes what the program did to the terminal (its attributes, screen,
-// cursor, modes), so that the console's own lines are seen; nothing when
-// the output is no terminal.
+// cursor, modes), so that the console's own lines are seen, and drops what
+// was typed and not read while the program ran; nothing when the output is
+// no terminal.
 void restoreTerminal();
 
 // Starts the program in the current directory, with this console's input
@@ -67,9 +68,8 @@ std::string errorTextAsUtf8(const std::string &bytes);
 // Writes UTF-8 text to this console's output.
 void say(const std::string &text);
 
-// Waits until the pupil presses Enter (or the input ends); what was typed
-// before the wait is dropped. False when the window went or the console was
-// told to end meanwhile.
+// Waits until the pupil presses Enter (or the input ends). False when the
+// window went or the console was told to end meanwhile.
 bool waitForEnter();
 
 // Ends whatever is left of what the child started: asked first, then made to.

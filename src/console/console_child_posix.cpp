@@ -230,8 +230,12 @@ int terminalWidth()
 
 void restoreTerminal()
 {
-    if (g_terminalInput)
-        withTerminal([] { ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal); });
+    if (g_terminalInput) {
+        withTerminal([] {
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal);
+            ::tcflush(STDIN_FILENO, TCIFLUSH);
+        });
+    }
     if (::isatty(STDOUT_FILENO))
         say(terminalReset());
 }
@@ -391,8 +395,6 @@ void say(const std::string &text)
 
 bool waitForEnter()
 {
-    if (::isatty(STDIN_FILENO))
-        withTerminal([] { ::tcflush(STDIN_FILENO, TCIFLUSH); });
     char bytes[256];
     while (g_endSignal == 0) {
         pollfd fds[2] = {{g_wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};

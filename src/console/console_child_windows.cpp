@@ -242,8 +242,10 @@ void restoreTerminal()
         SetConsoleTextAttribute(g_output, g_attributes);
         SetConsoleCursorInfo(g_output, &g_cursor);
     }
-    if (g_inputConsole)
+    if (g_inputConsole) {
         SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), g_inputMode);
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    }
     SetConsoleCP(GetACP());
     SetConsoleOutputCP(GetACP());
 }
@@ -355,9 +357,6 @@ void say(const std::string &text)
 bool waitForEnter()
 {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (GetConsoleMode(in, &mode))
-        FlushConsoleInputBuffer(in);
     char c = 0;
     DWORD got = 0;
     while (!g_hungUp && ReadFile(in, &c, 1, &got, nullptr) && got == 1) {
