@@ -92,29 +92,39 @@ void withTerminal(Change change)
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-std::string startFailure(int error)
+Failure failureOf(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
     case ELOOP:
-        return startFailureText(StartFailure::NotFound, {});
+        return Failure::NotFound;
+    case ENOTDIR:
+        return Failure::NotAFolder;
     case EACCES:
     case EPERM:
-        return startFailureText(StartFailure::AccessDenied, {});
+        return Failure::AccessDenied;
     case ENOEXEC:
     case EISDIR:
-        return startFailureText(StartFailure::NotAProgram, {});
+        return Failure::NotAProgram;
     case E2BIG:
     case ENAMETOOLONG:
-        return startFailureText(StartFailure::TooLong, {});
+        return Failure::TooLong;
     case ENOMEM:
-        return startFailureText(StartFailure::OutOfMemory, {});
+        return Failure::OutOfMemory;
+    case ENOSPC:
+    case EDQUOT:
+        return Failure::NoSpace;
+    case EROFS:
+        return Failure::ReadOnly;
     default:
-        break;
+        return Failure::Other;
     }
-    // The system's own words, in the pupil's language where it has them.
-    return startFailureText(StartFailure::Other, std::strerror(error));
+}
+
+// The system's own words are in the pupil's language where it has them.
+std::string startFailure(int error)
+{
+    return startFailureText(failureOf(error), std::strerror(error));
 }
 
 int remainingMs(Clock::time_point until)
@@ -468,7 +478,7 @@ std::string writeWholeFile(const std::string &path, const std::string &text)
     const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return std::strerror(errno);
+        return writeFailureText(failureOf(errno), std::strerror(errno));
     std::size_t done = 0;
     int error = 0;
     while (done < text.size()) {
@@ -487,7 +497,7 @@ std::string writeWholeFile(const std::string &path, const std::string &text)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return std::strerror(error);
+        return writeFailureText(failureOf(error), std::strerror(error));
     }
     return {};
 }

@@ -74,27 +74,44 @@ std::string systemMessage(DWORD code)
     return "ошибка " + std::to_string(code);
 }
 
-std::string startFailure(DWORD code)
+Failure failureOf(DWORD code)
 {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-        return startFailureText(StartFailure::NotFound, {});
+    case ERROR_BAD_PATHNAME:
+        return Failure::NotFound;
+    case ERROR_DIRECTORY:
+        return Failure::NotAFolder;
     case ERROR_ACCESS_DENIED:
-        return startFailureText(StartFailure::AccessDenied, {});
+        return Failure::AccessDenied;
     case ERROR_BAD_EXE_FORMAT:
     case ERROR_EXE_MACHINE_TYPE_MISMATCH:
-        return startFailureText(StartFailure::NotAProgram, {});
+        return Failure::NotAProgram;
     case ERROR_FILENAME_EXCED_RANGE:
-        return startFailureText(StartFailure::TooLong, {});
+        return Failure::TooLong;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return startFailureText(StartFailure::OutOfMemory, {});
+        return Failure::OutOfMemory;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Failure::NoSpace;
+    case ERROR_WRITE_PROTECT:
+        return Failure::ReadOnly;
     default:
-        break;
+        return Failure::Other;
     }
-    return startFailureText(StartFailure::Other, systemMessage(code));
+}
+
+std::string startFailure(DWORD code)
+{
+    return startFailureText(failureOf(code), systemMessage(code));
+}
+
+std::string writeFailure(DWORD code)
+{
+    return writeFailureText(failureOf(code), systemMessage(code));
 }
 
 // The child gets our console's own handles, so they have to be inheritable.
@@ -113,10 +130,9 @@ std::wstring g_childLine;
 
 // The job holds the program and all it starts: it ends them when the
 // console's last handle to it closes, however the console ends.
-HANDLE g_job = nullptr;
-std::atomic<bool> g_programRunning{false};
+std::atomic<HANDLE> g_job{nullptr};
 std::atomic<bool> g_hungUp{false};
-HANDLE g_said = nullptr; // set once the console has told what it had to
+HANDLE g_said = nullptr; // set once the console has told the editor how the run ended
 
 // The console's state at its start, for restoreTerminal.
 HANDLE g_output = nullptr;
@@ -136,9 +152,9 @@ BOOL WINAPI onControl(DWORD event)
     // The window is closing (or the session ends): the program goes now, and
     // the console says how before the system ends it too.
     g_hungUp = true;
-    if (g_job)
-        TerminateJobObject(g_job, 1);
-    if (g_programRunning && g_said)
+    if (const HANDLE job = g_job)
+        TerminateJobObject(job, 1);
+    if (g_said)
         WaitForSingleObject(g_said, 3000);
     return TRUE;
 }
@@ -266,11 +282,11 @@ ChildOutcome runChild(const ConsoleCommand &, const std::function<void(std::stri
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    g_job = CreateJobObjectW(nullptr, nullptr);
-    if (g_job) {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(g_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     }
 
     STARTUPINFOW startup{};
@@ -291,11 +307,11 @@ ChildOutcome runChild(const ConsoleCommand &, const std::function<void(std::stri
         outcome.startError = startFailure(startCode);
         return outcome;
     }
-    if (g_job && !AssignProcessToJobObject(g_job, process.hProcess)) {
-        CloseHandle(g_job);
-        g_job = nullptr;
+    if (job && !AssignProcessToJobObject(job, process.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
     }
-    g_programRunning = true;
+    g_job = job;
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     outcome.started = true;
@@ -356,6 +372,8 @@ void say(const std::string &text)
 
 bool waitForEnter()
 {
+    if (g_said)
+        SetEvent(g_said);
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     char c = 0;
     DWORD got = 0;
@@ -368,11 +386,9 @@ bool waitForEnter()
 
 void endProgramGroup()
 {
-    g_programRunning = false;
-    if (g_job) {
-        TerminateJobObject(g_job, 1);
-        CloseHandle(g_job);
-        g_job = nullptr;
+    if (const HANDLE job = g_job.exchange(nullptr)) {
+        TerminateJobObject(job, 1);
+        CloseHandle(job);
     }
     if (g_said)
         SetEvent(g_said);
@@ -421,7 +437,7 @@ std::string writeWholeFile(const std::string &path, const std::string &text)
     const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return systemMessage(GetLastError());
+        return writeFailure(GetLastError());
     DWORD error = 0;
     DWORD written = 0;
     if (!WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr))
@@ -434,7 +450,7 @@ std::string writeWholeFile(const std::string &path, const std::string &text)
         error = GetLastError();
     if (error != 0) {
         DeleteFileW(temporary.c_str());
-        return systemMessage(error);
+        return writeFailure(error);
     }
     return {};
 }

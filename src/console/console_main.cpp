@@ -87,7 +87,8 @@ int main(int argc, char **argv)
         crash = readCrash(errorTextAsUtf8(errors.text()), sourceLines);
     const RunEnd end = runEnd(outcome, crash);
 
-    std::string text = "\n" + crashLines(crash, pathSeparator());
+    std::string text = "\n";
+    text += crashLines(crash, pathSeparator());
     if (!command.options.resultPath.empty()) {
         const std::string failure = writeWholeFile(command.options.resultPath, runResultText(end));
         if (!failure.empty())

@@ -185,7 +185,8 @@ private slots:
         console.write("\n");
         console.closeWriteChannel();
         QVERIFY(console.waitForFinished(60000));
-        QCOMPARE(console.readAllStandardError(), kTrace);
+        // The stand-in's own bytes (its line breaks are CR LF on Windows).
+        QCOMPARE(console.readAllStandardError().replace("\r\n", "\n"), kTrace);
         const QString said = QString::fromUtf8(console.readAllStandardOutput()).remove('\r');
         QVERIFY2(said.contains("\nПояснение: деление на ноль. "), qPrintable(said));
         QVERIFY2(said.contains(QString("\nМесто ошибки: в строке 2 файла Hello.java.\n"
@@ -221,8 +222,8 @@ private slots:
         console.write("\n");
         console.closeWriteChannel();
         QVERIFY(console.waitForFinished(60000));
-        const QString said = QString::fromUtf8(console.readAllStandardOutput());
-        const QString line = said.mid(said.indexOf("line<") + 5).section(">\n", 0, 0).remove('\r');
+        const QString said = QString::fromUtf8(console.readAllStandardOutput()).remove('\r');
+        const QString line = said.mid(said.indexOf("line<") + 5).section(">\n", 0, 0);
 #ifdef Q_OS_WIN
         QCOMPARE(line, tail);
 #else

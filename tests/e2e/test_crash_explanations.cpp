@@ -401,9 +401,8 @@ private slots:
         const Run shown = run(m_console, {"--result=" + result, m_java, "-cp", folder(), "Fine"}, folder(), "\n");
         QCOMPARE(shown.exitCode, 0);
         const QStringList said = QString::fromUtf8(shown.out).split('\n');
-        QVERIFY2(said.value(said.size() - 3).startsWith("Kelda не узнает, как завершилась программа: не удалось "
-                                                        "записать файл " + result + " ("),
-                 shown.out.constData());
+        QCOMPARE(said.value(said.size() - 3), "Kelda не узнает, как завершилась программа: не удалось записать файл "
+                                                   + result + " (на его пути не папка, а файл).");
         QCOMPARE(said.value(said.size() - 2), QString("Программа завершилась (код 0). Нажмите Enter, чтобы закрыть окно."));
     }
 };

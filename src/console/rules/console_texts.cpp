@@ -97,20 +97,47 @@ std::string resultNotWrittenLine(const std::string &path, const std::string &rea
     return "Kelda не узнает, как завершилась программа: не удалось записать файл " + path + " (" + reason + ").";
 }
 
-std::string startFailureText(StartFailure failure, const std::string &systemText)
+std::string startFailureText(Failure failure, const std::string &systemText)
 {
     switch (failure) {
-    case StartFailure::NotFound:
+    case Failure::NotFound:
+    case Failure::NotAFolder:
         return "программа не найдена";
-    case StartFailure::AccessDenied:
+    case Failure::AccessDenied:
         return "нет прав на запуск этой программы";
-    case StartFailure::NotAProgram:
+    case Failure::NotAProgram:
         return "этот файл не программа";
-    case StartFailure::TooLong:
+    case Failure::TooLong:
         return "слишком длинная команда";
-    case StartFailure::OutOfMemory:
+    case Failure::OutOfMemory:
         return "не хватило памяти";
-    case StartFailure::Other:
+    case Failure::NoSpace:
+    case Failure::ReadOnly:
+    case Failure::Other:
+        break;
+    }
+    return systemText;
+}
+
+std::string writeFailureText(Failure failure, const std::string &systemText)
+{
+    switch (failure) {
+    case Failure::NotFound:
+        return "нет такой папки";
+    case Failure::NotAFolder:
+        return "на его пути не папка, а файл";
+    case Failure::AccessDenied:
+        return "нет прав на запись";
+    case Failure::TooLong:
+        return "слишком длинное имя";
+    case Failure::OutOfMemory:
+        return "не хватило памяти";
+    case Failure::NoSpace:
+        return "на диске нет места";
+    case Failure::ReadOnly:
+        return "диск только для чтения";
+    case Failure::NotAProgram:
+    case Failure::Other:
         break;
     }
     return systemText;

@@ -23,10 +23,13 @@ std::string cannotStartLine(const std::string &program, const std::string &reaso
 // Said when the result could not be handed to the editor.
 std::string resultNotWrittenLine(const std::string &path, const std::string &reason);
 
-// Why a program did not start, in Russian, for the reasons both systems
-// share; `systemText` for any other (the system's own words).
-enum class StartFailure { NotFound, AccessDenied, NotAProgram, TooLong, OutOfMemory, Other };
-std::string startFailureText(StartFailure failure, const std::string &systemText);
+// The system's reasons both systems share, each half's error codes sorted
+// into them.
+enum class Failure { NotFound, NotAFolder, AccessDenied, NotAProgram, TooLong, OutOfMemory, NoSpace, ReadOnly, Other };
+// Why a program did not start, or a file could not be written, in Russian;
+// `systemText` (the system's own words) for any other reason.
+std::string startFailureText(Failure failure, const std::string &systemText);
+std::string writeFailureText(Failure failure, const std::string &systemText);
 
 // Whether the program's end is the one Ctrl+C gives: ended by SIGINT, or the
 // code java and Windows give then (130, 0xC000013A).

@@ -411,8 +411,10 @@ CrashReading readCrash(std::string_view errorText, const SourceLines &sourceLine
     std::string message;
     if (colon != std::string_view::npos)
         message = std::string(what.substr(std::min(what.size(), colon + 2)));
-    for (std::size_t i = header + 1; i < first; ++i)
-        message += "\n" + std::string(lines[i]);
+    for (std::size_t i = header + 1; i < first; ++i) {
+        message += '\n';
+        message += lines[i];
+    }
     reading.message = shortened(message, kQuotedCharacters * 4);
 
     for (const ExceptionRow &row : kExceptions) {
