@@ -5,13 +5,14 @@
 // half is tried: its command line, its job object, its result file.
 #include "compile_run/rules/run_result.h"
 
+#include "console_runs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -22,11 +23,10 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#else
-#include <csignal>
 #endif
 
 using namespace kelda;
+using namespace kelda::test;
 
 namespace {
 
@@ -92,43 +92,6 @@ int actAs(std::string_view role, int argc, char **argv)
     return 3;
 }
 
-bool ended(qint64 pid)
-{
-#ifdef Q_OS_WIN
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return true;
-    const bool done = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return done;
-#else
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-#endif
-}
-
-bool endsWithin(qint64 pid, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ended(pid)) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-qint64 numberAfter(const QByteArray &text, const char *label)
-{
-    const QRegularExpression pattern(QString::fromLatin1(label) + " (\\d+)");
-    return pattern.match(QString::fromUtf8(text)).captured(1).toLongLong();
-}
-
 const QByteArray kPressEnter = "Нажмите Enter, чтобы закрыть окно.";
 
 } // namespace
@@ -143,14 +106,6 @@ class ConsoleProgramTest : public QObject {
     QString folder() const { return m_dir.path() + "/моя работа"; }
     QString result() const { return m_dir.path() + "/runs/run-1.result"; }
 
-    static std::optional<RunResult> readResult(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return readRunResult(file.readAll());
-    }
-
     // The console on a stand-in run with `role`, in the folder, its input
     // a line break and then its end.
     void start(QProcess &console, const QString &role, const QStringList &more = {})
@@ -163,11 +118,7 @@ class ConsoleProgramTest : public QObject {
 private slots:
     void initTestCase()
     {
-#ifdef Q_OS_WIN
-        m_console = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + "/kelda-console.exe";
-#else
-        m_console = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + "/kelda-console";
-#endif
+        m_console = consoleProgram();
         QVERIFY2(QFileInfo(m_console).isFile(), qPrintable(m_console));
         m_self = QCoreApplication::applicationFilePath();
         QVERIFY(QDir().mkpath(folder()));
@@ -193,7 +144,7 @@ private slots:
                                        "Программа завершилась (код 1). ")
                                    + QString::fromUtf8(kPressEnter)),
                  qPrintable(said));
-        const std::optional<RunResult> r = readResult(result());
+        const std::optional<RunResult> r = readRunResultFile(result());
         QVERIFY(r);
         QCOMPARE(r->file, QString("Hello.java"));
         QCOMPARE(r->line, 2);
@@ -229,7 +180,7 @@ private slots:
 #else
         QCOMPARE(line, (QStringList{m_self} + arguments).join(QChar(0x1F)));
 #endif
-        const std::optional<RunResult> r = readResult(result());
+        const std::optional<RunResult> r = readRunResultFile(result());
         QVERIFY(r);
         QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()), QString("Программа завершилась (код 0)"));
     }
@@ -252,12 +203,12 @@ private slots:
         QVERIFY2(said.contains(kPressEnter), said.constData());
         const qint64 child = numberAfter(said, "child");
         QVERIFY(child > 0);
-        QVERIFY2(!ended(child), "the child ended before the console said how the program ended");
+        QVERIFY2(!processEnded(child), "the child ended before the console said how the program ended");
         QVERIFY(said.contains("Место ошибки: в строке 2 файла Hello.java."));
         console.write("\n");
         console.closeWriteChannel();
         QVERIFY(console.waitForFinished(60000));
-        QVERIFY2(endsWithin(child, 30000), "the child outlived the console");
+        QVERIFY2(processEndsWithin(child, 30000), "the child outlived the console");
     }
 
     // The console goes while the program runs (on Windows killed outright,
@@ -282,9 +233,9 @@ private slots:
         console.terminate();
 #endif
         QVERIFY(console.waitForFinished(60000));
-        QVERIFY2(endsWithin(program, 30000), "the program outlived its console");
+        QVERIFY2(processEndsWithin(program, 30000), "the program outlived its console");
 #ifndef Q_OS_WIN
-        const std::optional<RunResult> r = readResult(result());
+        const std::optional<RunResult> r = readRunResultFile(result());
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Closed);
 #endif
@@ -300,7 +251,7 @@ private slots:
         const QString said = QString::fromUtf8(console.readAllStandardOutput()).remove('\r');
         QVERIFY2(said.endsWith("\nПрограмма остановлена (Ctrl+C). Нажмите Enter, чтобы закрыть окно.\n"),
                  qPrintable(said));
-        const std::optional<RunResult> r = readResult(result());
+        const std::optional<RunResult> r = readRunResultFile(result());
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Interrupted);
     }

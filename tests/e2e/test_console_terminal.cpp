@@ -7,6 +7,8 @@
 // does not hold them back.
 #include "compile_run/rules/run_result.h"
 
+#include "console_runs.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,7 @@
 #endif
 
 using namespace kelda;
+using namespace kelda::test;
 
 #ifndef Q_OS_WIN
 namespace {
@@ -125,36 +128,6 @@ private:
     QByteArray m_seen;
 };
 
-// Whether a process has ended (gone, or a zombie nobody reaped yet).
-bool ended(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
-
-bool endsWithin(qint64 pid, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ended(pid)) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// The number after `label` in what the window shows ("ready 123").
-qint64 numberAfter(const QByteArray &seen, const QByteArray &label)
-{
-    const QRegularExpression pattern(QRegularExpression::escape(QString::fromLatin1(label)) + " (\\d+)");
-    return pattern.match(QString::fromUtf8(seen)).captured(1).toLongLong();
-}
-
 const QByteArray kEndLine = "Нажмите Enter, чтобы закрыть окно.";
 
 } // namespace
@@ -170,14 +143,6 @@ class ConsoleTerminalTest : public QObject {
 
     QString folder() const { return m_dir.path() + "/my work"; }
     QString resultFile() { return m_dir.path() + "/runs/run-" + QString::number(++m_runs) + ".result"; }
-    static std::optional<RunResult> readResult(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return readRunResult(file.readAll());
-    }
-
     bool write(const QString &name, const QByteArray &source)
     {
         QFile file(folder() + "/" + name);
@@ -194,7 +159,7 @@ private slots:
         m_java = QStandardPaths::findExecutable("java");
         if (javac.isEmpty() || m_java.isEmpty())
             QSKIP("no JDK on the search path");
-        m_console = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + "/kelda-console";
+        m_console = consoleProgram();
         QVERIFY2(QFileInfo(m_console).isExecutable(), qPrintable(m_console));
         QVERIFY(QDir().mkpath(folder()));
         // Ignores the hang-up, and its shutdown hook never ends.
@@ -270,15 +235,15 @@ private slots:
         QVERIFY(terminal.waitFor([](const QByteArray &seen) { return seen.indexOf('\n', seen.indexOf(" child ")) > 0; }));
         const qint64 java = numberAfter(terminal.seen(), "ready");
         const qint64 child = numberAfter(terminal.seen(), "child");
-        QVERIFY(java > 0 && child > 0 && !ended(java) && !ended(child));
+        QVERIFY(java > 0 && child > 0 && !processEnded(java) && !processEnded(child));
         if (how == "close")
             terminal.closeWindow();
         else
             ::kill(terminal.pid(), how == "SIGHUP" ? SIGHUP : SIGTERM);
-        QVERIFY2(endsWithin(java, 30000), "java outlived its console");
-        QVERIFY2(endsWithin(child, 30000), "java's child outlived the console");
+        QVERIFY2(processEndsWithin(java, 30000), "java outlived its console");
+        QVERIFY2(processEndsWithin(child, 30000), "java's child outlived the console");
         QVERIFY(terminal.waitForEnd() >= 0);
-        const std::optional<RunResult> r = readResult(result);
+        const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Closed);
         QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()),
@@ -298,8 +263,8 @@ private slots:
         terminal.type("\003");
         QVERIFY2(terminal.waitForText(kEndLine), terminal.seen().constData());
         QVERIFY2(terminal.seen().contains("Программа остановлена (Ctrl+C). " + kEndLine), terminal.seen().constData());
-        QVERIFY(ended(java));
-        const std::optional<RunResult> r = readResult(result);
+        QVERIFY(processEnded(java));
+        const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Interrupted);
         QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()), QString("Программа остановлена (Ctrl+C)."));
@@ -360,11 +325,11 @@ private slots:
         const qint64 child = numberAfter(terminal.seen(), "child");
         QVERIFY(java > 0 && child > 0);
         QVERIFY2(!QFileInfo::exists(QString("/proc/%1").arg(java)), "java is left a zombie");
-        QVERIFY2(!ended(child), "the child had to end before the console said how java ended");
+        QVERIFY2(!processEnded(child), "the child had to end before the console said how java ended");
         QVERIFY(terminal.seen().contains("Место ошибки: в строке 5 файла Spawns.java."));
         terminal.type("\r");
         QVERIFY(terminal.waitForEnd() >= 0);
-        QVERIFY2(endsWithin(child, 30000), "java's child outlived the console");
+        QVERIFY2(processEndsWithin(child, 30000), "java's child outlived the console");
     }
 #endif
 };

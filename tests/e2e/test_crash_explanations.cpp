@@ -6,6 +6,8 @@
 // place it marks.
 #include "compile_run/rules/run_result.h"
 
+#include "console_runs.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 using namespace kelda;
+using namespace kelda::test;
 
 namespace {
 
@@ -174,14 +177,6 @@ class CrashExplanationTest : public QObject {
     // The console's result file for a new run.
     QString resultFile() { return m_dir.path() + "/runs/run-" + QString::number(++m_runs) + ".result"; }
 
-    static std::optional<RunResult> readResult(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return readRunResult(file.readAll());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -189,7 +184,7 @@ private slots:
         m_java = QStandardPaths::findExecutable("java");
         if (javac.isEmpty() || m_java.isEmpty())
             QSKIP("no JDK on the search path");
-        m_console = qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + "/kelda-console";
+        m_console = consoleProgram();
         QVERIFY2(QFileInfo(m_console).isExecutable(), qPrintable(m_console));
         QVERIFY(QDir().mkpath(folder()));
         QStringList sources{"-encoding", "utf8", "-d", "."};
@@ -317,7 +312,7 @@ private slots:
         QCOMPARE(shown.exitCode, code);
 
         // What the editor learns: the same end, and the place to mark.
-        const std::optional<RunResult> r = readResult(result);
+        const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Exited);
         QCOMPARE(r->code, code);
@@ -367,7 +362,7 @@ private slots:
         QCOMPARE(said[0], kStopHint);
         QVERIFY2(said[2].startsWith(explanation), qPrintable(said[2]));
         QCOMPARE(said[3], QString("Программа завершилась (код 1). Нажмите Enter, чтобы закрыть окно."));
-        const std::optional<RunResult> r = readResult(result);
+        const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QVERIFY(r->launcherError);
         QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), folder() + "/Div.java"), pane);
@@ -384,7 +379,7 @@ private slots:
                                 "Нажмите Enter, чтобы закрыть окно.\n";
         QCOMPARE(shown.out, kStopHint.toUtf8() + "\n" + line);
         QCOMPARE(shown.exitCode, 1);
-        const std::optional<RunResult> r = readResult(result);
+        const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()),
                  "Не удалось запустить " + folder() + "/no such java: программа не найдена");

@@ -13,14 +13,6 @@ using namespace kelda::console;
 
 namespace {
 
-std::string repeated(std::string_view piece, std::size_t times)
-{
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 // The pupil's folder: relative paths and their line counts.
 SourceLines folder(std::map<std::string, long> files)
 {
@@ -175,7 +167,7 @@ private slots:
         QFETCH(int, lineBytes);
         std::string errors = "Exception in thread \"main\" java.lang.NumberFormatException: For input string: \"";
         for (int i = 0; i < lines; ++i)
-            errors += std::string(std::size_t(lineBytes / 2), 'x') + repeated("ж", std::size_t(lineBytes / 4))
+            errors += std::string(std::size_t(lineBytes / 2), 'x') + QString(lineBytes / 4, u'ж').toStdString()
                       + (i + 1 < lines ? "\n" : "");
         errors += "\"\n"
                   "\tat java.base/java.lang.Integer.parseInt(Integer.java:668)\n"

@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(kelda::RunResult)
 
 namespace {
 
-std::string repeated(std::string_view piece, std::size_t times)
-{
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 console::CrashReading divisionByZero()
 {
     console::CrashReading crash;
@@ -121,8 +113,8 @@ private slots:
         end.crash = divisionByZero();
         const std::string huge(200000, '\n');
         end.crash.message = huge;
-        end.crash.explanation = std::string(100000, 'x') + repeated("ж", 100000);
-        end.crash.summary = repeated("ж", 5000);
+        end.crash.explanation = std::string(100000, 'x') + QString(100000, u'ж').toStdString();
+        end.crash.summary = QString(5000, u'ж').toStdString();
         const QByteArray text = written(end);
         QVERIFY(text.size() <= qsizetype(console::kRunResultLimit));
         QVERIFY(text.size() <= kRunResultBytes);
