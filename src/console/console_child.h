@@ -32,7 +32,7 @@ struct ChildOutcome {
     std::string startError; // why it did not start, in Russian where the reason is a common one
     bool signalled = false; // ended by a signal (POSIX only): `code` is the signal
     int code = 0;
-    bool hungUp = false;    // the window went or the console was told to end, and the child with it
+    bool hungUp = false; // the window went or the console was told to end, and the child with it
 };
 
 // Makes the console show what the child and this program write, Cyrillic

@@ -43,7 +43,7 @@ volatile sig_atomic_t g_interrupted = 0;
 
 bool g_terminalInput = false; // stdin is a terminal, its state saved in g_terminal
 termios g_terminal{};
-pid_t g_group = 0;            // the child's process group
+pid_t g_group = 0; // the child's process group
 
 void onSignal(int signal)
 {

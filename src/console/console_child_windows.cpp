@@ -60,9 +60,9 @@ std::string systemMessage(DWORD code)
 {
     for (const DWORD language : {DWORD(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)), DWORD(0)}) {
         wchar_t *text = nullptr;
-        const DWORD length =
-            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, language, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+        const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                                | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                            nullptr, code, language, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
         std::string message = length ? toUtf8(text, int(length)) : std::string();
         if (text)
             LocalFree(text);
@@ -298,8 +298,8 @@ ChildOutcome runChild(const ConsoleCommand &, const std::function<void(std::stri
     PROCESS_INFORMATION process{};
     std::wstring line = g_childLine;
     // Suspended until it is in the job, so that nothing it starts escapes.
-    const BOOL started =
-        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                        nullptr, &startup, &process);
     const DWORD startCode = GetLastError();
     CloseHandle(writeEnd);
     if (!started) {
@@ -435,7 +435,8 @@ std::string writeWholeFile(const std::string &path, const std::string &text)
         CreateDirectoryW(target.substr(0, slash).c_str(), nullptr);
     // Beside the file, so that the move stays on one volume.
     const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return writeFailure(GetLastError());
     DWORD error = 0;

@@ -142,7 +142,7 @@ private slots:
         QVERIFY2(said.contains("\nПояснение: деление на ноль. "), qPrintable(said));
         QVERIFY2(said.contains(QString("\nМесто ошибки: в строке 2 файла Hello.java.\n"
                                        "Программа завершилась (код 1). ")
-                                   + QString::fromUtf8(kPressEnter)),
+                               + QString::fromUtf8(kPressEnter)),
                  qPrintable(said));
         const std::optional<RunResult> r = readRunResultFile(result());
         QVERIFY(r);
@@ -160,8 +160,9 @@ private slots:
         QProcess console;
         console.setWorkingDirectory(folder());
 #ifdef Q_OS_WIN
-        const QString tail = "\"" + QDir::toNativeSeparators(m_self) + "\"  --role args \"a \\\"b\\\" c\"  d\\\\ "
-                             "\"e\"\"f\" \"\"";
+        const QString tail = "\"" + QDir::toNativeSeparators(m_self)
+                             + "\"  --role args \"a \\\"b\\\" c\"  d\\\\ "
+                               "\"e\"\"f\" \"\"";
         console.setProgram(m_console);
         console.setNativeArguments("\"--result=" + QDir::toNativeSeparators(result()) + "\" " + tail);
         console.start();

@@ -163,21 +163,22 @@ private slots:
         QVERIFY2(QFileInfo(m_console).isExecutable(), qPrintable(m_console));
         QVERIFY(QDir().mkpath(folder()));
         // Ignores the hang-up, and its shutdown hook never ends.
-        QVERIFY(write("Stubborn.java",
-                      "public class Stubborn {\n"
-                      "    public static void main(String[] args) throws Exception {\n"
-                      "        sun.misc.Signal.handle(new sun.misc.Signal(\"HUP\"), s -> System.out.println(\"not me\"));\n"
-                      "        Runtime.getRuntime().addShutdownHook(new Thread(() -> {\n"
-                      "            while (true) {\n"
-                      "                try { Thread.sleep(1000); } catch (InterruptedException e) { }\n"
-                      "            }\n"
-                      "        }));\n"
-                      "        Process child = new ProcessBuilder(\"sleep\", \"600\").start();\n"
-                      "        System.out.println(\"ready \" + ProcessHandle.current().pid() + \" child \" + child.pid());\n"
-                      "        while (true)\n"
-                      "            Thread.sleep(1000);\n"
-                      "    }\n"
-                      "}\n"));
+        QVERIFY(write(
+            "Stubborn.java",
+            "public class Stubborn {\n"
+            "    public static void main(String[] args) throws Exception {\n"
+            "        sun.misc.Signal.handle(new sun.misc.Signal(\"HUP\"), s -> System.out.println(\"not me\"));\n"
+            "        Runtime.getRuntime().addShutdownHook(new Thread(() -> {\n"
+            "            while (true) {\n"
+            "                try { Thread.sleep(1000); } catch (InterruptedException e) { }\n"
+            "            }\n"
+            "        }));\n"
+            "        Process child = new ProcessBuilder(\"sleep\", \"600\").start();\n"
+            "        System.out.println(\"ready \" + ProcessHandle.current().pid() + \" child \" + child.pid());\n"
+            "        while (true)\n"
+            "            Thread.sleep(1000);\n"
+            "    }\n"
+            "}\n"));
         QVERIFY(write("Waits.java", "public class Waits {\n"
                                     "    public static void main(String[] args) throws Exception {\n"
                                     "        System.out.println(\"ready \" + ProcessHandle.current().pid());\n"
@@ -186,29 +187,31 @@ private slots:
                                     "}\n"));
         // Leaves the terminal raw, silent, on the alternate screen, in
         // concealed red text with no cursor, then crashes.
-        QVERIFY(write("Hostile.java",
-                      "public class Hostile {\n"
-                      "    public static void main(String[] args) throws Exception {\n"
-                      "        new ProcessBuilder(\"sh\", \"-c\", \"stty raw -echo < /dev/tty\").inheritIO().start().waitFor();\n"
-                      "        System.out.print(\"\\u001b[?1049h\\u001b[8m\\u001b[31m\\u001b[?25lhidden\");\n"
-                      "        System.out.flush();\n"
-                      "        int zero = 0;\n"
-                      "        System.out.println(1 / zero);\n"
-                      "    }\n"
-                      "}\n"));
+        QVERIFY(write(
+            "Hostile.java",
+            "public class Hostile {\n"
+            "    public static void main(String[] args) throws Exception {\n"
+            "        new ProcessBuilder(\"sh\", \"-c\", \"stty raw -echo < /dev/tty\").inheritIO().start().waitFor();\n"
+            "        System.out.print(\"\\u001b[?1049h\\u001b[8m\\u001b[31m\\u001b[?25lhidden\");\n"
+            "        System.out.flush();\n"
+            "        int zero = 0;\n"
+            "        System.out.println(1 / zero);\n"
+            "    }\n"
+            "}\n"));
         // Starts a child that shares its error output and outlives it.
-        QVERIFY(write("Spawns.java",
-                      "public class Spawns {\n"
-                      "    public static void main(String[] args) throws Exception {\n"
-                      "        Process child = new ProcessBuilder(\"sleep\", \"600\").inheritIO().start();\n"
-                      "        System.out.println(\"java \" + ProcessHandle.current().pid() + \" child \" + child.pid());\n"
-                      "        throw new IllegalStateException(\"ушёл\");\n"
-                      "    }\n"
-                      "}\n"));
+        QVERIFY(
+            write("Spawns.java",
+                  "public class Spawns {\n"
+                  "    public static void main(String[] args) throws Exception {\n"
+                  "        Process child = new ProcessBuilder(\"sleep\", \"600\").inheritIO().start();\n"
+                  "        System.out.println(\"java \" + ProcessHandle.current().pid() + \" child \" + child.pid());\n"
+                  "        throw new IllegalStateException(\"ушёл\");\n"
+                  "    }\n"
+                  "}\n"));
         QProcess compile;
         compile.setWorkingDirectory(folder());
-        compile.start(javac, {"-encoding", "utf8", "-nowarn", "Stubborn.java", "Waits.java", "Hostile.java",
-                              "Spawns.java"});
+        compile.start(javac,
+                      {"-encoding", "utf8", "-nowarn", "Stubborn.java", "Waits.java", "Hostile.java", "Spawns.java"});
         QVERIFY(compile.waitForFinished(120000));
         QVERIFY2(compile.exitCode() == 0, compile.readAllStandardError().constData());
 #endif
@@ -232,7 +235,8 @@ private slots:
         const QString result = resultFile();
         QVERIFY(terminal.start(m_console, {"--result=" + result, m_java, "-cp", folder(), "Stubborn"}, folder(), 80));
         QVERIFY2(terminal.waitForText(" child "), terminal.seen().constData());
-        QVERIFY(terminal.waitFor([](const QByteArray &seen) { return seen.indexOf('\n', seen.indexOf(" child ")) > 0; }));
+        QVERIFY(
+            terminal.waitFor([](const QByteArray &seen) { return seen.indexOf('\n', seen.indexOf(" child ")) > 0; }));
         const qint64 java = numberAfter(terminal.seen(), "ready");
         const qint64 child = numberAfter(terminal.seen(), "child");
         QVERIFY(java > 0 && child > 0 && !processEnded(java) && !processEnded(child));
@@ -267,7 +271,8 @@ private slots:
         const std::optional<RunResult> r = readRunResultFile(result);
         QVERIFY(r);
         QCOMPARE(r->ending, RunResult::Ending::Interrupted);
-        QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()), QString("Программа остановлена (Ctrl+C)."));
+        QCOMPARE(runResultLine(Profile::builtIn(), *r, folder(), QString()),
+                 QString("Программа остановлена (Ctrl+C)."));
         terminal.type("\r");
         QVERIFY(terminal.waitForEnd() >= 0);
     }
@@ -286,7 +291,8 @@ private slots:
         QVERIFY2(hidden > 0 && reset > hidden && explanation > reset, seen.constData());
         QVERIFY(seen.indexOf("\033[?25h", reset) < explanation);
         // Line breaks are the terminal's again (the raw mode is undone).
-        QVERIFY2(seen.mid(explanation).contains("\r\nМесто ошибки: в строке 7 файла Hostile.java.\r\n"), seen.constData());
+        QVERIFY2(seen.mid(explanation).contains("\r\nМесто ошибки: в строке 7 файла Hostile.java.\r\n"),
+                 seen.constData());
         const qsizetype before = seen.size();
         terminal.type("abc");
         QVERIFY2(terminal.waitFor([&](const QByteArray &now) { return now.indexOf("abc", before) > 0; }, 30000),

@@ -21,7 +21,7 @@ using namespace kelda::test;
 namespace {
 
 struct Program {
-    QString file;       // below the folder
+    QString file; // below the folder
     QByteArray source;
 };
 
@@ -107,11 +107,12 @@ const QList<Program> &programs()
                                               "        System.out.println(1 / zero);\n"
                                               "    }\n")},
         // A message holding lines that look like frames of the pupil's file.
-        {"Fake.java", publicClass("Fake", "    public static void main(String[] args) {\n"
-                                          "        String frame = \"\\tat Fake.main(Fake.java:999)\";\n"
-                                          "        throw new IllegalStateException(\"плохо\\n\" + frame + \"\\nи ещё\\n\"\n"
-                                          "            + frame);\n"
-                                          "    }\n")},
+        {"Fake.java",
+         publicClass("Fake", "    public static void main(String[] args) {\n"
+                             "        String frame = \"\\tat Fake.main(Fake.java:999)\";\n"
+                             "        throw new IllegalStateException(\"плохо\\n\" + frame + \"\\nи ещё\\n\"\n"
+                             "            + frame);\n"
+                             "    }\n")},
         // A message of a megabyte, on one line.
         {"Huge.java", publicClass("Huge", "    public static void main(String[] args) {\n"
                                           "        Integer.parseInt(\"7\".repeat(1 << 20));\n"
@@ -125,10 +126,11 @@ const QList<Program> &programs()
         {"NoMain.java", publicClass("NoMain", "    static void main(String[] args) {\n"
                                               "    }\n")},
         // A package, its source in the folder itself as Kelda keeps it.
-        {"Boxed.java", "package demo;\n\n" + publicClass("Boxed", "    public static void main(String[] args) {\n"
-                                                                  "        Object[] a = new Object[0];\n"
-                                                                  "        System.out.println(a[0]);\n"
-                                                                  "    }\n")},
+        {"Boxed.java", "package demo;\n\n"
+                           + publicClass("Boxed", "    public static void main(String[] args) {\n"
+                                                  "        Object[] a = new Object[0];\n"
+                                                  "        System.out.println(a[0]);\n"
+                                                  "    }\n")},
     };
     return list;
 }
@@ -208,75 +210,97 @@ private slots:
         QTest::addColumn<QString>("explanation"); // the start of it; empty: none
         QTest::addColumn<QString>("source");      // where the crash is; empty: no place
         QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("pane");        // the pane's line, the current file being Div.java
+        QTest::addColumn<QString>("pane"); // the pane's line, the current file being Div.java
 
-        QTest::newRow("ArithmeticException in main") << "Div" << QByteArray() << 1
-            << "Пояснение: деление на ноль." << "Div.java" << 4
-            << "Программа завершилась с ошибкой: деление на ноль (ArithmeticException), строка 4";
-        QTest::newRow("array index in a method called from main") << "Arr" << QByteArray() << 1
+        QTest::newRow("ArithmeticException in main")
+            << "Div" << QByteArray() << 1 << "Пояснение: деление на ноль."
+            << "Div.java" << 4 << "Программа завершилась с ошибкой: деление на ноль (ArithmeticException), строка 4";
+        QTest::newRow("array index in a method called from main")
+            << "Arr" << QByteArray() << 1
             << "Пояснение: обращение к элементу массива за его пределами — к элементу с номером 5, а в массиве 3 эл. "
-               "с номерами от 0 до 2." << "Arr.java" << 3
+               "с номерами от 0 до 2."
+            << "Arr.java" << 3
             << "Программа завершилась с ошибкой: выход за пределы массива (ArrayIndexOutOfBoundsException), строка 3 "
                "файла Arr.java";
-        QTest::newRow("StringIndexOutOfBoundsException") << "Str" << QByteArray() << 1
-            << "Пояснение: обращение к символу за пределами строки." << "Str.java" << 3
+        QTest::newRow("StringIndexOutOfBoundsException")
+            << "Str" << QByteArray() << 1 << "Пояснение: обращение к символу за пределами строки."
+            << "Str.java" << 3
             << "Программа завершилась с ошибкой: выход за пределы строки (StringIndexOutOfBoundsException), строка 3 "
                "файла Str.java";
-        QTest::newRow("NullPointerException, helpful message") << "Npe" << QByteArray() << 1
-            << "Пояснение: обращение к объекту, которого нет: значение равно null." << "Npe.java" << 4
+        QTest::newRow("NullPointerException, helpful message")
+            << "Npe" << QByteArray() << 1 << "Пояснение: обращение к объекту, которого нет: значение равно null."
+            << "Npe.java" << 4
             << "Программа завершилась с ошибкой: обращение к null (NullPointerException), строка 4 файла Npe.java";
-        QTest::newRow("NumberFormatException") << "Nfe" << QByteArray("12a\n") << 1
-            << "Пояснение: строку «12a» нельзя превратить в число." << "Nfe.java" << 4
+        QTest::newRow("NumberFormatException")
+            << "Nfe" << QByteArray("12a\n") << 1 << "Пояснение: строку «12a» нельзя превратить в число."
+            << "Nfe.java" << 4
             << "Программа завершилась с ошибкой: строка не превращается в число (NumberFormatException), строка 4 "
                "файла Nfe.java";
-        QTest::newRow("InputMismatchException") << "Ime" << QByteArray("пять\n") << 1
-            << "Пояснение: введено не то, что ждала программа" << "Ime.java" << 4
+        QTest::newRow("InputMismatchException")
+            << "Ime" << QByteArray("пять\n") << 1 << "Пояснение: введено не то, что ждала программа"
+            << "Ime.java" << 4
             << "Программа завершилась с ошибкой: введено не то, что ждала программа (InputMismatchException), "
                "строка 4 файла Ime.java";
-        QTest::newRow("NoSuchElementException") << "Nse" << QByteArray() << 1
-            << "Пояснение: программа хотела прочитать ещё одно значение, но ввод закончился." << "Nse.java" << 4
+        QTest::newRow("NoSuchElementException")
+            << "Nse" << QByteArray() << 1
+            << "Пояснение: программа хотела прочитать ещё одно значение, но ввод закончился."
+            << "Nse.java" << 4
             << "Программа завершилась с ошибкой: ввод закончился (NoSuchElementException), строка 4 файла Nse.java";
-        QTest::newRow("ClassCastException") << "Cce" << QByteArray() << 1
-            << "Пояснение: объект типа «Integer» нельзя привести к типу «String»." << "Cce.java" << 4
-            << "Программа завершилась с ошибкой: неверное приведение типа (ClassCastException), строка 4 файла Cce.java";
-        QTest::newRow("NegativeArraySizeException") << "Neg" << QByteArray() << 1
-            << "Пояснение: размер нового массива отрицательный (-5)." << "Neg.java" << 4
+        QTest::newRow("ClassCastException")
+            << "Cce" << QByteArray() << 1 << "Пояснение: объект типа «Integer» нельзя привести к типу «String»."
+            << "Cce.java" << 4
+            << "Программа завершилась с ошибкой: неверное приведение типа (ClassCastException), строка 4 файла "
+               "Cce.java";
+        QTest::newRow("NegativeArraySizeException")
+            << "Neg" << QByteArray() << 1 << "Пояснение: размер нового массива отрицательный (-5)."
+            << "Neg.java" << 4
             << "Программа завершилась с ошибкой: отрицательный размер массива (NegativeArraySizeException), строка 4 "
                "файла Neg.java";
-        QTest::newRow("StackOverflowError") << "Soe" << QByteArray() << 1
-            << "Пояснение: переполнение стека" << "Soe.java" << 2
+        QTest::newRow("StackOverflowError")
+            << "Soe" << QByteArray() << 1 << "Пояснение: переполнение стека"
+            << "Soe.java" << 2
             << "Программа завершилась с ошибкой: переполнение стека (StackOverflowError), строка 2 файла Soe.java";
-        QTest::newRow("OutOfMemoryError") << "Oom" << QByteArray() << 1
-            << "Пояснение: программе не хватило памяти" << "Oom.java" << 3
+        QTest::newRow("OutOfMemoryError")
+            << "Oom" << QByteArray() << 1 << "Пояснение: программе не хватило памяти"
+            << "Oom.java" << 3
             << "Программа завершилась с ошибкой: не хватило памяти (OutOfMemoryError), строка 3 файла Oom.java";
-        QTest::newRow("IllegalArgumentException") << "Iae" << QByteArray() << 1
-            << "Пояснение: методу передано недопустимое значение." << "Iae.java" << 3
+        QTest::newRow("IllegalArgumentException")
+            << "Iae" << QByteArray() << 1 << "Пояснение: методу передано недопустимое значение."
+            << "Iae.java" << 3
             << "Программа завершилась с ошибкой: недопустимое значение (IllegalArgumentException), строка 3 файла "
                "Iae.java";
-        QTest::newRow("unknown: the place alone") << "Other" << QByteArray() << 1 << "" << "Other.java" << 3
+        QTest::newRow("unknown: the place alone")
+            << "Other" << QByteArray() << 1 << ""
+            << "Other.java" << 3
             << "Программа завершилась с ошибкой (IllegalStateException), строка 3 файла Other.java";
-        QTest::newRow("a crash in a second file of the folder") << "Caller" << QByteArray() << 1
-            << "Пояснение: деление на ноль." << "Helper.java" << 4
+        QTest::newRow("a crash in a second file of the folder")
+            << "Caller" << QByteArray() << 1 << "Пояснение: деление на ноль."
+            << "Helper.java" << 4
             << "Программа завершилась с ошибкой: деление на ноль (ArithmeticException), строка 4 файла Helper.java";
-        QTest::newRow("a crash outside the pupil's files: the caller's place") << "UsesLib" << QByteArray() << 1 << ""
+        QTest::newRow("a crash outside the pupil's files: the caller's place")
+            << "UsesLib" << QByteArray() << 1 << ""
             << "UsesLib.java" << 3
             << "Программа завершилась с ошибкой (IllegalStateException), строка 3 файла UsesLib.java";
-        QTest::newRow("no source in the folder: no place") << "Orphan" << QByteArray() << 1
-            << "Пояснение: деление на ноль." << "" << 0
-            << "Программа завершилась с ошибкой: деление на ноль (ArithmeticException)";
-        QTest::newRow("a message holding frames") << "Fake" << QByteArray() << 1 << "" << "Fake.java" << 4
-            << "Программа завершилась с ошибкой (IllegalStateException), строка 4 файла Fake.java";
-        QTest::newRow("a message of a megabyte") << "Huge" << QByteArray() << 1
-            << "Пояснение: строку «7777777777" << "Huge.java" << 3
+        QTest::newRow("no source in the folder: no place")
+            << "Orphan" << QByteArray() << 1 << "Пояснение: деление на ноль."
+            << "" << 0 << "Программа завершилась с ошибкой: деление на ноль (ArithmeticException)";
+        QTest::newRow("a message holding frames")
+            << "Fake" << QByteArray() << 1 << ""
+            << "Fake.java" << 4 << "Программа завершилась с ошибкой (IllegalStateException), строка 4 файла Fake.java";
+        QTest::newRow("a message of a megabyte")
+            << "Huge" << QByteArray() << 1 << "Пояснение: строку «7777777777"
+            << "Huge.java" << 3
             << "Программа завершилась с ошибкой: строка не превращается в число (NumberFormatException), строка 3 "
                "файла Huge.java";
-        QTest::newRow("a package, the source in the folder") << "demo.Boxed" << QByteArray() << 1
-            << "Пояснение: обращение к элементу массива за его пределами" << "Boxed.java" << 6
+        QTest::newRow("a package, the source in the folder")
+            << "demo.Boxed" << QByteArray() << 1 << "Пояснение: обращение к элементу массива за его пределами"
+            << "Boxed.java" << 6
             << "Программа завершилась с ошибкой: выход за пределы массива (ArrayIndexOutOfBoundsException), строка 6 "
                "файла Boxed.java";
-        QTest::newRow("a normal end") << "Fine" << QByteArray() << 0 << "" << "" << 0 << "Программа завершилась (код 0)";
-        QTest::newRow("an exit code, no exception") << "Exit" << QByteArray() << 3 << "" << "" << 0
-            << "Программа завершилась (код 3)";
+        QTest::newRow("a normal end") << "Fine" << QByteArray() << 0 << ""
+                                      << "" << 0 << "Программа завершилась (код 0)";
+        QTest::newRow("an exit code, no exception") << "Exit" << QByteArray() << 3 << ""
+                                                    << "" << 0 << "Программа завершилась (код 3)";
     }
     void explainsTheCrash()
     {
@@ -335,15 +359,17 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("pane");
-        QTest::newRow("class not compiled") << "Missing"
+        QTest::newRow("class not compiled")
+            << "Missing"
             << "Пояснение: Java не нашла класс «Missing». Сначала скомпилируйте программу (F7)."
             << "Программа не запустилась: Java не нашла класс «Missing»";
-        QTest::newRow("package does not match the folder") << "demo.Fine"
+        QTest::newRow("package does not match the folder")
+            << "demo.Fine"
             << "Пояснение: Java не нашла класс «demo.Fine». Сначала скомпилируйте программу (F7)."
             << "Программа не запустилась: Java не нашла класс «demo.Fine»";
         QTest::newRow("no main method") << "NoMain"
-            << "Пояснение: в классе «NoMain» нет метода main."
-            << "Программа не запустилась: в классе «NoMain» нет метода main";
+                                        << "Пояснение: в классе «NoMain» нет метода main."
+                                        << "Программа не запустилась: в классе «NoMain» нет метода main";
     }
     void explainsTheLaunchersErrors()
     {
@@ -372,11 +398,12 @@ private slots:
     void programThatCannotStart()
     {
         const QString result = resultFile();
-        const Run shown =
-            run(m_console, {"--result=" + result, folder() + "/no such java", "-version"}, folder(), "\n");
+        const Run shown = run(m_console, {"--result=" + result, folder() + "/no such java", "-version"}, folder(),
+                              "\n");
         QCOMPARE(shown.err, QByteArray());
-        const QByteArray line = "\nНе удалось запустить " + folder().toUtf8() + "/no such java: программа не найдена. "
-                                "Нажмите Enter, чтобы закрыть окно.\n";
+        const QByteArray line = "\nНе удалось запустить " + folder().toUtf8()
+                                + "/no such java: программа не найдена. "
+                                  "Нажмите Enter, чтобы закрыть окно.\n";
         QCOMPARE(shown.out, kStopHint.toUtf8() + "\n" + line);
         QCOMPARE(shown.exitCode, 1);
         const std::optional<RunResult> r = readRunResultFile(result);
@@ -397,8 +424,9 @@ private slots:
         QCOMPARE(shown.exitCode, 0);
         const QStringList said = QString::fromUtf8(shown.out).split('\n');
         QCOMPARE(said.value(said.size() - 3), "Kelda не узнает, как завершилась программа: не удалось записать файл "
-                                                   + result + " (на его пути не папка, а файл).");
-        QCOMPARE(said.value(said.size() - 2), QString("Программа завершилась (код 0). Нажмите Enter, чтобы закрыть окно."));
+                                                  + result + " (на его пути не папка, а файл).");
+        QCOMPARE(said.value(said.size() - 2),
+                 QString("Программа завершилась (код 0). Нажмите Enter, чтобы закрыть окно."));
     }
 };
 

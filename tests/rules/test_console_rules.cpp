@@ -42,78 +42,90 @@ private slots:
         QTest::addColumn<QString>("place"); // "" none
         const QByteArray div = "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
                                "\tat Hello.main(Hello.java:9)\n";
-        QTest::newRow("innermost frame") << div << "java.lang.ArithmeticException" << "Hello.java:9";
+        QTest::newRow("innermost frame") << div << "java.lang.ArithmeticException"
+                                         << "Hello.java:9";
         QTest::newRow("CR LF") << QByteArray(div).replace("\n", "\r\n") << "java.lang.ArithmeticException"
                                << "Hello.java:9";
-        QTest::newRow("JDK frames first, then the pupil's second file")
-            << QByteArray("Exception in thread \"main\" java.lang.NumberFormatException: For input string: \"x\"\n"
-                          "\tat java.base/java.lang.NumberFormatException.forInputString(NumberFormatException.java:67)\n"
-                          "\tat java.base/java.lang.Integer.parseInt(Integer.java:668)\n"
-                          "\tat Reader.read(Reader.java:4)\n"
-                          "\tat Hello.main(Hello.java:9)\n")
-            << "java.lang.NumberFormatException" << "Reader.java:4";
+        QTest::newRow("JDK frames first, then the pupil's second file") << QByteArray(
+            "Exception in thread \"main\" java.lang.NumberFormatException: For input string: \"x\"\n"
+            "\tat java.base/java.lang.NumberFormatException.forInputString(NumberFormatException.java:67)\n"
+            "\tat java.base/java.lang.Integer.parseInt(Integer.java:668)\n"
+            "\tat Reader.read(Reader.java:4)\n"
+            "\tat Hello.main(Hello.java:9)\n") << "java.lang.NumberFormatException"
+                                                                        << "Reader.java:4";
         QTest::newRow("message holding a frame, then more message")
             << QByteArray("Exception in thread \"main\" java.lang.IllegalStateException: boom\n"
                           "\tat Hello.main(Hello.java:3)\n"
                           "and more\n"
                           "\tat Hello.main(Hello.java:9)\n")
-            << "java.lang.IllegalStateException" << "Hello.java:9";
+            << "java.lang.IllegalStateException"
+            << "Hello.java:9";
         QTest::newRow("message ending in a frame beyond the file's end")
             << QByteArray("Exception in thread \"main\" java.lang.IllegalStateException: boom\n"
                           "\tat Hello.main(Hello.java:999)\n"
                           "\tat Hello.main(Hello.java:9)\n")
-            << "java.lang.IllegalStateException" << "Hello.java:9";
+            << "java.lang.IllegalStateException"
+            << "Hello.java:9";
         QTest::newRow("a cause: the place of the trace itself")
             << QByteArray("Exception in thread \"main\" java.lang.RuntimeException: wrapped\n"
                           "\tat Hello.main(Hello.java:9)\n"
                           "Caused by: java.lang.ArithmeticException: / by zero\n"
                           "\tat Hello.divide(Hello.java:2)\n"
                           "\t... 1 more\n")
-            << "java.lang.RuntimeException" << "Hello.java:9";
+            << "java.lang.RuntimeException"
+            << "Hello.java:9";
         QTest::newRow("package: the folder tree first")
             << QByteArray("Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
                           "\tat shapes.Box.main(Box.java:7)\n")
-            << "java.lang.ArithmeticException" << "shapes/Box.java:7";
+            << "java.lang.ArithmeticException"
+            << "shapes/Box.java:7";
         QTest::newRow("package: the source in the folder itself")
             << QByteArray("Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
                           "\tat demo.Flat.main(Flat.java:4)\n")
-            << "java.lang.ArithmeticException" << "Flat.java:4";
+            << "java.lang.ArithmeticException"
+            << "Flat.java:4";
         QTest::newRow("nested class and lambda")
             << QByteArray("Exception in thread \"main\" java.lang.NullPointerException\n"
                           "\tat Hello$Inner.lambda$run$0(Hello.java:6)\n")
-            << "java.lang.NullPointerException" << "Hello.java:6";
+            << "java.lang.NullPointerException"
+            << "Hello.java:6";
         QTest::newRow("outside the pupil's files: no place")
             << QByteArray("Exception in thread \"main\" java.lang.IllegalStateException\n"
                           "\tat Library.call(Library.java:3)\n"
                           "\tat java.base/java.lang.Thread.run(Thread.java:833)\n")
-            << "java.lang.IllegalStateException" << "";
+            << "java.lang.IllegalStateException"
+            << "";
         QTest::newRow("no line numbers: no place")
             << QByteArray("Exception in thread \"main\" java.lang.IllegalStateException\n"
                           "\tat Hello.main(Unknown Source)\n")
-            << "java.lang.IllegalStateException" << "";
+            << "java.lang.IllegalStateException"
+            << "";
         QTest::newRow("a frame naming a file outside the folder")
             << QByteArray("Exception in thread \"main\" java.lang.IllegalStateException\n"
                           "\tat Hello.main(../Hello.java:3)\n"
                           "\tat x..y.main(Hello.java:3)\n")
-            << "java.lang.IllegalStateException" << "";
+            << "java.lang.IllegalStateException"
+            << "";
         QTest::newRow("a thread name with quotes")
             << QByteArray("Exception in thread \"my \" thread\" java.lang.ArithmeticException: / by zero\n"
                           "\tat Hello.main(Hello.java:9)\n")
-            << "java.lang.ArithmeticException" << "Hello.java:9";
+            << "java.lang.ArithmeticException"
+            << "Hello.java:9";
         QTest::newRow("the last exception counts")
             << QByteArray("Exception in thread \"worker\" java.lang.NullPointerException\n"
                           "\tat Hello.run(Hello.java:3)\n"
                           "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
                           "\tat Hello.main(Hello.java:9)\n")
-            << "java.lang.ArithmeticException" << "Hello.java:9";
+            << "java.lang.ArithmeticException"
+            << "Hello.java:9";
     }
     void placeComesFromTheFrames()
     {
         QFETCH(QByteArray, errors);
         QFETCH(QString, exception);
         QFETCH(QString, place);
-        const SourceLines files =
-            folder({{"Hello.java", 12}, {"Reader.java", 8}, {"shapes/Box.java", 9}, {"Box.java", 9}, {"Flat.java", 5}});
+        const SourceLines files = folder(
+            {{"Hello.java", 12}, {"Reader.java", 8}, {"shapes/Box.java", 9}, {"Box.java", 9}, {"Flat.java", 5}});
         const CrashReading r = readCrash(errors.toStdString(), files);
         QCOMPARE(r.kind, CrashReading::Kind::Exception);
         QCOMPARE(QString::fromStdString(r.exceptionClass), exception);
@@ -252,7 +264,7 @@ private slots:
         QCOMPARE(call.options.resultPath, std::string("/run/user/1000/kelda/run-1.result"));
         QCOMPARE(call.program, std::size_t(1));
         QCOMPARE(readConsoleCall({"java", "-cp", "."}).program, std::size_t(0));
-        QCOMPARE(readConsoleCall({"--result="}).program, std::size_t(0)); // no value: no option
+        QCOMPARE(readConsoleCall({"--result="}).program, std::size_t(0));  // no value: no option
         QCOMPARE(readConsoleCall({"--result=a"}).program, std::size_t(1)); // no program
     }
 

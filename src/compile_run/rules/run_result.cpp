@@ -129,7 +129,8 @@ std::optional<RunResult> readRunResult(const QByteArray &text)
                 {QStringLiteral("interrupted"), RunResult::Ending::Interrupted},
                 {QStringLiteral("closed"), RunResult::Ending::Closed},
                 {QStringLiteral("not-started"), RunResult::Ending::NotStarted}};
-            const auto found = std::find_if(endings.begin(), endings.end(), [&](const auto &e) { return e.first == value; });
+            const auto found = std::find_if(endings.begin(), endings.end(),
+                                            [&](const auto &e) { return e.first == value; });
             if (found == endings.end())
                 return std::nullopt;
             result.ending = found->second;
@@ -235,8 +236,9 @@ QString runResultLine(const Profile &profile, const RunResult &result, const QSt
     if (result.exceptionClass.isEmpty())
         return QStringLiteral("Программа завершилась (код %1)").arg(result.code);
     QString line = QStringLiteral("Программа завершилась с ошибкой");
-    line += result.summary.isEmpty() ? QStringLiteral(" (%1)").arg(simpleName(result.exceptionClass))
-                                     : QStringLiteral(": %1 (%2)").arg(result.summary, simpleName(result.exceptionClass));
+    line += result.summary.isEmpty()
+                ? QStringLiteral(" (%1)").arg(simpleName(result.exceptionClass))
+                : QStringLiteral(": %1 (%2)").arg(result.summary, simpleName(result.exceptionClass));
     if (const std::optional<RunPlace> place = runResultPlace(profile, result, runFolder)) {
         line += QStringLiteral(", строка %1").arg(place->line);
         if (!sameSourceFile(profile, place->file, currentFile))

@@ -23,16 +23,16 @@ namespace kelda {
 struct RunResult {
     enum class Ending { Exited, Signalled, Interrupted, Closed, NotStarted };
     Ending ending = Ending::Exited;
-    int code = 0;           // the exit code; the signal when signalled
-    QString program;        // not started: the command, and why not
+    int code = 0;    // the exit code; the signal when signalled
+    QString program; // not started: the command, and why not
     QString startError;
     QString exceptionClass; // an uncaught exception: its class, message and explanation
     QString message;
-    QString summary;        // a few words ("деление на ноль"); may be empty
-    QString explanation;    // whole sentences; may be empty
+    QString summary;            // a few words ("деление на ноль"); may be empty
+    QString explanation;        // whole sentences; may be empty
     bool launcherError = false; // java's launcher failed (summary and explanation say how)
-    QString file;           // the place, relative to the run's folder with "/" between folders; empty: none
-    int line = 0;           // counted from 1
+    QString file;               // the place, relative to the run's folder with "/" between folders; empty: none
+    int line = 0;               // counted from 1
 
     friend bool operator==(const RunResult &, const RunResult &) = default;
 };

@@ -207,16 +207,16 @@ std::string terminalReset()
     // cursor the normal one saved, and where no program entered one, that is
     // this very place. The attributes follow, since a restore brings back
     // the saved ones.
-    return "\0337"          // save the cursor
-           "\033[?1049l"    // the normal screen
-           "\033[0m"        // plain text: no colour, no concealed text
-           "\033(B\017"     // the ASCII character set, shifted in
-           "\033[?25h"      // the cursor shown
-           "\033[?7h"       // lines wrap at the edge
-           "\033[4l"        // characters replace, not insert
+    return "\0337"                                        // save the cursor
+           "\033[?1049l"                                  // the normal screen
+           "\033[0m"                                      // plain text: no colour, no concealed text
+           "\033(B\017"                                   // the ASCII character set, shifted in
+           "\033[?25h"                                    // the cursor shown
+           "\033[?7h"                                     // lines wrap at the edge
+           "\033[4l"                                      // characters replace, not insert
            "\033[?1000l\033[?1002l\033[?1003l\033[?1006l" // no mouse reports
-           "\033[?2004l"    // no bracketed paste
-           "\033[?1l\033>"; // the cursor and keypad keys as usual
+           "\033[?2004l"                                  // no bracketed paste
+           "\033[?1l\033>";                               // the cursor and keypad keys as usual
 }
 
 std::string titleSequence(std::string_view title)
@@ -234,10 +234,13 @@ std::string programTitle(const std::vector<std::string> &arguments)
     if (arguments.empty())
         return {};
     // The launcher's options that take the next argument as their value.
-    static const std::vector<std::string_view> valued = {
-        "-cp", "-classpath", "--class-path", "-p", "--module-path", "--upgrade-module-path", "--add-modules",
-        "--limit-modules", "--add-reads", "--add-exports", "--add-opens", "--patch-module", "--source",
-        "--enable-native-access"};
+    static const std::vector<std::string_view> valued = {"-cp",           "-classpath",
+                                                         "--class-path",  "-p",
+                                                         "--module-path", "--upgrade-module-path",
+                                                         "--add-modules", "--limit-modules",
+                                                         "--add-reads",   "--add-exports",
+                                                         "--add-opens",   "--patch-module",
+                                                         "--source"};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         if ((argument == "-jar" || argument == "-m" || argument == "--module") && i + 1 < arguments.size()) {

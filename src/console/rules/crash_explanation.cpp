@@ -118,8 +118,9 @@ Explained stringIndex(std::string_view message)
     std::string text = "обращение к символу за пределами строки";
     if (const auto length = numberAfter(message, "length "))
         text += " (в строке " + std::to_string(*length) + " симв.)";
-    return {"выход за пределы строки", text + ". Символы строки нумеруются от 0 до length() - 1; у substring конец "
-                                              "не может быть больше длины строки."};
+    return {"выход за пределы строки", text
+                                           + ". Символы строки нумеруются от 0 до length() - 1; у substring конец "
+                                             "не может быть больше длины строки."};
 }
 
 Explained nullPointer(std::string_view message)
@@ -140,8 +141,9 @@ Explained numberFormat(std::string_view message)
                                               "введено."};
     if (input)
         return {"строка не превращается в число",
-                "строку «" + *input + "» нельзя превратить в число. Проверьте, что введено число: без пробелов и "
-                "букв, целое — без точки, и что оно не слишком велико для своего типа."};
+                "строку «" + *input
+                    + "» нельзя превратить в число. Проверьте, что введено число: без пробелов и "
+                      "букв, целое — без точки, и что оно не слишком велико для своего типа."};
     return {"строка не превращается в число", "строку нельзя превратить в число: " + quoted(message) + "."};
 }
 
@@ -261,7 +263,8 @@ struct Frame {
 std::optional<Frame> frameOf(std::string_view line)
 {
     const std::size_t at = line.find("at ");
-    if (at == std::string_view::npos || at == 0 || line.substr(0, at).find_first_not_of(" \t") != std::string_view::npos)
+    if (at == std::string_view::npos || at == 0
+        || line.substr(0, at).find_first_not_of(" \t") != std::string_view::npos)
         return std::nullopt;
     const std::string_view frame = line.substr(at + 3);
     const std::size_t open = frame.find('(');
@@ -379,7 +382,7 @@ std::size_t classStart(std::string_view header)
         const std::string_view name = header.substr(start, end == std::string_view::npos ? end : end - start);
         const bool javaName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '$'
-                || static_cast<unsigned char>(c) >= 0x80;
+                   || static_cast<unsigned char>(c) >= 0x80;
         });
         if (javaName && (end == std::string_view::npos || header[end] == ':'))
             return start;

@@ -62,7 +62,7 @@ public:
 private:
     void endLine();
 
-    std::string m_line;    // the line being read, up to its bound
+    std::string m_line; // the line being read, up to its bound
     bool m_lineCut = false;
     std::optional<std::string> m_header;
     std::vector<std::string> m_lines; // after the header (all of them without one), from m_first
