@@ -5,6 +5,8 @@
 #include "compile_run/javac_archive.h"
 #include "compile_run/rules/javac_speedup.h"
 
+#include "needed_tools.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -236,8 +238,7 @@ private slots:
     void madeThenUsed_data()
     {
         QTest::addColumn<QString>("jdkDir");
-        if (m_jdks.isEmpty())
-            QSKIP("no JDK here");
+        KELDA_NEEDS_TOOL(!m_jdks.isEmpty(), "no JDK here");
         // The JDK on the search path as Kelda's empty choice gets it, and each by its folder.
         QTest::newRow("search path") << QString();
         for (const QString &folder : m_jdks)
@@ -310,8 +311,7 @@ private slots:
     // finds it and it is made again; a crash of javac's JVM drops it.
     void damagedArchive()
     {
-        if (m_jdks.isEmpty())
-            QSKIP("no JDK here");
+        KELDA_NEEDS_TOOL(!m_jdks.isEmpty(), "no JDK here");
         const QString jdkDir = m_jdks.first();
         const QString folder = cache("damaged");
         JavacArchive archive(Profile::builtIn(), folder);
@@ -383,8 +383,7 @@ private slots:
     // Kelda's end, orderly or killed, ends the run and leaves no process.
     void runEndsWithKelda()
     {
-        if (m_jdks.isEmpty())
-            QSKIP("no JDK here");
+        KELDA_NEEDS_TOOL(!m_jdks.isEmpty(), "no JDK here");
         const QString folder = cache("ends");
         {
             JavacArchive archive(Profile::builtIn(), folder);
@@ -415,8 +414,7 @@ private slots:
     // stopped where it is and goes on after, and none starts meanwhile.
     void holdPausesTheMaking()
     {
-        if (m_jdks.isEmpty())
-            QSKIP("no JDK here");
+        KELDA_NEEDS_TOOL(!m_jdks.isEmpty(), "no JDK here");
         const QString folder = cache("held");
         JavacArchive archive(Profile::builtIn(), folder);
         QSignalSpy settled(&archive, &JavacArchive::settled);
