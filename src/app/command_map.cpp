@@ -79,6 +79,16 @@ void showModal(CommandContext &c, QDialog *window)
     c.ws.editor->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The settings window may choose another JDK: its javac gets an archive of
+// its own.
+void showJdkSettings(CommandContext &c)
+{
+    const QString jdkBefore = c.ws.jdkDir;
+    showModal(c, c.windows.jdkSettings);
+    if (c.ws.jdkDir != jdkBefore)
+        prepareJavacArchive(c.ws, c.javacArchive);
+}
+
 // --- rows ----------------------------------------------------------------------
 
 MenuEntry entry(const QString &objectName, const QString &caption, const QString &keys, Handler handler,
@@ -210,9 +220,9 @@ const QList<MenuDef> &mainMenu()
         }},
         {QStringLiteral("MenuItemCompile"), QStringLiteral("Компиляция"), {
             entry("MenuItemCompileOnly", "Компилировать", "F7",
-                  {[](CommandContext &c) { compileCommand(c.ws, c.errorMarks); }, "SpeedButton2Click"}),
+                  {[](CommandContext &c) { compileCommand(c.ws, c.errorMarks, c.javacArchive); }, "SpeedButton2Click"}),
             entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7",
-                  {[](CommandContext &c) { compileAndRunCommand(c.ws, c.errorMarks); }, "SpeedButton6Click"}),
+                  {[](CommandContext &c) { compileAndRunCommand(c.ws, c.errorMarks, c.javacArchive); }, "SpeedButton6Click"}),
         }},
         {QStringLiteral("MenuItemScript"), QStringLiteral("Cкрипт"), {
             entry("MenuItemScriptCompile", "Компилировать с помощью скриптового файла", "Ctrl+Shift+F7",
@@ -243,8 +253,7 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem68", "SceneBuilder", "Ctrl+Shift+B", {sceneBuilderCommand, "MenuItem68Click"}),
         }},
         {QStringLiteral("MenuItemSettings"), QStringLiteral("Настройка"), {
-            entry("MenuItemOptions", "Параметры", "F12",
-                  {[](CommandContext &c) { showModal(c, c.windows.jdkSettings); }, "SpeedButton8Click"}),
+            entry("MenuItemOptions", "Параметры", "F12", {showJdkSettings, "SpeedButton8Click"}),
             entry("MenuItem41", "Список ключевых слов", "Ctrl+F12",
                   {[](CommandContext &c) { showModal(c, c.windows.keywords); }, "MenuItem41Click"}),
         }},

@@ -11,6 +11,7 @@ class AboutWindow;
 class ErrorMarks;
 class ExtraEntries;
 class JarExtrasWindow;
+class JavacArchive;
 class JdkSettingsWindow;
 class KeywordWindow;
 class ParticipantsWindow;
@@ -33,6 +34,7 @@ struct SecondaryWindows {
 struct CommandContext {
     Workspace &ws;
     ErrorMarks &errorMarks; // where the last compile found fault
+    JavacArchive &javacArchive; // what makes javac start faster; the compiles use it
     ExtraEntries &extraEntries; // the "Jar+" window edits them, the jar build packs them
     QWidget &outputArea;
     // The window's own file dialogs, each keeping its state between uses.

@@ -21,6 +21,7 @@ class Dialogs;
 class Editor;
 class ErrorMarks;
 class ExtraEntries;
+class JavacArchive;
 class ProcessBackend;
 struct MenuEntry;
 
@@ -33,6 +34,7 @@ struct Environment {
     Dialogs *dialogs = nullptr;
     QString recoveryFolder;      // empty: the store in the user's data folder
     QString recoveryFallbackFolder; // with recoveryFolder: where copies go when it fails
+    QString javacCacheFolder;    // where javac's archives are kept; empty: the user's cache folder
 };
 
 // The main window: editor, output pane, toolbar, menus. Every entry, button
@@ -54,6 +56,9 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
+    // What makes javac start faster: its archive is made once the window has
+    // shown its first frame, and again after a change of the JDK.
+    JavacArchive &javacArchive() const { return *m_javacArchive; }
 
     void setWindows(const SecondaryWindows &windows) { m_commands->windows = windows; }
     const SecondaryWindows &windows() const { return m_commands->windows; }
@@ -76,6 +81,7 @@ private:
     void command(const std::function<void()> &body);
     void openCopy(const QString &path);
     void focusEditor();
+    void prepareAfterFirstFrame();
 
     std::unique_ptr<ProcessBackend> m_ownBackend;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -90,6 +96,7 @@ private:
     QMenu *m_contextMenu = nullptr;
     QString m_startupError;
     int m_busy = 0;
+    JavacArchive *m_javacArchive = nullptr;
     std::unique_ptr<CommandContext> m_commands;
 };
 
