@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(settled.last().at(1).toBool(), true);
         QByteArrayList log = standInLog(jdk);
         QCOMPARE(log.size(), 2);
-        QVERIFY2(log[0].startsWith("-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC "
+        QVERIFY2(log[0].startsWith("-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 "
                                    "-XX:ArchiveClassesAtExit="),
                  log[0].constData());
         QVERIFY(log[0].endsWith(".part -Duser.language=en -Duser.country=US|-d ./ -encoding utf8 -Xlint:divzero Sample.java"));

@@ -13,6 +13,8 @@ Q_DECLARE_METATYPE(kelda::ArchiveForm)
 namespace {
 
 const QStringList speed{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
+// From JDK 17 on, one compiler thread as well.
+const QStringList speed17 = speed + QStringList{"-XX:CICompilerCount=1"};
 
 JdkRelease release(const QString &version, bool hotSpot = true)
 {
@@ -71,21 +73,23 @@ private slots:
         QTest::addColumn<QStringList>("with");
         const QString jsa = "/home/u/.cache/Kelda/j.jsa";
         const QStringList none;
-        const QStringList dynamic = speed + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
-        const QStringList aot = speed + QStringList{"-XX:AOTCache=" + jsa, "-Xlog:disable"};
+        const QStringList dynamic13 = speed + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
+        const QStringList dynamic = speed17 + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
+        const QStringList aot = speed17 + QStringList{"-XX:AOTCache=" + jsa, "-Xlog:disable"};
         QTest::newRow("unknown") << "" << true << ArchiveForm::None << none << none;
         QTest::newRow("6") << "1.6.0_45" << true << ArchiveForm::None << none << none;
         QTest::newRow("7") << "1.7.0_80" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("8") << "1.8.0_392" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("11") << "11.0.2" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("12") << "12.0.2" << true << ArchiveForm::None << speed << speed;
-        QTest::newRow("13") << "13" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("17") << "17.0.21.1" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("19") << "19.0.2" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("23") << "23.0.1" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("24") << "24" << true << ArchiveForm::AotCache << speed << aot;
-        QTest::newRow("25") << "25.0.3" << true << ArchiveForm::AotCache << speed << aot;
-        QTest::newRow("26 early access") << "26-ea" << true << ArchiveForm::AotCache << speed << aot;
+        QTest::newRow("13") << "13" << true << ArchiveForm::ClassData << speed << dynamic13;
+        QTest::newRow("16") << "16.0.2" << true << ArchiveForm::ClassData << speed << dynamic13;
+        QTest::newRow("17") << "17.0.21.1" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("19") << "19.0.2" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("23") << "23.0.1" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("24") << "24" << true << ArchiveForm::AotCache << speed17 << aot;
+        QTest::newRow("25") << "25.0.3" << true << ArchiveForm::AotCache << speed17 << aot;
+        QTest::newRow("26 early access") << "26-ea" << true << ArchiveForm::AotCache << speed17 << aot;
         QTest::newRow("OpenJ9 17") << "17.0.9" << false << ArchiveForm::None << none << none;
     }
     void optionsByJdk()
@@ -112,7 +116,8 @@ private slots:
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QStringList>("expected");
         const QString english = "-Duser.language=en -Duser.country=US";
-        const QString ours = "-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
+        const QString ours = "-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -Xshare:auto "
+                             "-XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
         QTest::newRow("language only") << QStringList{"JAVA_TOOL_OPTIONS=" + english}
                                        << QStringList{"JAVA_TOOL_OPTIONS=" + ours + " " + english};
         QTest::newRow("user's options kept as typed")
@@ -124,14 +129,24 @@ private slots:
             << QStringList{"A=1", "JAVA_TOOL_OPTIONS=" + ours + " " + english, "B=2"};
         QTest::newRow("user's collector")
             << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseParallelGC " + english}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa "
-                           "-Xlog:disable -XX:+UseParallelGC " + english};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:CICompilerCount=1 -Xshare:auto "
+                           "-XX:SharedArchiveFile=/c/a.jsa -Xlog:disable -XX:+UseParallelGC " + english};
+        // C2 back on beside one compiler thread would stop the JVM.
+        const QString noCompilation = "-XX:+UseSerialGC -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
+        for (const char *choice : {"-XX:TieredStopAtLevel=4", "-XX:-TieredCompilation", "-XX:CICompilerCount=3",
+                                      "-XX:CompilationMode=high-only", "-Xint", "-Xcomp"})
+            QTest::addRow("user's compilation %s", choice)
+                << QStringList{"JAVA_TOOL_OPTIONS=" + QString(choice) + " " + english}
+                << QStringList{"JAVA_TOOL_OPTIONS=" + noCompilation + " " + choice + " " + english};
+        QTest::newRow("a word that only begins like a compilation choice")
+            << QStringList{"JAVA_TOOL_OPTIONS=-Xinteresting"} << QStringList{"JAVA_TOOL_OPTIONS=" + ours + " -Xinteresting"};
         QTest::newRow("user's sharing choice")
             << QStringList{"JAVA_TOOL_OPTIONS=-Xshare:off " + english}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -Xshare:off " + english};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -Xshare:off "
+                           + english};
         QTest::newRow("user's AOT cache")
             << QStringList{"JAVA_TOOL_OPTIONS=-XX:AOTCache=/x.aot"}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:AOTCache=/x.aot"};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -XX:AOTCache=/x.aot"};
         QTest::newRow("options file") << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/jvm.flags " + english}
                                       << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/jvm.flags " + english};
         QTest::newRow("collector inside quotes is no word of its own")
@@ -141,8 +156,8 @@ private slots:
     void joinedToToolOptions()
     {
         QFETCH(QStringList, environment);
-        const QStringList options{"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-Xshare:auto",
-                                  "-XX:SharedArchiveFile=/c/a.jsa", "-Xlog:disable"};
+        const QStringList options{"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-XX:CICompilerCount=1",
+                                  "-Xshare:auto", "-XX:SharedArchiveFile=/c/a.jsa", "-Xlog:disable"};
         QTEST(withJvmOptions(environment, options), "expected");
     }
 

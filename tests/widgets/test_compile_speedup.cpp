@@ -25,7 +25,7 @@ constexpr int makingTimeoutMs = 60000;
 
 // What the compile's javac gets in front of the options a user set
 // (JAVA_TOOL_OPTIONS=-Xss4m here), and after them the language.
-const QString speedOptions = "-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC";
+const QString speedOptions = "-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1";
 const QString userAndLanguage = "-Xss4m -Duser.language=en -Duser.country=US";
 
 // Opens the settings as F12 does and lets `act` work on the window.

@@ -15,6 +15,7 @@ const QString quietLog = QStringLiteral("-Xlog:disable");
 
 // The release from which a feature is there.
 constexpr int firstWithC1Limit = 7;   // -XX:TieredStopAtLevel
+constexpr int firstWithOneC1Thread = 17; // -XX:CICompilerCount=1 beside C1 alone, as tried
 constexpr int firstWithDynamicArchive = 13;
 constexpr int firstWithAotCache = 24;
 
@@ -56,6 +57,22 @@ bool choosesCollector(const QString &word)
 {
     static const QRegularExpression collector(QStringLiteral("^-XX:[+-]Use\\w*GC$"));
     return collector.match(word).hasMatch();
+}
+
+// The user chose how the JVM compiles: C2 back at tier 4 refuses a single
+// compiler thread (the JVM does not start), so the choice is theirs alone.
+bool choosesCompilation(const QString &word)
+{
+    static const QRegularExpression compilation(
+        QStringLiteral("^(-Xint$|-Xcomp$|-Xmixed$|-XX:[+-]?(TieredStopAtLevel|TieredCompilation|CICompilerCount|CompilationMode"
+                       "|UseJVMCICompiler)\\b)"));
+    return compilation.match(word).hasMatch();
+}
+
+// Our options that set how the JVM compiles.
+bool setsCompilation(const QString &option)
+{
+    return option.startsWith(QLatin1String("-XX:TieredStopAtLevel=")) || option.startsWith(QLatin1String("-XX:CICompilerCount="));
 }
 
 bool speaksOfArchives(const QString &word)
@@ -115,6 +132,8 @@ QStringList javacJvmOptions(const JdkRelease &release, const QString &archive)
         return {};
     QStringList options{QStringLiteral("-XX:+IgnoreUnrecognizedVMOptions"), QStringLiteral("-XX:TieredStopAtLevel=1"),
                         QStringLiteral("-XX:+UseSerialGC")};
+    if (release.feature >= firstWithOneC1Thread)
+        options << QStringLiteral("-XX:CICompilerCount=1");
     if (archive.isEmpty())
         return options;
     switch (archiveForm(release)) {
@@ -138,10 +157,13 @@ QStringList withJvmOptions(const QStringList &environment, const QStringList &op
     if (std::any_of(words.begin(), words.end(), readsOptionsFile))
         return environment;
     const bool collector = std::any_of(words.begin(), words.end(), choosesCollector);
+    const bool compilation = std::any_of(words.begin(), words.end(), choosesCompilation);
     const bool archives = std::any_of(words.begin(), words.end(), speaksOfArchives);
     QStringList added;
     for (const QString &option : options) {
         if (collector && choosesCollector(option))
+            continue;
+        if (compilation && setsCompilation(option))
             continue;
         if (archives && (speaksOfArchives(option) || option == quietLog))
             continue;

@@ -25,6 +25,12 @@ namespace kelda {
 // - C1 only (-XX:TieredStopAtLevel=1) and the serial collector
 //   (-XX:+UseSerialGC): a compile lasts a second at most, too short for C2's
 //   code to pay back and for a parallel collector to help; half the CPU time.
+//   From JDK 17 on also one compiler thread (-XX:CICompilerCount=1): C1
+//   keeps up with javac alone, and the cores go to javac itself (a tenth
+//   less time on a 300-line program, on two cores and on fifteen). Earlier
+//   JDKs are left their default: a count below two was refused with tiered
+//   compilation on some of them, and a JVM that refuses an option does not
+//   start.
 // - A class-data archive of the classes javac loads, made beforehand for
 //   the JDK in force: JDK 13 to 23 take a dynamic archive
 //   (-XX:ArchiveClassesAtExit=... to make it, -XX:SharedArchiveFile=... to
@@ -63,8 +69,10 @@ QStringList javacJvmOptions(const JdkRelease &release, const QString &archive = 
 // front of the value of JAVA_TOOL_OPTIONS, which follows after one blank as
 // it stood, byte for byte (the entry is added when there is none). Options
 // that the value decides already are left out, so that the two never clash:
-// a collector of the user's own (two collectors stop the JVM), and an
-// archive where the value speaks of class-data sharing or AOT caches. A
+// a collector of the user's own (two collectors stop the JVM), the
+// compilation where the value chooses one (C2 back on beside a single
+// compiler thread stops it too), and an archive where the value speaks of
+// class-data sharing or AOT caches. A
 // value that reads its options from a file (-XX:Flags=, -XX:VMOptionsFile=)
 // gets nothing.
 QStringList withJvmOptions(const QStringList &environment, const QStringList &options);
