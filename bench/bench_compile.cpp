@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -349,7 +350,8 @@ int main(int argc, char **argv)
                               {"F7, the archive made: F7 to the outcome line", {}}};
         int archiveUsed = 0;
         for (int r = 0; r < rounds; ++r) {
-            const QString folder = tmp.filePath(QStringLiteral("window-%1").arg(r));
+            // A folder of its own for every window, its cache among it.
+            const QString folder = tmp.filePath(QStringLiteral("window-%1-%2").arg(QFileInfo(program).baseName()).arg(r));
             const QString source = copyProgram(program, folder);
             const ProcessStart javac = javacArguments(source, folder);
             const Sample bareBefore = runJavac(javac.executable, javac.arguments, folder, {});
