@@ -92,7 +92,7 @@ const QByteArray badProgram = R"(public class Broken {
 )";
 
 struct Compiled {
-    QByteArray output; // merged, without the runtime's "Picked up" notice
+    QByteArray output; // merged, without the runtime's "Picked up" notices
     int exitCode = -1;
     QMap<QString, QByteArray> classes;
 };
@@ -118,7 +118,7 @@ Compiled compile(const QString &javac, const QString &folder, const QString &sou
         return c;
     c.exitCode = p.exitCode();
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.startsWith("Picked up JAVA_TOOL_OPTIONS:"))
+        if (!line.startsWith("Picked up JAVA_TOOL_OPTIONS:") && !line.startsWith("Picked up _JAVA_OPTIONS:"))
             c.output += line + '\n';
     QDirIterator it(folder, QDir::Files);
     while (it.hasNext()) {
@@ -216,7 +216,8 @@ private slots:
         QVERIFY(!archive.isBusy());
 
         const QStringList with = archive.startEnvironment(jdkDir, english);
-        QCOMPARE(with.size(), 1);
+        QCOMPARE(with.size(), 2);
+        QCOMPARE(with[1], "_JAVA_OPTIONS=-Xms32m");
         QVERIFY2(with[0].endsWith(" -Duser.language=en -Duser.country=US"), qPrintable(with[0]));
         QVERIFY2(with[0].contains(made), qPrintable(with[0]));
 

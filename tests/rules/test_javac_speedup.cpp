@@ -12,9 +12,10 @@ Q_DECLARE_METATYPE(kelda::ArchiveForm)
 
 namespace {
 
-const QStringList speed{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
+const QStringList speed{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-Xms32m"};
 // From JDK 17 on, one compiler thread as well.
-const QStringList speed17 = speed + QStringList{"-XX:CICompilerCount=1"};
+const QStringList speed17{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC",
+                          "-XX:CICompilerCount=1", "-Xms32m"};
 
 JdkRelease release(const QString &version, bool hotSpot = true)
 {
@@ -159,6 +160,34 @@ private slots:
         const QStringList options{"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-XX:CICompilerCount=1",
                                   "-Xshare:auto", "-XX:SharedArchiveFile=/c/a.jsa", "-Xlog:disable"};
         QTEST(withJvmOptions(environment, options), "expected");
+    }
+
+    // The heap's start goes to _JAVA_OPTIONS, read after javac's command
+    // line, unless the user set a heap size of their own.
+    void heapStartComesLast_data()
+    {
+        QTest::addColumn<QString>("toolOptions");
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QStringList>("expected");
+        const QString english = "-Duser.language=en -Duser.country=US";
+        const QStringList both{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english, "_JAVA_OPTIONS=-Xms32m"};
+        QTest::newRow("none of the user's") << english << "" << both;
+        QTest::newRow("the user's late options kept after it")
+            << english << "-Dx=\"a b\"  -Dy=1"
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english, "_JAVA_OPTIONS=-Xms32m -Dx=\"a b\"  -Dy=1"};
+        const QStringList early{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english};
+        QTest::newRow("user's maximum") << "-Xmx16m " + english << "" << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC -Xmx16m " + english};
+        QTest::newRow("user's late maximum") << english << "-Xmx16m" << early;
+        QTest::newRow("user's start") << english << "-Xms4m" << early;
+        QTest::newRow("user's share of the memory") << english << "-XX:MaxRAMPercentage=1" << early;
+        QTest::newRow("user's late options file") << english << "-XX:VMOptionsFile=/etc/j" << early;
+        QTest::newRow("options file: nothing at all") << "-XX:Flags=/etc/f" << "" << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/f"};
+    }
+    void heapStartComesLast()
+    {
+        QFETCH(QString, toolOptions);
+        QFETCH(QString, late);
+        QTEST(withJvmOptions({"JAVA_TOOL_OPTIONS=" + toolOptions}, {"-XX:+UseSerialGC", "-Xms32m"}, late), "expected");
     }
 
     void nothingToAddLeavesTheEnvironment()

@@ -27,6 +27,8 @@ constexpr int makingTimeoutMs = 60000;
 // (JAVA_TOOL_OPTIONS=-Xss4m here), and after them the language.
 const QString speedOptions = "-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1";
 const QString userAndLanguage = "-Xss4m -Duser.language=en -Duser.country=US";
+// And in front of the user's _JAVA_OPTIONS (-Dpupil=1 here), the heap's start.
+const QString lateOptions = "_JAVA_OPTIONS=-Xms32m -Dpupil=1";
 
 // Opens the settings as F12 does and lets `act` work on the window.
 void withSettings(Harness &h, const std::function<void(QWidget *)> &act)
@@ -78,6 +80,7 @@ private slots:
         QSKIP("the stand-in JDK is a shell script");
 #endif
         qputenv("JAVA_TOOL_OPTIONS", "-Xss4m");
+        qputenv("_JAVA_OPTIONS", "-Dpupil=1");
         QVERIFY(m_tmp.isValid());
         QVERIFY(QDir().mkpath(m_tmp.path() + "/work"));
         m_jdk = standInJdk(m_tmp.path() + "/jdk");
@@ -112,8 +115,9 @@ private slots:
         QCOMPARE(s.executable, m_jdk + "/bin/javac");
         QCOMPARE(s.arguments, (QStringList{"-encoding", "utf8", source()}));
         QCOMPARE(s.echo, m_jdk + "/bin/javac -encoding utf8 " + source());
-        QCOMPARE(s.environment, QStringList{"JAVA_TOOL_OPTIONS=" + speedOptions + " -Xshare:auto -XX:SharedArchiveFile="
-                                            + made + " -Xlog:disable " + userAndLanguage});
+        QCOMPARE(s.environment, (QStringList{"JAVA_TOOL_OPTIONS=" + speedOptions + " -Xshare:auto -XX:SharedArchiveFile="
+                                                 + made + " -Xlog:disable " + userAndLanguage,
+                                             lateOptions}));
         QCOMPARE(h->ws().outputText().section('\n', 0, 0), *s.echo);
         // The compile made nothing run in the background.
         QCOMPARE(standInLog(m_jdk).size(), 2);
@@ -141,7 +145,7 @@ private slots:
         const ProcessStart &first = h->processes.starts[0];
         const ProcessStart &again = h->processes.starts[1];
         QVERIFY(first.environment.join(' ').contains(made));
-        QCOMPARE(again.environment, QStringList{"JAVA_TOOL_OPTIONS=" + speedOptions + " " + userAndLanguage});
+        QCOMPARE(again.environment, (QStringList{"JAVA_TOOL_OPTIONS=" + speedOptions + " " + userAndLanguage, lateOptions}));
         QCOMPARE(again.executable, first.executable);
         QCOMPARE(again.arguments, first.arguments);
         QCOMPARE(h->ws().outputText().count(*first.echo), 1);
