@@ -14,7 +14,7 @@
 //    making has begun; the next once the window has made its archive. Each
 //    is timed from F7 to the outcome line in the pane, and javac's own run
 //    as the window's process backend starts and reaps it; bare javac on the
-//    same file before and after, with the same arguments.
+//    same file before and after, with the same arguments and no JVM options.
 //
 // Each row gives the median wall-clock time and the median CPU time of
 // javac (its own and its threads'), and the wall-clock ratio to bare javac
@@ -116,12 +116,14 @@ double cpuMs(const struct rusage &u)
            + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1000.0;
 }
 
-// javac as a child of its own, its output to the null device; the wall clock
+// javac as a child of its own, its output to the null device, with no JVM
+// options but those of `environment`; the wall clock
 // from the spawn to the reaped end, the CPU time from the kernel's account.
 Sample runJavac(const QString &javac, const QStringList &arguments, const QString &folder, const QStringList &environment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("JAVA_TOOL_OPTIONS"));
+    env.remove(QStringLiteral("_JAVA_OPTIONS"));
     for (const QString &entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     std::vector<QByteArray> envBytes;

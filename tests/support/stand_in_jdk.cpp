@@ -48,8 +48,8 @@ QMap<int, ProcessState> processesWith(const QByteArray &text)
         const int pid = name.toInt(&number);
         if (!number || pid == int(QCoreApplication::applicationPid()))
             continue;
-        QFile environ("/proc/" + name + "/environ");
-        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().contains(text))
+        QFile environment("/proc/" + name + "/environ");
+        if (!environment.open(QIODevice::ReadOnly) || !environment.readAll().contains(text))
             continue;
         QFile stat("/proc/" + name + "/stat");
         stat.open(QIODevice::ReadOnly);
