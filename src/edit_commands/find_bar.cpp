@@ -152,6 +152,12 @@ FindBar::FindBar(Editor &editor, QWidget *parent) : EditorBar(editor, QStringLit
     replaceBox->addWidget(replaceAllButton);
     column->addWidget(m_replaceRow);
 
+    // Tab goes from field to field, then to the buttons and the box.
+    setTabOrder(m_findField, m_replaceField);
+    setTabOrder(m_replaceField, replaceOneButton);
+    setTabOrder(replaceOneButton, replaceAllButton);
+    setTabOrder(replaceAllButton, m_matchCase);
+
     // The fields start at one edge, whichever label is longer.
     const int labelWidth = std::max(findLabel->sizeHint().width(), replaceLabel->sizeHint().width());
     findLabel->setFixedWidth(labelWidth);

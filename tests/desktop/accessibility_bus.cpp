@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -170,12 +171,27 @@ qint64 AccessibilityBus::pidOnAccessibilityBus(const QString &name)
 
 QJsonObject AccessibilityBus::read(qint64 pid, const QString &name)
 {
+    return ask(QStringLiteral("read"), pid, name);
+}
+
+QStringList AccessibilityBus::names(qint64 pid, const QString &prefix)
+{
+    QStringList found;
+    for (const QJsonValue &name : ask(QStringLiteral("names"), pid, prefix).value(QStringLiteral("names")).toArray())
+        found << name.toString();
+    if (found.isEmpty() && m_error.isEmpty())
+        m_error = QStringLiteral("no accessible name begins with ") + prefix;
+    return found;
+}
+
+QJsonObject AccessibilityBus::ask(const QString &verb, qint64 pid, const QString &argument)
+{
     Child client;
     QProcess &p = client.process();
     p.setProcessEnvironment(m_desktop.environment());
-    p.start(kPython, {kScript, QStringLiteral("read"), QString::number(pid), name});
+    p.start(kPython, {kScript, verb, QString::number(pid), argument});
     if (!p.waitForFinished(30000)) {
-        m_error = QStringLiteral("atspi_read.py read gave no answer");
+        m_error = QStringLiteral("atspi_read.py %1 gave no answer").arg(verb);
         return {};
     }
     return answer(client);

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kelda::desktop {
@@ -36,6 +37,11 @@ public:
     // set when it cannot be read.
     QJsonObject read(qint64 pid, const QString &name);
 
+    // The names of the program's accessibles that begin with the prefix (a
+    // label is named by its text); empty with error() set when none can be
+    // read.
+    QStringList names(qint64 pid, const QString &prefix);
+
     // Listens for one AT-SPI event (e.g. "object:text-changed:insert") of
     // that accessible; true once listening.
     bool watch(qint64 pid, const QString &name, const QString &event);
@@ -49,6 +55,8 @@ private:
     QString dbusCall(const QString &bus, const QString &destination, const QString &path, const QString &method,
                      const QString &argument = QString());
     qint64 pidOnAccessibilityBus(const QString &name);
+    // Runs the client with the verb, for the program pid.
+    QJsonObject ask(const QString &verb, qint64 pid, const QString &argument);
     QJsonObject answer(Child &client);
 
     Desktop &m_desktop;
