@@ -28,13 +28,25 @@ QStringList copiesIn(const QString &dataHome)
     return found;
 }
 
-// The middle of the lowest row of text in the window: the output pane's line.
+// The middle of the lowest row of text in the output pane: above its lower
+// frame, a dark line across the window over the status line.
 int textRowNearBottom(const QImage &window)
 {
-    for (int y = window.height() - 4; y > window.height() - 80 && y > 0; --y) {
-        const auto *row = reinterpret_cast<const QRgb *>(window.constScanLine(y));
+    const auto dark = [&window](int x, int y) {
+        return qGray(reinterpret_cast<const QRgb *>(window.constScanLine(y))[x]) < 110;
+    };
+    const auto darkAcross = [&](int y) {
+        int count = 0;
+        for (int x = 4; x < window.width() - 4; ++x)
+            count += dark(x, y);
+        return count > (window.width() - 8) * 9 / 10;
+    };
+    int y = window.height() - 1;
+    while (y > window.height() - 80 && y > 0 && !darkAcross(y))
+        --y;
+    for (--y; y > window.height() - 120 && y > 0 && !darkAcross(y); --y) {
         for (int x = 4; x < 300 && x < window.width(); ++x) {
-            if (qGray(row[x]) < 110)
+            if (dark(x, y))
                 return y - 4;
         }
     }
