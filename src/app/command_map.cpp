@@ -10,6 +10,7 @@
 #include "documents/reencoding.h"
 #include "edit_commands/edit_commands.h"
 #include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "integration/jar_association.h"
 #include "integration/launchers.h"

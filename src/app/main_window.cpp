@@ -11,6 +11,7 @@
 #include "documents/html_export.h"
 #include "edit_commands/caret_status.h"
 #include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "packaging/extra_entries.h"
 #include "process/process_runner.h"

@@ -1,14 +1,11 @@
 #include "edit_commands/find_bar.h"
 
 #include "edit_commands/rules/find_texts.h"
-#include "edit_commands/rules/line_place.h"
 #include "edit_commands/rules/text_search.h"
 #include "editor/editor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,89 +20,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-const QColor kFailedField(0xFF, 0xD0, 0xD0);
-
-QLabel *rowLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// Scrolls so that the line is in sight, in the middle when it was not.
-void bringIntoView(Editor &e, long position)
-{
-    const long line = e.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    const long first = e.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long shown = std::max(1L, long(e.SendScintilla(Sci::SCI_LINESONSCREEN)));
-    if (line < first || line >= first + shown)
-        e.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - shown / 2)));
-}
-
 } // namespace
-
-// --- the bars' common part ------------------------------------------------------
-
-EditorBar::EditorBar(Editor &editor, const QString &objectName, QWidget *parent) : QFrame(parent), m_editor(editor)
-{
-    setObjectName(objectName);
-    setFrameShape(QFrame::StyledPanel);
-    hide();
-}
-
-void EditorBar::dismiss()
-{
-    hide();
-    m_editor.setFocus(Qt::OtherFocusReason);
-}
-
-bool EditorBar::focusInside() const
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus);
-}
-
-void EditorBar::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        dismiss();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-QToolButton *EditorBar::closeButton(QWidget *row)
-{
-    auto *button = new QToolButton(row);
-    button->setObjectName(objectName() + QStringLiteral("Close"));
-    button->setText(QStringLiteral("×"));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(findTexts::closeHint);
-    button->setAccessibleName(findTexts::close);
-    connect(button, &QToolButton::clicked, this, &EditorBar::dismiss);
-    return button;
-}
-
-QLabel *EditorBar::statusLabel(QWidget *row, const QString &objectName, const QString &longest)
-{
-    QLabel *label = rowLabel(QString(), row);
-    label->setObjectName(objectName);
-    // As wide as its longest word, so the bar does not move as it speaks.
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(longest) + 8);
-    return label;
-}
-
-void EditorBar::say(QLabel *status, QLineEdit *field, const QString &text, bool failed)
-{
-    status->setText(text);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, failed ? kFailedField : QApplication::palette(field).color(QPalette::Base));
-    field->setPalette(palette);
-    field->setProperty("failed", failed);
-}
-
-// --- find and replace --------------------------------------------------------------
 
 FindBar::FindBar(Editor &editor, QWidget *parent) : EditorBar(editor, QStringLiteral("FindBar"), parent)
 {
@@ -237,7 +152,7 @@ bool FindBar::findNext()
         say(findTexts::notFound, true);
         return false;
     }
-    bringIntoView(m_editor, next.match.start);
+    bringIntoView(next.match.start);
     m_editor.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(next.match.start), long(next.match.end));
     say(next.wrapped ? findTexts::wrapped : QString(), false);
     return true;
@@ -287,63 +202,6 @@ void FindBar::replaceAll()
 }
 
 QString FindBar::status() const
-{
-    return m_status->text();
-}
-
-// --- go to a line ------------------------------------------------------------------
-
-LineBar::LineBar(Editor &editor, QWidget *parent) : EditorBar(editor, QStringLiteral("LineBar"), parent)
-{
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    QLabel *label = rowLabel(findTexts::lineLabel, this);
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("LineText"));
-    m_field->setAccessibleName(findTexts::lineLabel);
-    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("00000:000")) + 16);
-    label->setBuddy(m_field);
-    m_status = statusLabel(this, QStringLiteral("LineStatus"), findTexts::lineHint);
-    row->addWidget(label);
-    row->addWidget(m_field);
-    row->addWidget(m_status, 1);
-    row->addWidget(closeButton(this));
-    connect(m_field, &QLineEdit::returnPressed, this, &LineBar::goTo);
-    connect(m_field, &QLineEdit::textEdited, this, [this]() { say(m_status, m_field, findTexts::lineHint, false); });
-}
-
-void LineBar::openCommand()
-{
-    m_field->setText(QString::number(m_editor.caretLine()));
-    say(m_status, m_field, findTexts::lineHint, false);
-    show();
-    m_field->setFocus(Qt::ShortcutFocusReason);
-    m_field->selectAll();
-}
-
-bool LineBar::goTo()
-{
-    const std::optional<LinePlace> place = parseLinePlace(m_field->text());
-    if (!place) {
-        say(m_status, m_field, findTexts::lineNotANumber, true);
-        return false;
-    }
-    Editor &e = m_editor;
-    const auto line = static_cast<unsigned long>(nearestLine(place->line, e.lineCount()) - 1);
-    long position = e.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-    if (place->column > 0) {
-        const long end = e.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
-        const int width = int(e.SendScintilla(Sci::SCI_GETCOLUMN, static_cast<unsigned long>(end)));
-        position = e.SendScintilla(Sci::SCI_FINDCOLUMN, line, long(nearestColumn(place->column, width) - 1));
-    }
-    bringIntoView(e, position);
-    e.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(position));
-    e.SendScintilla(Sci::SCI_CHOOSECARETX);
-    dismiss();
-    return true;
-}
-
-QString LineBar::status() const
 {
     return m_status->text();
 }

@@ -1,38 +1,10 @@
 #pragma once
 
-#include <QFrame>
+#include "edit_commands/editor_bar.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-class QWidget;
 
 namespace kelda {
-
-class Editor;
-
-// A bar below the editor: no window of its own, the text stays in reach
-// while it is open. Esc or its close box hides it and gives the keys back to
-// the editor.
-class EditorBar : public QFrame {
-    Q_OBJECT
-
-public:
-    void dismiss();
-
-protected:
-    EditorBar(Editor &editor, const QString &objectName, QWidget *parent);
-    void keyPressEvent(QKeyEvent *event) override;
-    bool focusInside() const;
-    QToolButton *closeButton(QWidget *row);
-    // A line of the bar's own: what its last step found.
-    QLabel *statusLabel(QWidget *row, const QString &objectName, const QString &longest);
-    // Says it; a failure shows in the field too.
-    void say(QLabel *status, QLineEdit *field, const QString &text, bool failed);
-
-    Editor &m_editor;
-};
 
 // The find bar. The find field takes the word to look for, Enter or F3 goes
 // to its next match from the caret, wrapping at the end of the text; a
@@ -71,26 +43,6 @@ private:
     QCheckBox *m_matchCase = nullptr;
     QLabel *m_status = nullptr;
     QWidget *m_replaceRow = nullptr;
-};
-
-// The go-to-line bar: a line number, or a line and a column ("42:8"); Enter
-// puts the caret there and shows it, the nearest line when the text has no
-// such line, the nearest column likewise.
-class LineBar : public EditorBar {
-    Q_OBJECT
-
-public:
-    LineBar(Editor &editor, QWidget *parent = nullptr);
-
-    // Ctrl+G: the bar, its field holding the caret's line.
-    void openCommand();
-    // False, and the bar says why, when the field holds no place.
-    bool goTo();
-    QString status() const;
-
-private:
-    QLineEdit *m_field = nullptr;
-    QLabel *m_status = nullptr;
 };
 
 } // namespace kelda

@@ -2,6 +2,7 @@
 // entries: find (and its wrap), replace one and all, go to a line, and the
 // caret's place under the output pane.
 #include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(status(), QString("Строка 3, столбец 4"));
         // An edit before the caret on its line, the caret moving with its text.
         h.editor().setCursorPosition(0, 9);
-        h.editor().SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "public ");
+        h.editor().SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<uintptr_t>(0), "public ");
         QCOMPARE(status(), QString("Строка 1, столбец 17"));
         // ... and one that leaves the caret at its byte: a tab replaced by a blank.
         h.editor().setLines({"\tx = 1;"});
