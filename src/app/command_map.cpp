@@ -9,6 +9,8 @@
 #include "documents/printing.h"
 #include "documents/reencoding.h"
 #include "edit_commands/edit_commands.h"
+#include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "integration/jar_association.h"
 #include "integration/launchers.h"
@@ -147,6 +149,9 @@ ToolButtonDef button(const QString &objectName, const QString &twinName, const Q
 
 } // namespace
 
+// Kelda's own entries come after a menu's first ones, behind a line, on keys
+// those leave free ("Новый", "Найти…" and the rest).
+//
 // Shared keys are settled so: "Interface" keeps Ctrl+Shift+F3 (it comes first
 // in its menu), F7 compiles (the main menu wins over the context menu), and
 // every context entry whose keys the main menu also carries leaves them to the
@@ -174,6 +179,8 @@ const QList<MenuDef> &mainMenu()
                   {[](CommandContext &c) { saveAsCommand(c.ws, c.saveDialog); }, "BitBtn5Click"}),
             entry("MenuItem44", "Печать", "Ctrl+P", {printCommand, "MenuItem44Click"}),
             entry("MenuItem9", "Закрыть", "Ctrl+Shift+Q", {closeWindow, "MenuItem9Click"}),
+            separator(),
+            entry("MenuItemNew", "Новый", "Ctrl+N", {newTextCommand, "newText"}),
         }},
         {QStringLiteral("MenuItemEdit"), QStringLiteral("Правка"), {
             entry("MenuItem51", "Отменить", "Ctrl+Z", {undoCommand, "MenuItem51Click"}),
@@ -183,6 +190,14 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem3", "Вставить", "Ctrl+V", {pasteCommand, "MenuItem3Click"}),
             entry("MenuItem61", "Удалить", "Ctrl+H", {deleteSelectionCommand, "MenuItem61Click"}),
             entry("MenuItem62", "Выделить все", "Ctrl+A", {selectAllCommand, "MenuItem62Click"}),
+            separator(),
+            entry("MenuItemFind", "Найти…", "F3", {[](CommandContext &c) { c.findBar->findCommand(); }, "findText"}),
+            entry("MenuItemReplace", "Заменить…", "Ctrl+R",
+                  {[](CommandContext &c) { c.findBar->replaceCommand(); }, "replaceText"}),
+            entry("MenuItemGoToLine", "Перейти к строке…", "Ctrl+G",
+                  {[](CommandContext &c) { c.lineBar->openCommand(); }, "goToLine"}),
+            entry("MenuItemComment", "Закомментировать/раскомментировать", "Ctrl+/",
+                  {toggleCommentsCommand, "toggleComments"}),
         }},
         {QStringLiteral("MenuItemInsert"), QStringLiteral("Вставить"), {
             entry("MenuItem74", "Class", "Ctrl+Shift+F1", {snippet<Snippet::Class>, "MenuItem74Click"}),

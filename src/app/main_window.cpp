@@ -10,6 +10,9 @@
 #include "completion/rules/keyword_list.h"
 #include "documents/documents.h"
 #include "documents/html_export.h"
+#include "edit_commands/caret_status.h"
+#include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "packaging/extra_entries.h"
 #include "process/process_runner.h"
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +71,8 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_commands = std::make_unique<CommandContext>(CommandContext{
         m_ws, *m_features.errorMarks, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
         saveDocumentDialog(), htmlExportDialog()});
+    m_commands->findBar = m_findBar;
+    m_commands->lineBar = m_lineBar;
     buildMenus();
     buildToolbar();
     // A session that ends keeps the unsaved text first.
@@ -94,9 +100,7 @@ void MainWindow::openCopy(const QString &path)
         if (!m_ws.keepUnsavedText())
             return;
         m_editor->setWholeText(bytes);
-        m_ws.currentFile.clear();
-        m_ws.jarPlusCaption.reset();
-        m_ws.setCaption(m_ws.programDir);
+        forgetDocumentName(m_ws);
         m_editor->setFocus();
     });
 }
@@ -172,6 +176,11 @@ void MainWindow::buildLayout(RecoveryStore store)
     m_editor->setAccessibleName(QStringLiteral("Редактор"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     editorBox->addWidget(m_editor);
+    // The bars below the editor, shown by their commands.
+    m_findBar = new FindBar(*m_editor, editorPanel);
+    m_lineBar = new LineBar(*m_editor, editorPanel);
+    editorBox->addWidget(m_findBar);
+    editorBox->addWidget(m_lineBar);
     column->addWidget(editorPanel, 1);
 
     m_outputArea = new QFrame(central);
@@ -198,6 +207,23 @@ void MainWindow::buildLayout(RecoveryStore store)
     column->addWidget(m_outputArea);
 
     setCentralWidget(central);
+
+    // Under the output pane: where the caret stands.
+    auto *statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setSizeGripEnabled(false);
+    m_caretPlace = new QLabel(statusLine);
+    m_caretPlace->setObjectName(QStringLiteral("CaretPlace"));
+    m_caretPlace->setTextFormat(Qt::PlainText);
+    m_caretPlace->setText(m_features.caretStatus->text());
+    statusLine->addWidget(m_caretPlace, 1);
+    setStatusBar(statusLine);
+    connect(m_features.caretStatus, &CaretStatus::changed, m_caretPlace, &QLabel::setText);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_caretPlace->text();
 }
 
 void MainWindow::buildToolbar()

@@ -31,7 +31,7 @@ ErrorMarks::ErrorMarks(Editor &editor) : EditorAttachment(editor)
 {
     editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
     editor.setMarginMarkerMask(gutter::errorMargin, gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
-    editor.setMarginWidth(gutter::errorMargin, 0);
+    updateGutter();
     editor.markerDefine(QsciScintilla::Circle, errorMarker);
     editor.setMarkerBackgroundColor(kErrorColour, errorMarker);
     editor.setMarkerForegroundColor(kErrorColour.darker(130), errorMarker);
@@ -216,12 +216,12 @@ void ErrorMarks::onDwellStart(int position, int x, int y)
                        Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), editor().viewport());
 }
 
-// The gutter's column for the signs is there only while a mark is.
+// The gutter's column for the signs keeps its width whether marks are there
+// or not, so the text does not move sideways when they come or go; it
+// follows the font's height as the marks are shown or cleared.
 void ErrorMarks::updateGutter()
 {
-    const int width = m_marks.isEmpty()
-                          ? 0
-                          : std::max(12, int(send(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
+    const int width = std::max(12, int(send(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
     if (editor().marginWidth(gutter::errorMargin) != width)
         editor().setMarginWidth(gutter::errorMargin, width);
 }

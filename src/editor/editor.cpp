@@ -54,6 +54,10 @@ Editor::Editor(const Profile &profile, QWidget *parent)
 
     m_lexer = new JavaLexer(this);
     setLexer(m_lexer);
+    // The brace that matches the one at the caret stands on a background of
+    // its own, and so does one that matches none.
+    setMatchedBraceBackgroundColor(QColor(0xB8, 0xE6, 0xB8));
+    setUnmatchedBraceBackgroundColor(QColor(0xFF, 0xC8, 0xC8));
 
     m_pointSize = kDefaultPointSize;
     applyFont();
@@ -318,6 +322,16 @@ void Editor::showReadOnly(const QList<QByteArray> &lines)
     textTaken();
     caretToStart();
     setReadOnly(true);
+}
+
+void Editor::startEmpty()
+{
+    notify([](EditorAttachment &a) { a.takingText(); });
+    clearLines();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    caretToStart();
+    textTaken();
 }
 
 Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)

@@ -265,12 +265,14 @@ private slots:
         }
     }
 
-    // The next compile replaces the marks; a successful one clears them and
-    // the gutter's column for them goes.
+    // The next compile replaces the marks; a successful one clears them, and
+    // the gutter's column for them keeps its width, so the text stays put.
     void nextCompileReplacesTheMarks()
     {
         Harness h;
         prepare(h);
+        const int widthWithout = h.editor().marginWidth(gutter::errorMargin);
+        QVERIFY(widthWithout > 0);
         compile(h, 1, javacSays);
         compile(h, 1, "{src}:7: error: class, interface, enum, or record expected\n}\n^\n1 error\n");
         ErrorMarks &marks = h.window().errorMarks();
@@ -279,11 +281,12 @@ private slots:
         QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 2, 16));
         QVERIFY(underlined(h.editor(), gutter::errorIndicator, 6, 0));
 
+        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), widthWithout);
         compile(h, 0, "Note: {src} uses unchecked or unsafe operations.\n");
         QVERIFY(marks.standing().isEmpty());
         QCOMPARE(markersAt(h.editor(), 6), 0);
         QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 6, 0));
-        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), 0);
+        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), widthWithout);
         QCOMPARE(h.dialogs.errors.size(), 2);
     }
 

@@ -251,6 +251,13 @@ private slots:
         e.setCursorPosition(3, 0);
         QTest::keyClicks(&e, "z");
         QCOMPARE(marks(), (QList<long>{0, saved, saved, changed, 0}));
+        // Undone back to what was saved: no line differs from the file.
+        e.undo();
+        QApplication::processEvents();
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, 0, 0}));
+        e.redo();
+        QApplication::processEvents();
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, changed, 0}));
 
         // A command's change is marked by the time the event loop has run.
         e.replaceLine(0, "A");
@@ -259,6 +266,32 @@ private slots:
 
         e.loadFromFile(path);
         QCOMPARE(marks(), (QList<long>{0, 0, 0, 0, 0}));
+    }
+
+    // Typing undone back to the loaded text leaves no mark, and a save that
+    // failed does not keep the marks from going.
+    void undoBackToTheFileTakesTheMarksAway()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Undo.java");
+        test::writeBytes(path, "a\nb\n");
+        Editor e(Profile::byName("linux"));
+        new ChangeMarks(e);
+        e.loadFromFile(path);
+        e.show();
+        const auto marked = [&e] {
+            return e.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, long(gutter::markerBit(gutter::changedMarker)));
+        };
+        e.setCursorPosition(1, 1);
+        QTest::keyClicks(&e, "xyz");
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(marked(), 1L);
+        QVERIFY_THROWS_EXCEPTION(KeldaError, e.saveToFile(dir.filePath("no such folder/Undo.java")));
+        while (e.isUndoAvailable())
+            e.undo();
+        QApplication::processEvents();
+        QCOMPARE(marked(), -1L);
+        QCOMPARE(e.rawText(), QByteArray("a\nb"));
     }
 
     void trailingBlanksGoWhenEnterLeavesTheLine()
