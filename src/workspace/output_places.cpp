@@ -49,10 +49,12 @@ void OutputPlaces::say(const QList<OutputLine> &lines)
     m_pane.ensureCursorVisible();
 }
 
+// Scrolled, the pane's rows start at its top edge; the document's margin
+// stays below the last one.
 int OutputPlaces::visibleLines() const
 {
-    const int margins = 2 * int(m_pane.document()->documentMargin());
-    return std::max(1, (m_pane.viewport()->height() - margins) / std::max(1, m_pane.fontMetrics().lineSpacing()));
+    const int room = m_pane.viewport()->height() - int(m_pane.document()->documentMargin());
+    return std::max(1, room / std::max(1, m_pane.fontMetrics().lineSpacing()));
 }
 
 void OutputPlaces::showFrom(int paneLine)

@@ -151,9 +151,16 @@ class CompileDiagnosticsTest : public QObject {
         h.editor().setCursorPosition(6, 1);
     }
 
-    // The window on screen, where the pane has its height, with the text.
+    // The window on screen with the text, its pane made two lines high in
+    // this platform's font (the desktop test sees the pane as it is).
     bool showWith(Harness &h, const Lines &text)
     {
+        QPlainTextEdit *pane = h.window().outputPane();
+        auto *area = qobject_cast<QFrame *>(pane->parentWidget());
+        if (!area)
+            return false;
+        area->setFixedHeight(2 * pane->fontMetrics().lineSpacing() + int(pane->document()->documentMargin())
+                             + 2 * area->frameWidth() + 4);
         h.window().show();
         h.ws().currentFile = file();
         h.editor().setLines(text);
@@ -359,8 +366,8 @@ private slots:
 
     // A } left out in the middle of main: javac notices it only at the next
     // method. The mark, the caret and the pane's line are on the block that
-    // lacks it; the report keeps javac's own place. The pane, two lines high
-    // on screen, shows the count and that line.
+    // lacks it; the report keeps javac's own place. The pane, two lines
+    // high, shows the count and that line.
     void bracketMistakeIsShownWhereItIs()
     {
         const Lines text{
