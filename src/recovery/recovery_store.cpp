@@ -1,6 +1,7 @@
 #include "recovery/recovery_store.h"
 
 #include "base/system_error.h"
+#include "recovery/recovery_store_files.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,20 +12,26 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include <atomic>
 #include <map>
 #include <mutex>
 
-#ifdef Q_OS_WIN
-#include <QSaveFile>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace kelda {
+
+QString store_files::failure(const QString &reason)
+{
+    return reason.isEmpty() ? QStringLiteral("запись не удалась") : reason;
+}
+
+QString store_files::notAFolderReason(const QString &folder)
+{
+    return QStringLiteral("%1 — не папка (ссылка или файл на её месте)").arg(QDir::toNativeSeparators(folder));
+}
+
+using store_files::ensureFolder;
+using store_files::failure;
+using store_files::isPlainFile;
+using store_files::nameTaken;
+using store_files::writeFile;
 
 namespace {
 
@@ -33,159 +40,10 @@ const QString kRecordLock = QStringLiteral(".copies.lock");
 const QString kRunPrefix = QStringLiteral("run-");
 const QString kRunSuffix = QStringLiteral(".lock");
 
-QString failure(const QString &reason)
-{
-    return reason.isEmpty() ? QStringLiteral("запись не удалась") : reason;
-}
-
 QByteArray hashOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
-
-QString notAFolderReason(const QString &folder)
-{
-    return QStringLiteral("%1 — не папка (ссылка или файл на её месте)").arg(QDir::toNativeSeparators(folder));
-}
-
-#ifdef Q_OS_WIN
-
-// A plain file, no link.
-bool isPlainFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
-}
-
-bool nameTaken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// The folder, made when missing; "" when it is a real folder to write in.
-QString ensureFolder(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        return notAFolderReason(folder);
-    if (!info.exists() && !QDir().mkpath(folder))
-        return systemErrorText(lastSystemError());
-    return QString();
-}
-
-QString writeFile(const QString &path, const QByteArray &bytes, bool fresh)
-{
-    if (fresh && nameTaken(path))
-        return systemReasons::exists;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(inOwnWords(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = inOwnWords(file.errorString());
-        file.cancelWriting();
-        return failure(reason);
-    }
-    if (!file.commit())
-        return failure(inOwnWords(file.errorString()));
-    return QString();
-}
-
-#else
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-bool isPlainFile(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool nameTaken(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 || errno != ENOENT;
-}
-
-// The folder, made when missing (only its owner may enter it); "" when it is
-// a real folder of this user's to write in. A link in its place is never
-// followed.
-QString ensureFolder(const QString &folder)
-{
-    const QString parent = QFileInfo(folder).absolutePath();
-    QDir().mkpath(parent);
-    if (::mkdir(native(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return systemErrorText(errno);
-    struct stat st {};
-    if (::lstat(native(folder).constData(), &st) != 0)
-        return systemErrorText(errno);
-    if (!S_ISDIR(st.st_mode))
-        return notAFolderReason(folder);
-    if (st.st_uid != ::geteuid())
-        return QStringLiteral("папка %1 принадлежит другому пользователю").arg(folder);
-    if ((st.st_mode & 077) != 0 && ::chmod(native(folder).constData(), 0700) != 0)
-        return systemErrorText(errno);
-    return QString();
-}
-
-int writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        done += n;
-    }
-    return 0;
-}
-
-std::atomic<int> g_tempCounter{0};
-
-// Written to a fresh file of its own (never through a link, readable by the
-// owner alone), synced, then renamed into place; a fresh copy never takes
-// the place of anything that is there.
-QString writeFile(const QString &path, const QByteArray &bytes, bool fresh)
-{
-    if (fresh && nameTaken(path))
-        return systemReasons::exists;
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString temp = folder + QStringLiteral("/.tmp-%1-%2-%3")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(g_tempCounter.fetch_add(1))
-                                      .arg(QRandomGenerator::global()->generate(), 0, 16);
-    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return systemErrorText(errno);
-    int code = writeAll(fd, bytes);
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code == 0 && ::rename(native(temp).constData(), native(path).constData()) != 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(native(temp).constData());
-        return systemErrorText(code);
-    }
-    const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return QString();
-}
-
-#endif
 
 // One place of the store: a folder, its record and this run's lock in it.
 struct Place {
@@ -253,10 +111,12 @@ struct RecoveryStore::State {
     std::mutex mutex;
     QString run;
     Place places[2];
+    Clock clock;
 };
 
-RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder) : m_state(std::make_shared<State>())
+RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder, Clock clock) : m_state(std::make_shared<State>())
 {
+    m_state->clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
     m_state->run = QStringLiteral("%1-%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -286,11 +146,7 @@ QStringList RecoveryStore::olderFolders()
 
 QString RecoveryStore::defaultFallbackFolder()
 {
-#ifdef Q_OS_WIN
-    return QDir::tempPath() + QStringLiteral("/kelda-recovery");
-#else
-    return QDir::tempPath() + QStringLiteral("/kelda-recovery-%1").arg(::geteuid());
-#endif
+    return store_files::ownTemporaryFolder();
 }
 
 const QString &RecoveryStore::folder() const
@@ -329,7 +185,7 @@ RecoveryStore::Written RecoveryStore::writeNew(const QString &documentPath, Copy
     std::lock_guard guard(m_state->mutex);
     Written result;
     const QByteArray hash = hashOf(bytes);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_state->clock();
     for (Place &place : m_state->places) {
         QString reason = prepare(place, m_state->run);
         if (reason.isEmpty()) {
@@ -387,7 +243,7 @@ RecoveryStore::Written RecoveryStore::rewrite(const QString &path, const QByteAr
             } else {
                 reason = writeFile(path, bytes, false);
                 if (reason.isEmpty()) {
-                    own->made = QDateTime::currentDateTime();
+                    own->made = m_state->clock();
                     own->size = bytes.size();
                     own->hash = hashOf(bytes);
                     record.save();

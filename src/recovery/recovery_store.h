@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace kelda {
@@ -26,7 +27,11 @@ namespace kelda {
 // two at once.
 class RecoveryStore {
 public:
-    explicit RecoveryStore(QString folder, QString fallbackFolder = defaultFallbackFolder());
+    // The time a copy is made or rewritten at: the system's clock unless one
+    // is given. Read under the store's lock, on the thread that writes.
+    using Clock = std::function<QDateTime()>;
+
+    explicit RecoveryStore(QString folder, QString fallbackFolder = defaultFallbackFolder(), Clock clock = {});
     ~RecoveryStore();
     RecoveryStore(const RecoveryStore &) = default;
     RecoveryStore &operator=(const RecoveryStore &) = default;

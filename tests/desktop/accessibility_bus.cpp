@@ -17,8 +17,11 @@ namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
 const QString kScript = QStringLiteral(KELDA_DESKTOP_DIR "/atspi_read.py");
-// How long the client listens for an event.
-constexpr int kWatchSeconds = 20;
+// How long the client listens for an event at most: the test's own
+// deadline, which starts once its keys went out, is watched().
+constexpr int kWatchSeconds = 600;
+// How long an event may take to come once watched() waits for it.
+constexpr int kWatchedMs = 30000;
 
 // Whether the process has ended (gone, or a zombie nobody reaps).
 bool ended(qint64 pid)
@@ -168,17 +171,44 @@ qint64 AccessibilityBus::pidOnAccessibilityBus(const QString &name)
     return number.hasMatch() ? number.captured(1).toLongLong() : -1;
 }
 
-QJsonObject AccessibilityBus::read(qint64 pid, const QString &name)
+QJsonObject AccessibilityBus::ask(const QStringList &arguments)
 {
     Child client;
     QProcess &p = client.process();
     p.setProcessEnvironment(m_desktop.environment());
-    p.start(kPython, {kScript, QStringLiteral("read"), QString::number(pid), name});
-    if (!p.waitForFinished(30000)) {
-        m_error = QStringLiteral("atspi_read.py read gave no answer");
+    p.start(kPython, QStringList{kScript} + arguments);
+    if (!p.waitForFinished(60000)) {
+        m_error = QStringLiteral("atspi_read.py %1 gave no answer").arg(arguments.value(0));
         return {};
     }
     return answer(client);
+}
+
+QJsonObject AccessibilityBus::read(qint64 pid, const QString &name)
+{
+    return ask({QStringLiteral("read"), QString::number(pid), name});
+}
+
+QRect AccessibilityBus::place(const QStringList &arguments)
+{
+    QRect shown;
+    waitFor([&] {
+        const QJsonObject answer = ask(arguments);
+        shown = QRect(answer.value("x").toInt(), answer.value("y").toInt(), answer.value("width").toInt(),
+                      answer.value("height").toInt());
+        return !answer.isEmpty();
+    });
+    return shown;
+}
+
+QRect AccessibilityBus::extents(qint64 pid, const QString &name, const QString &role)
+{
+    return place({QStringLiteral("extents"), QString::number(pid), name, role});
+}
+
+QRect AccessibilityBus::characterExtents(qint64 pid, const QString &name, const QString &role, int offset)
+{
+    return place({QStringLiteral("character"), QString::number(pid), name, role, QString::number(offset)});
 }
 
 bool AccessibilityBus::watch(qint64 pid, const QString &name, const QString &event)
@@ -204,8 +234,8 @@ bool AccessibilityBus::watch(qint64 pid, const QString &name, const QString &eve
 QJsonObject AccessibilityBus::watched()
 {
     QProcess &p = m_watch.process();
-    if (!waitFor([&] { return !m_watch.running() || p.waitForFinished(50); }, (kWatchSeconds + 10) * 1000)) {
-        m_error = QStringLiteral("atspi_read.py watch did not end");
+    if (!waitFor([&] { return !m_watch.running() || p.waitForFinished(50); }, kWatchedMs)) {
+        m_error = QStringLiteral("atspi_read.py watch saw no such event within %1 s").arg(kWatchedMs / 1000);
         m_watch.stop();
         return {};
     }

@@ -12,6 +12,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -36,14 +37,24 @@ public:
     // set when it cannot be read.
     QJsonObject read(qint64 pid, const QString &name);
 
+    // Where the accessible named name, of the AT-SPI role ("push button",
+    // "menu item", "text"), is shown on the screen, waited for until it is;
+    // empty with error() set when it was not in time.
+    QRect extents(qint64 pid, const QString &name, const QString &role);
+    // Where the character at the offset of that accessible's text is shown
+    // on the screen, waited for in the same way.
+    QRect characterExtents(qint64 pid, const QString &name, const QString &role, int offset);
+
     // Listens for one AT-SPI event (e.g. "object:text-changed:insert") of
-    // that accessible; true once listening.
+    // that accessible; true once listening. It listens until watched().
     bool watch(qint64 pid, const QString &name, const QString &event);
     // The first such event ({"type", "offset", "length", "text"}), waited
-    // for; empty with error() set when none came.
+    // for from now on; empty with error() set when none came.
     QJsonObject watched();
 
 private:
+    QJsonObject ask(const QStringList &arguments);
+    QRect place(const QStringList &arguments);
     bool startSessionBus();
     bool startLauncher();
     QString dbusCall(const QString &bus, const QString &destination, const QString &path, const QString &method,

@@ -10,11 +10,19 @@ screen reader does, and prints what it found as one line of JSON.
         Listens for EVENT (e.g. object:text-changed:insert), prints "ready"
         once listening, then the first such event of that accessible within
         SECONDS: {"type": ..., "offset": N, "length": N, "text": ...}
+    atspi_read.py extents PID NAME ROLE
+        Where the accessible called NAME, of the ROLE (e.g. "push button"), is
+        shown on the screen, the first of them that is:
+        {"x": N, "y": N, "width": N, "height": N}
+    atspi_read.py character PID NAME ROLE OFFSET
+        Where the character at OFFSET of the text of the accessible called
+        NAME, of the ROLE, is on the screen, in the same form.
 
-Offsets are in characters, as AT-SPI counts them. The bus is the one of the
-environment (DBUS_SESSION_BUS_ADDRESS, the display's AT_SPI_BUS). Failures
-print their reason to stderr and exit with 1; a bus that cannot be reached
-makes libatspi itself abort, with its reason on stderr.
+Offsets are in characters, as AT-SPI counts them; places in the screen's
+pixels. The bus is the one of the environment (DBUS_SESSION_BUS_ADDRESS, the
+display's AT_SPI_BUS). Failures print their reason to stderr and exit with 1;
+a bus that cannot be reached makes libatspi itself abort, with its reason on
+stderr.
 """
 
 import json
@@ -41,12 +49,34 @@ def application(pid):
     fail("no application with process id %d on the accessibility bus" % pid)
 
 
-def accessible(pid, name):
-    found = pyatspi.utils.findDescendant(application(pid), lambda a: a is not None and a.name == name,
-                                         breadth_first=True)
+def accessible(pid, name, role=None):
+    def wanted(a):
+        if a is None or a.name != name:
+            return False
+        if role is None:
+            return True
+        return a.getRoleName() == role and a.getState().contains(pyatspi.STATE_SHOWING)
+
+    found = pyatspi.utils.findDescendant(application(pid), wanted, breadth_first=True)
     if found is None:
-        fail("no accessible named %r in process %d" % (name, pid))
+        fail("no accessible named %r%s in process %d" % (name, "" if role is None else " (%s, shown)" % role, pid))
     return found
+
+
+def box(x, y, width, height):
+    if width <= 0 or height <= 0:
+        fail("nothing shown at %d,%d (%dx%d)" % (x, y, width, height))
+    return {"x": x, "y": y, "width": width, "height": height}
+
+
+def extents(pid, name, role):
+    e = accessible(pid, name, role).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box(e.x, e.y, e.width, e.height)
+
+
+def character(pid, name, role, offset):
+    x, y, width, height = accessible(pid, name, role).queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+    return box(x, y, width, height)
 
 
 def read(pid, name):
@@ -80,11 +110,18 @@ def watch(pid, name, event_type, seconds):
 
 
 def main(arguments):
+    # A busy program answers late: libatspi's own limit (under a second)
+    # would make a slow answer a failure.
+    pyatspi.setTimeout(20000, 30000)
     try:
         if len(arguments) == 3 and arguments[0] == "read":
             result = read(int(arguments[1]), arguments[2])
         elif len(arguments) == 5 and arguments[0] == "watch":
             result = watch(int(arguments[1]), arguments[2], arguments[3], float(arguments[4]))
+        elif len(arguments) == 4 and arguments[0] == "extents":
+            result = extents(int(arguments[1]), arguments[2], arguments[3])
+        elif len(arguments) == 5 and arguments[0] == "character":
+            result = character(int(arguments[1]), arguments[2], arguments[3], int(arguments[4]))
         else:
             fail(__doc__)
     except GLib.Error as error:

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 
 namespace kelda::desktop {
@@ -38,13 +41,13 @@ QByteArray startAnnouncing(QProcess &daemon, const QString &program, const QStri
     return whole && line.contains('\n') ? line.left(line.indexOf('\n')).trimmed() : QByteArray();
 }
 
-void Child::stop()
+void Child::stop(int graceMs)
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
     // Asked first, so Xvfb removes its lock file; then made to.
     m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
+    if (!m_process.waitForFinished(graceMs)) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
@@ -165,6 +168,13 @@ bool Desktop::click(const QString &window, int x, int y)
                                            QStringLiteral("1")});
 }
 
+bool Desktop::clickOnScreen(const QPoint &point, int clicks)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                           QString::number(point.y()), QStringLiteral("click"),
+                                           QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("1")});
+}
+
 QString Desktop::activeWindow()
 {
     return QString::fromLatin1(output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed());
@@ -195,13 +205,64 @@ bool Desktop::copyProgram()
 
 // --- Kelda ------------------------------------------------------------------------
 
+namespace {
+
+const QString kOutputName = QStringLiteral("kelda-output.txt");
+
+} // namespace
+
+Kelda::~Kelda()
+{
+    if (!QFileInfo::exists(m_outputFolder.filePath(kOutputName)))
+        return; // never started
+    stop();
+    const QByteArray all = output();
+    const QByteArray report = sanitizerReport(all);
+    if (!report.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("kelda's error output holds a sanitizer's report:\n")
+                                + QString::fromUtf8(report)),
+                     __FILE__, __LINE__);
+    } else if (QTest::currentTestFailed() && !all.trimmed().isEmpty()) {
+        qInfo("kelda's output and error output:\n%s", all.constData());
+    }
+}
+
+void Kelda::stop()
+{
+    if (!m_process.running())
+        return;
+    if (!m_mainWindow.isEmpty()) {
+        waitFor(
+            [&] {
+                if (!m_process.running() || m_process.process().waitForFinished(0))
+                    return true;
+                // Only into a window of its own: a key for another program's
+                // window would close that one.
+                const QString active = m_desktop.activeWindow();
+                if (visibleWindows().contains(active))
+                    m_desktop.keys({QStringLiteral("alt+F4")});
+                else
+                    m_desktop.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), m_mainWindow});
+                return !m_process.running() || m_process.process().waitForFinished(1000);
+            },
+            30000);
+    }
+    m_process.stop(10000);
+}
+
+QByteArray Kelda::output() const
+{
+    return readFile(m_outputFolder.filePath(kOutputName));
+}
+
 bool Kelda::start(const QStringList &arguments)
 {
     QProcess &p = m_process.process();
     p.setProcessEnvironment(m_desktop.environment());
     p.setWorkingDirectory(m_desktop.programFolder());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    // Both into one file, in the order written.
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardOutputFile(m_outputFolder.filePath(kOutputName));
     p.start(m_desktop.program(), arguments);
     if (!p.waitForStarted(10000)) {
         m_error = QStringLiteral("kelda did not start: ") + p.errorString();
@@ -209,6 +270,8 @@ bool Kelda::start(const QStringList &arguments)
     }
     // The main window: mapped, maximised by the window manager, and active.
     const bool up = waitFor([&] {
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(0))
+            return true;
         const QStringList ids = visibleWindows();
         if (ids.size() != 1)
             return false;
@@ -220,6 +283,10 @@ bool Kelda::start(const QStringList &arguments)
         m_desktop.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), m_mainWindow});
         return false;
     }, 60000);
+    if (p.state() == QProcess::NotRunning) {
+        m_error = QStringLiteral("kelda ended before its main window came up: ") + QString::fromUtf8(output());
+        return false;
+    }
     if (!up) {
         m_error = QStringLiteral("kelda's main window did not come up");
         return false;
@@ -252,6 +319,21 @@ QString Kelda::waitForOtherWindow()
 bool Kelda::waitForMainWindowActive()
 {
     return waitFor([&] { return m_desktop.activeWindow() == m_mainWindow; });
+}
+
+QByteArray sanitizerReport(const QByteArray &errorOutput)
+{
+    // Where a report begins: "==4711==ERROR: AddressSanitizer: ...", "ERROR:
+    // LeakSanitizer: ...", "file.cpp:12:5: runtime error: ...", and the
+    // summary each ends with.
+    static const QRegularExpression start(
+        QStringLiteral("(ERROR|WARNING|SUMMARY): [A-Za-z]*Sanitizer|: runtime error: "));
+    const QString text = QString::fromUtf8(errorOutput);
+    const QRegularExpressionMatch first = start.match(text);
+    if (!first.hasMatch())
+        return QByteArray();
+    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), first.capturedStart()) + 1;
+    return text.mid(lineStart).toUtf8();
 }
 
 // --- files ----------------------------------------------------------------------------

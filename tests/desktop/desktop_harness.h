@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -41,7 +42,8 @@ public:
     QProcess &process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    void stop();
+    // Asks it to end (SIGTERM), and makes it after the grace time.
+    void stop(int graceMs = 3000);
 
 private:
     QProcess m_process;
@@ -91,6 +93,8 @@ public:
     bool type(const QString &text);
     // A left click at a point of the window, in its own coordinates.
     bool click(const QString &window, int x, int y);
+    // Left clicks at a point of the screen (a double-click with 2).
+    bool clickOnScreen(const QPoint &point, int clicks = 1);
 
     QString activeWindow();
     // One X property of a window as xprop prints it.
@@ -111,10 +115,16 @@ private:
     QHash<QString, QString> m_variables;
 };
 
-// One run of kelda on a desktop.
+// One run of kelda on a desktop. What it writes to its output and error
+// output is kept in a file: when it holds a sanitizer's report (the tests'
+// sanitizer options reach kelda through their environment), the test fails
+// with it once kelda has ended, and a failed test shows all of it.
 class Kelda {
 public:
     explicit Kelda(Desktop &desktop) : m_desktop(desktop) {}
+    ~Kelda();
+    Kelda(const Kelda &) = delete;
+    Kelda &operator=(const Kelda &) = delete;
 
     // Starts it with the arguments and waits until its main window is mapped,
     // maximised and active; false with error() set otherwise.
@@ -128,15 +138,26 @@ public:
     // returns it; empty when none came.
     QString waitForOtherWindow();
     bool waitForMainWindowActive();
-    void stop() { m_process.stop(); }
+    // Closes it as a user does, with Alt+F4 to its active window, so that it
+    // ends through its own exit, where a leak check runs; asks it to end
+    // (SIGTERM) when it does not, and makes it.
+    void stop();
     qint64 pid() const { return m_process.pid(); }
+    // What it wrote to its output and error output so far.
+    QByteArray output() const;
 
 private:
     Desktop &m_desktop;
     Child m_process;
+    QTemporaryDir m_outputFolder;
     QString m_mainWindow;
     QString m_error;
 };
+
+// The lines of a sanitizer's report (AddressSanitizer, LeakSanitizer,
+// UndefinedBehaviorSanitizer) in a program's error output; empty when there
+// are none.
+QByteArray sanitizerReport(const QByteArray &errorOutput);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);

@@ -50,6 +50,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
+        // A keyboard with a Russian layout, as a pupil's has. Without one,
+        // xdotool maps the Cyrillic key onto a spare key code for the one
+        // stroke and takes it back at once: a busy program reads the
+        // keyboard map after it was taken back and types nothing.
+        QVERIFY(m_desktop.run("setxkbmap", {"-layout", "us,ru"}));
         QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
     }
 

@@ -1,39 +1,36 @@
 // Where typing goes after the pointer was on the menu bar, the toolbar or the
-// output pane: into the editor, read back through a save.
+// output pane: into the editor, read back through a save. What is clicked is
+// found by its accessible name, where a screen reader finds it.
+#include "accessibility_bus.h"
 #include "desktop_harness.h"
 
 #include <QTest>
 
 using namespace kelda::desktop;
 
-namespace {
-
-// The centre of the "Запуск" toolbar button, found by the green of its icon
-// near where the toolbar lays it out; a null point when it is not there.
-QPoint runButton(const QImage &window)
-{
-    QRect found;
-    for (int y = 0; y < std::min(window.height(), 120); ++y) {
-        for (int x = 205; x < 235; ++x) {
-            const QColor c = QColor::fromRgb(window.pixel(x, y));
-            if (c.green() > 120 && c.red() < 90 && c.blue() < 110)
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found.isNull() ? QPoint() : found.center();
-}
-
-} // namespace
-
 class FocusTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
+    AccessibilityBus m_bus{m_desktop};
+
+    // Clicks the middle of the accessible named name, of the role.
+    bool clickOn(const Kelda &kelda, const QString &name, const QString &role)
+    {
+        const QRect where = m_bus.extents(kelda.pid(), name, role);
+        return !where.isEmpty() && m_desktop.clickOnScreen(where.center());
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_bus.stop();
     }
 
     void typingReachesTheEditor_data()
@@ -56,23 +53,17 @@ private slots:
         QVERIFY(writeFile(source, ""));
         Kelda kelda(m_desktop);
         QVERIFY2(kelda.start({source}), qPrintable(kelda.error()));
-        const QString window = kelda.mainWindow();
 
         if (menuClosedWithEsc) {
-            QVERIFY(m_desktop.click(window, 20, 8)); // "Файл"
+            QVERIFY2(clickOn(kelda, "Файл", "menu item"), qPrintable(m_bus.error()));
             QVERIFY2(waitFor([&] { return kelda.visibleWindows().size() == 2; }), "the menu did not open");
             QVERIFY(m_desktop.keys({"Escape"}));
             QVERIFY2(waitFor([&] { return kelda.visibleWindows().size() == 1; }), "the menu did not close");
         }
-        if (outputPaneClicked) {
-            const QImage shot = m_desktop.grab(window);
-            QVERIFY(m_desktop.click(window, shot.width() / 2, shot.height() - 15));
-        }
-        if (toolbarClicked) {
-            const QPoint button = runButton(m_desktop.grab(window));
-            QVERIFY2(!button.isNull(), "the toolbar button \"Запуск\" was not found");
-            QVERIFY(m_desktop.click(window, button.x(), button.y()));
-        }
+        if (outputPaneClicked)
+            QVERIFY2(clickOn(kelda, "Окно вывода", "text"), qPrintable(m_bus.error()));
+        if (toolbarClicked)
+            QVERIFY2(clickOn(kelda, "Запуск", "push button"), qPrintable(m_bus.error()));
 
         QVERIFY(m_desktop.type("abc"));
         QVERIFY(m_desktop.keys({"ctrl+s"}));

@@ -1,7 +1,9 @@
 // Nothing a pupil typed or saved is lost, tried on the real program: a
 // template saved over a file, steady typing cut off by a kill, the end of a
 // session, keys typed while javac runs; and the next start's line brings a
-// copy back with a double-click.
+// copy back with a double-click. What is clicked is found by its accessible
+// name, where a screen reader finds it.
+#include "accessibility_bus.h"
 #include "desktop_harness.h"
 
 #include <QDir>
@@ -28,19 +30,6 @@ QStringList copiesIn(const QString &dataHome)
     return found;
 }
 
-// The middle of the lowest row of text in the window: the output pane's line.
-int textRowNearBottom(const QImage &window)
-{
-    for (int y = window.height() - 4; y > window.height() - 80 && y > 0; --y) {
-        const auto *row = reinterpret_cast<const QRgb *>(window.constScanLine(y));
-        for (int x = 4; x < 300 && x < window.width(); ++x) {
-            if (qGray(row[x]) < 110)
-                return y - 4;
-        }
-    }
-    return -1;
-}
-
 void makeExecutable(const QString &path, const QByteArray &script)
 {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -54,6 +43,7 @@ class RecoveryDesktopTest : public QObject {
     Q_OBJECT
 
     Desktop m_desktop;
+    AccessibilityBus m_bus{m_desktop};
     std::unique_ptr<QTemporaryDir> m_dataHome;
     int m_saves = 0;
 
@@ -66,12 +56,11 @@ class RecoveryDesktopTest : public QObject {
         Kelda kelda(m_desktop);
         if (!kelda.start())
             return kelda.error().toUtf8();
-        const QString window = kelda.mainWindow();
-        int lineY = -1;
-        if (!waitFor([&] { return (lineY = textRowNearBottom(m_desktop.grab(window))) > 0; }))
-            return "no line";
-        m_desktop.run("xdotool", {"mousemove", "--window", window, "60", QString::number(lineY), "click", "--repeat",
-                                  "2", "1"});
+        // A character of the output pane's first line.
+        const QRect character = m_bus.characterExtents(kelda.pid(), "Окно вывода", "text", 2);
+        if (character.isEmpty())
+            return "no line: " + m_bus.error().toUtf8();
+        m_desktop.clickOnScreen(character.center(), 2);
         m_desktop.keys({"ctrl+s"});
         if (kelda.waitForOtherWindow().isEmpty())
             return "no dialog asked where to save";
@@ -87,8 +76,8 @@ class RecoveryDesktopTest : public QObject {
 
     bool chooseConsoleTemplate(Kelda &kelda)
     {
-        const QString window = kelda.mainWindow();
-        return m_desktop.click(window, 20, 8) // "Файл"
+        const QRect file = m_bus.extents(kelda.pid(), "Файл", "menu item");
+        return !file.isEmpty() && m_desktop.clickOnScreen(file.center())
                && waitFor([&] { return kelda.visibleWindows().size() == 2; }) && m_desktop.keys({"Down", "Down", "Right"})
                && waitFor([&] { return kelda.visibleWindows().size() == 3; }) && m_desktop.keys({"Return"})
                && waitFor([&] { return kelda.visibleWindows().size() == 1; });
@@ -98,6 +87,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.error()));
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_bus.stop();
     }
 
     // Each case with a store of its own.

@@ -3,6 +3,7 @@
 // it ended and stays until Enter closes it. The terminal's own log (an xterm
 // resource) is what the window showed.
 #include "desktop_harness.h"
+#include "needed_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,7 @@ class RunConsoleTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("javac").isEmpty())
-            QSKIP("no JDK on the search path");
+        KELDA_NEEDS_TOOL(!QStandardPaths::findExecutable("javac").isEmpty(), "no JDK on the search path");
         if (QStandardPaths::findExecutable("xterm").isEmpty())
             QFAIL("xterm is not installed (see the README's test command)");
         // xterm the only terminal found, UTF-8, logging everything it shows.

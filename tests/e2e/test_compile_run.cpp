@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 
 #include "doubles.h"
+#include "needed_tools.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,7 @@ class CompileRunEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        if (javacOnPath().isEmpty())
-            QSKIP("no javac on the search path");
+        KELDA_NEEDS_TOOL(!javacOnPath().isEmpty(), "no javac on the search path");
     }
     void init()
     {

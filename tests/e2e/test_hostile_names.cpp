@@ -8,6 +8,7 @@
 #include "process/process_runner.h"
 
 #include "doubles.h"
+#include "needed_tools.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,8 +48,7 @@ private slots:
 #ifndef Q_OS_WIN
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("javac").isEmpty())
-            QSKIP("no javac on the search path");
+        KELDA_NEEDS_TOOL(!QStandardPaths::findExecutable("javac").isEmpty(), "no javac on the search path");
     }
 #endif
     void init()

@@ -5,6 +5,7 @@
 #include "base/text_file.h"
 
 #include "doubles.h"
+#include "needed_tools.h"
 
 #include <QDir>
 #include <QProcess>
@@ -48,8 +49,8 @@ private slots:
     {
         QFETCH(QByteArray, packageLine);
         QFETCH(QStringList, classEntries);
-        if (QStandardPaths::findExecutable("jar").isEmpty() || QStandardPaths::findExecutable("javac").isEmpty())
-            QSKIP("no JDK on the search path");
+        KELDA_NEEDS_TOOL(!QStandardPaths::findExecutable("jar").isEmpty() && !QStandardPaths::findExecutable("javac").isEmpty(),
+                         "no JDK on the search path");
 
         QTemporaryDir work;
         const QString doc = work.filePath("Проект с jar");

@@ -11,6 +11,8 @@
 
 #include <QDirIterator>
 
+#include "needed_tools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +33,7 @@ private slots:
     void initTestCase()
     {
         m_javac = QStandardPaths::findExecutable("javac");
-        if (m_javac.isEmpty())
-            QSKIP("no javac on the search path");
+        KELDA_NEEDS_TOOL(!m_javac.isEmpty(), "no javac on the search path");
     }
 
     // Each program has one mistake; what javac says of it is explained

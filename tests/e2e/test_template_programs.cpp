@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 
 #include "doubles.h"
+#include "needed_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +78,8 @@ class TemplateProgramsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("javac").isEmpty())
-            QSKIP("no javac on the search path: a JDK is needed for these end-to-end runs");
+        KELDA_NEEDS_TOOL(!QStandardPaths::findExecutable("javac").isEmpty(),
+                         "no javac on the search path: a JDK is needed for these end-to-end runs");
     }
 
     void compiles_data()

@@ -104,18 +104,21 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath("recovery");
         QVERIFY(QDir().mkpath(folder));
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int s = 0; s < 3; ++s) {
-            const QString name = recoveryCopyName("Hello.java", now.addSecs(s));
-            QVERIFY(::symlink(QFile::encodeName(dir.filePath("outside-%1").arg(s)).constData(),
-                              QFile::encodeName(folder + '/' + name).constData()) == 0);
+        const QStringList planted{"Hello 2024-03-05 10-00-00.java", "Hello 2024-03-05 10-00-00 (2).java",
+                                  "Hello 2024-03-05 10-00-00 (3).java"};
+        for (int i = 0; i < planted.size(); ++i) {
+            QVERIFY(::symlink(QFile::encodeName(dir.filePath("outside-%1").arg(i)).constData(),
+                              QFile::encodeName(folder + '/' + planted[i]).constData()) == 0);
         }
-        const RecoveryStore store(folder, dir.filePath("fallback"));
+        const QDateTime now(QDate(2024, 3, 5), QTime(10, 0, 0));
+        const RecoveryStore store(folder, dir.filePath("fallback"), [now] { return now; });
         const RecoveryStore::Written w = store.writeNew("Hello.java", CopyKind::Text, "text", true);
         QCOMPARE(w.reason, QString());
+        QCOMPARE(w.path, folder + "/Hello 2024-03-05 10-00-00 (4).java");
         QVERIFY(QFileInfo(w.path).isFile() && !QFileInfo(w.path).isSymLink());
-        for (int s = 0; s < 3; ++s)
-            QVERIFY(!QFileInfo::exists(dir.filePath("outside-%1").arg(s)));
+        for (int i = 0; i < planted.size(); ++i)
+            QVERIFY(!QFileInfo::exists(dir.filePath("outside-%1").arg(i)));
+        QCOMPARE(store.record(folder).value(0).made, now);
     }
 
     // A "recovery" that is a link to a folder of pupils' files, or a file: the

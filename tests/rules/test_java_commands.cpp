@@ -223,6 +223,16 @@ private slots:
         QTEST(jarRunStart(Profile::byName(os), {.jdkDir = jdkDir}, {.file = source, .packageName = "demo"}, folder),
               "expected");
     }
+
+    // javac is told to speak English, after the options the user set.
+    void javacSpeaksEnglish()
+    {
+        const QStringList alone{"JAVA_TOOL_OPTIONS=-Duser.language=en -Duser.country=US"};
+        QCOMPARE(javacEnvironment(QString()), alone);
+        QCOMPARE(javacEnvironment(" \t"), alone);
+        QCOMPARE(javacEnvironment(" -Xss4m -Dfile.encoding=UTF-8 "),
+                 QStringList{"JAVA_TOOL_OPTIONS=-Xss4m -Dfile.encoding=UTF-8 -Duser.language=en -Duser.country=US"});
+    }
 };
 
 QTEST_GUILESS_MAIN(JavaCommandsTest)

@@ -65,6 +65,9 @@ class CompileRunTest : public QObject {
     }
 
 private slots:
+    // Options a user set for every Java program, which javac keeps.
+    void initTestCase() { qputenv("JAVA_TOOL_OPTIONS", "-Xss4m"); }
+
     void init()
     {
         m_before = QDir::currentPath();
@@ -149,7 +152,8 @@ private slots:
         // The echo stays the pane's first line; a compile says below it how it ended.
         QCOMPARE(h.ws().outputText().section('\n', 0, 0), fill(echo));
         // javac alone is told to speak English; the command line stays.
-        QCOMPARE(s.environment, s.awaited ? javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")) : QStringList());
+        QCOMPARE(s.environment, s.awaited ? QStringList{"JAVA_TOOL_OPTIONS=-Xss4m -Duser.language=en -Duser.country=US"}
+                                          : QStringList());
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";

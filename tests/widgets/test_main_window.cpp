@@ -53,12 +53,50 @@ private slots:
             auto *button = h.window().findChild<QToolButton *>(def.objectName);
             QVERIFY2(button, qPrintable(def.objectName));
             QCOMPARE(button->property("handler").toString(), QString::fromLatin1(def.handler.name));
-            QCOMPARE(button->toolTip(), def.hint);
             QVERIFY(!button->accessibleName().isEmpty());
         }
         QCOMPARE(h.window().findChild<QToolButton *>("BitBtn1")->text(), QString("J+"));
         QCOMPARE(h.editor().accessibleName(), QString("Редактор"));
         QCOMPARE(h.window().outputPane()->accessibleName(), QString("Окно вывода"));
+    }
+
+    // The toolbar, left to right: each button's hint and the name a screen
+    // reader says for it; the two without a hint still have a name.
+    void toolbarButtonsAndTheirHints()
+    {
+        struct Button {
+            const char *objectName;
+            QString hint;
+            QString accessibleName;
+        };
+        const QList<Button> expected{
+            {"SpeedButton18", "", "first.java"},
+            {"SpeedButton4", "Открыть", "Открыть"},
+            {"SpeedButton7", "Сохранить", "Сохранить"},
+            {"BitBtn5", "Сохранить как", "Сохранить как"},
+            {"SpeedButton8", "Параметры", "Параметры"},
+            {"BitBtn2", "Компилировать с помощью скриптового файла", "Компилировать с помощью скриптового файла"},
+            {"SpeedButton15", "Запуск с помощью скриптового файла", "Запуск с помощью скриптового файла"},
+            {"SpeedButton16", "Запуск", "Запуск"},
+            {"SpeedButton19", "Запуск swing (fx) файла", "Запуск swing (fx) файла"},
+            {"SpeedButton20", "Запуск jar файла", "Запуск jar файла"},
+            {"SpeedButton3", "Собрать jar файл", "Собрать jar файл"},
+            {"BitBtn1", "Добавить в jar архив", "Добавить в jar архив"},
+            {"SpeedButton17", "", "SceneBuilder"},
+        };
+        Harness h;
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        int left = -1;
+        for (const Button &b : expected) {
+            auto *button = h.window().findChild<QToolButton *>(b.objectName);
+            QVERIFY2(button && button->isVisible(), b.objectName);
+            QCOMPARE(button->toolTip(), b.hint);
+            QCOMPARE(button->accessibleName(), b.accessibleName);
+            const int x = button->mapTo(&h.window(), QPoint(0, 0)).x();
+            QVERIFY2(x > left, b.objectName);
+            left = x;
+        }
     }
 
     // Two bound actions on one key would make Qt run neither.

@@ -306,11 +306,13 @@ private slots:
             QCOMPARE(empty.workspace().outputText(), QString());
         }
         {
-            const RecoveryStore earlier(folder, env.recoveryFallbackFolder);
+            // Made two hours ago, each a minute after the one before.
+            QDateTime made = QDateTime::currentDateTime().addSecs(-2 * 3600);
+            const RecoveryStore earlier(folder, env.recoveryFallbackFolder, [&made] { return made; });
             for (int i = 1; i <= 5; ++i) {
+                made = made.addSecs(60);
                 QVERIFY(!earlier.writeNew(QStringLiteral("/w/Task%1.java").arg(i), CopyKind::Text,
                                           "class Task" + QByteArray::number(i) + " {}", false).path.isEmpty());
-                QTest::qWait(5); // each a moment newer than the one before
             }
         }
         QStringList lines;
