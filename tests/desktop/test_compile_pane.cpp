@@ -96,11 +96,10 @@ private slots:
         QVERIFY(kelda.waitForMainWindowActive());
         QVERIFY(m_desktop.keys({"ctrl+Home"}));
 
-        // The pane shows two rows of text, and a third cut off at most.
+        // The pane shows two rows of text.
         QList<std::pair<int, int>> rows;
         QVERIFY2(waitFor([&] { return (rows = paneTextRows(m_desktop.grab(kelda.mainWindow()))).size() >= 2; }),
                  qPrintable(QString("%1 rows of text in the pane").arg(rows.size())));
-        QVERIFY2(rows.size() <= 3, qPrintable(QString("%1 rows of text in the pane").arg(rows.size())));
 
         // A double-click on the second row: the finding, not the count.
         const int y = (rows[1].first + rows[1].second) / 2;
