@@ -2,6 +2,7 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
+#include "compile_run/rules/run_freshness.h"
 #include "editor/editor.h"
 #include "base/text_file.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolButton>
 
 using namespace kelda;
 using namespace kelda::test;
@@ -186,6 +188,58 @@ private slots:
         QCOMPARE(h.ws().outputText(),
                  "java -cp " + classPath(h.ws().profile) + (package ? " demo.app.Hello" : " Hello"));
         QCOMPARE(h.ws().caption(), caption.replace("{src}", source()));
+    }
+
+    // A run of a class compiled before the source was last saved still
+    // starts, and the pane says below the echo that the old version runs.
+    // Compile-and-run compiles first: its class is the source's.
+    void staleClassIsSaid_data()
+    {
+        QTest::addColumn<QString>("action"); // SpeedButton16: the toolbar button, clicked
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<int>("classAge");   // seconds the class is older than the source; 0: no class
+        QTest::addColumn<bool>("said");
+        QTest::newRow("F9, the class older") << "MenuItemRunClass" << false << 60 << true;
+        QTest::newRow("context entry, package: the class in its folder") << "PopupRun" << true << 60 << true;
+        QTest::newRow("toolbar button") << "SpeedButton16" << false << 60 << true;
+        QTest::newRow("windowed run") << "MenuItemRunWindowed" << true << 60 << true;
+        QTest::newRow("F9, the class newer") << "MenuItemRunClass" << true << -60 << false;
+        QTest::newRow("F9, no class: the launcher says so") << "MenuItemRunClass" << false << 0 << false;
+        QTest::newRow("Ctrl+F7, the class left older by javac") << "MenuItemCompileRun" << false << 60 << false;
+    }
+    void staleClassIsSaid()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, package);
+        QFETCH(int, classAge);
+        QFETCH(bool, said);
+        Harness h;
+        const Lines lines = package ? withPackage : withoutPackage;
+        prepare(h, lines, "");
+        const QDateTime saved = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const auto writeWithTime = [](const QString &path, const QByteArray &bytes, const QDateTime &time) {
+            writeBytes(path, bytes);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        writeWithTime(source(), joinLines(lines, "\n"), saved);
+        const QString classFile = folder() + (package ? "/demo/app/Hello.class" : "/Hello.class");
+        if (classAge != 0)
+            writeWithTime(classFile, "\xCA\xFE\xBA\xBE", saved.addSecs(-classAge));
+
+        if (action == "SpeedButton16")
+            h.window().findChild<QToolButton *>(action)->click();
+        else
+            h.trigger(action);
+
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        const ProcessStart &run = h.processes.starts.last();
+        QCOMPARE(run.executable, QString("java"));
+        QStringList expected{*run.echo};
+        if (said)
+            expected << runTexts::staleClass;
+        QCOMPARE(h.ws().outputText().split('\n'), expected);
     }
 
     // How javac ended decides what follows: a failure is reported with its
