@@ -14,6 +14,8 @@
 #include "workspace/output_places.h"
 #include "workspace/workspace.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -135,13 +137,27 @@ void reportFailedCompile(const Workspace &ws, ErrorMarks &marks, const ChildEnd 
     ws.editor->setCursorPosition(d.line - 1, std::clamp(editorColumn(ws, d), 0, length));
 }
 
+// The digest of a file's bytes; empty when it cannot be read.
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
 // The note below a run's echo when the class it starts was compiled before
-// the source was last saved: the old version runs.
+// the source was last changed: the old version runs. A save that wrote the
+// bytes the class was made from again changes nothing.
 QString staleNote(const Workspace &ws, const JavaSource &source)
 {
     const QString classFile = runClassFile(ws.profile, source.file, source.packageName);
     if (source.file.isEmpty()
         || !classIsStale(QFileInfo(source.file).lastModified(), QFileInfo(classFile).lastModified()))
+        return QString();
+    const Workspace::CompiledSource &made = ws.lastGoodCompile;
+    if (made.file == source.file && !made.digest.isEmpty() && fileDigest(source.file) == made.digest)
         return QString();
     return runTexts::staleClass;
 }
@@ -175,6 +191,7 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     const QStringList names = sourceNames(compiled);
     sayOutcome(ws, end, compiled);
     if (end.succeeded()) {
+        ws.lastGoodCompile = {ws.currentFile, fileDigest(ws.currentFile)};
         // Warnings only, javac's and the mistakes it accepts: marked, and
         // said in the pane; no window.
         marks.show(diagnosticMarks(ws, parseJavacDiagnostics(javacOutputText(end)), names)

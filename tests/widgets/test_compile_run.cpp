@@ -242,6 +242,33 @@ private slots:
         QCOMPARE(h.ws().outputText().split('\n'), expected);
     }
 
+    // After a good compile, a save that writes the same bytes again makes the
+    // source newer than its class but not changed: F9 says nothing. A save
+    // of a changed text does.
+    void staleClassGoesByWhatWasCompiled()
+    {
+        Harness h;
+        prepare(h, withoutPackage, "");
+        const QString classFile = folder() + "/Hello.class";
+        const auto age = [](const QString &path, int seconds) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+        };
+        h.trigger("MenuItemCompileOnly"); // javac (the double) succeeds
+        writeBytes(classFile, "\xCA\xFE\xBA\xBE");
+        age(classFile, 600);
+        h.trigger("MenuItemSave");
+        h.trigger("MenuItemRunClass");
+        QCOMPARE(h.ws().outputText(), *h.processes.starts.last().echo);
+
+        h.editor().setLines({"public class Hello {", "    int x;", "}"});
+        h.trigger("MenuItemSave");
+        h.trigger("MenuItemRunClass");
+        QCOMPARE(h.ws().outputText().split('\n'), QStringList({*h.processes.starts.last().echo, runTexts::staleClass}));
+    }
+
     // How javac ended decides what follows: a failure is reported with its
     // messages and compile-and-run starts nothing; leaving the wait asks first.
     void compileOutcome_data()
