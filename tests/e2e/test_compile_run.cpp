@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +164,33 @@ private slots:
     }
 
     // jdk.ini naming the JDK's folder: the tools come from its bin folder.
+    // With no UTF-8 locale at all (the POSIX locale, as with LANG unset),
+    // javac and java still open a lesson in a Cyrillic folder: they are given
+    // one that reads UTF-8, the command lines unchanged.
+    void cyrillicLessonWithoutAUtf8Locale()
+    {
+        const QByteArray before = qgetenv("LC_ALL");
+        const bool hadOne = qEnvironmentVariableIsSet("LC_ALL");
+        qputenv("LC_ALL", "C");
+        const auto restore = qScopeGuard([&] {
+            if (hadOne)
+                qputenv("LC_ALL", before);
+            else
+                qunsetenv("LC_ALL");
+        });
+        const QString lesson = m_tmp.path() + "/Мои программы";
+        QVERIFY(QDir().mkpath(lesson));
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        h.ws().currentFile = lesson + "/Hello.java";
+        h.editor().setLines(helloSource(false));
+        h.trigger("MenuItemCompileRun");
+        h.realProcesses.waitForLast();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QVERIFY(QFileInfo::exists(lesson + "/Hello.class"));
+        QCOMPARE(readBytes(lesson + "/ran.txt"), QByteArray("ran"));
+        QCOMPARE(h.ws().outputText(), "java -cp " + lesson + " Hello");
+    }
+
     void chosenJdkFolder()
     {
         const QString javac = QFileInfo(javacOnPath()).canonicalFilePath(); // <jdk>/bin/javac

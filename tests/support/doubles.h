@@ -36,11 +36,16 @@ public:
 class WatchedProcessBackend : public SystemProcessBackend {
 public:
     int start(const ProcessStart &start) override;
-    // Waits for the end of the child started last, when there is one.
+    // Waits for the end of the child started last, when there is one. A
+    // console's terminal is no child the backend tracks: for one, waits (a
+    // minute at most) until `consoleEnds` holds a line for every console
+    // started.
     void waitForLast();
 
     QList<ProcessStart> starts;
     int last = 0;
+    // Where the terminal writes a line as each console ends; empty: none.
+    QString consoleEnds;
 };
 
 // Answers dialogs from a script, first in first out, and records what was shown.

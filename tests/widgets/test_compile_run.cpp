@@ -1,5 +1,6 @@
 // Compile, run, windowed run and jar run against the recording process backend.
 #include "process/process_runner.h"
+#include "process/process_start.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
 #include "editor/editor.h"
@@ -146,8 +147,12 @@ private slots:
         QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
         // The echo stays the pane's first line; a compile says below it how it ended.
         QCOMPARE(h.ws().outputText().section('\n', 0, 0), fill(echo));
-        // javac alone is told to speak English; the command line stays.
-        QCOMPARE(s.environment, s.awaited ? javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")) : QStringList());
+        // javac alone is told to speak English; every tool gets a UTF-8
+        // locale where the editor's has none; the command line stays.
+        const QStringList locale =
+            jdkLocaleEnvironment(h.ws().profile, {.inheritsUtf8Locale = inheritedLocaleIsUtf8()});
+        QCOMPARE(s.environment,
+                 (s.awaited ? javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS")) : QStringList()) + locale);
         QCOMPARE(h.ws().caption(), fill(caption));
 
         const bool compiles = action == "MenuItemCompileOnly";
