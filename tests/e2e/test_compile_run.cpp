@@ -3,6 +3,7 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/error_marks.h"
+#include "toolchain/rules/jdk_hints.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
@@ -220,8 +221,21 @@ private slots:
         QVERIFY2(h.dialogs.errors[0].startsWith("Failed to execute \"" + jdk + "/bin/javac\" -encoding utf8 \""
                                                 + source() + "\" : 2"),
                  qPrintable(h.dialogs.errors[0]));
+        // Then what to do about it, in Russian.
+        QCOMPARE(h.dialogs.errors[0].section('\n', 1, 1), missingJdkHint(jdk, "javac", h.ws().profile));
         QCOMPARE(h.ws().outputText(), jdk + "/bin/javac -encoding utf8 " + source());
         QCOMPARE(readBytes(source()), QByteArray(helloSource(false).join('\n') + '\n')); // saved all the same
+
+        // A run without java on the search path: the same, before any
+        // terminal opens.
+        h.ws().jdkDir.clear();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        h.trigger("MenuItemRunClass");
+        qputenv("PATH", path);
+        QCOMPARE(h.dialogs.errors.size(), 2);
+        QVERIFY2(h.dialogs.errors[1].startsWith("Failed to execute java -cp "), qPrintable(h.dialogs.errors[1]));
+        QCOMPARE(h.dialogs.errors[1].section('\n', 1, 1), missingJdkHint("", "java", h.ws().profile));
     }
 
     // The pane after a good, a warning-only and a two-error compile: the echo
