@@ -2,6 +2,7 @@
 
 #include "process/modal_wait.h"
 #include "process/process_start.h"
+#include "process/terminal_start.h"
 #include "base/rules/errors.h"
 #include "base/system_error.h"
 

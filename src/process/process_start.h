@@ -4,9 +4,7 @@
 
 #include <QtGlobal>
 
-class QObject;
 class QProcess;
-class QProcessEnvironment;
 
 namespace kelda {
 
@@ -18,18 +16,9 @@ namespace kelda {
 // names it. Throws KeldaError when the child cannot start.
 void prepareStart(QProcess &process, const ProcessStart &start, const ExecutableFinder &find, const QString &shown);
 
-// A child in a console of its own where that console is a program of its
-// own: on Linux a terminal emulator, which is given one plain word naming a
-// launcher that holds the exact command (terminal_launch.h). True once the
-// first terminal runs: a watcher that `owner` holds then sees the start
-// through without blocking anyone, trying the next terminal when one dies or
-// runs nothing in time, and tells `late` (the owner's, read then) when none
-// ran the console. False: this platform starts the child like any other
-// (prepareStart). Throws
-// KeldaError when it cannot start at all (no console program, no program,
-// no terminal, no folder for the launcher).
-bool startInTerminal(const ProcessStart &start, const QProcessEnvironment &environment, const ExecutableFinder &find,
-                     const QString &shown, const LateFailureReport &late, QObject *owner);
+// Throws the start's report when the child's program cannot start (not
+// there, not a program): found before anything starts.
+void requireStartable(const ProcessStart &start, const QString &shown);
 
 // The report of a child that cannot start: the system's code and reason,
 // and what to do about it when the start says (its missing hint).

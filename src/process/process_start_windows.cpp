@@ -86,7 +86,7 @@ WindowsStart windowsStart(const ProcessStart &s)
 
 } // namespace
 
-void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &, const QString &shown)
+void requireStartable(const ProcessStart &s, const QString &shown)
 {
     if (s.executable.isEmpty())
         cannotStartChild(s, shown, systemErrorCode(SystemFailure::NotFound), systemErrorText(SystemFailure::NotFound));
@@ -99,6 +99,11 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
     } else if (const int code = startObstacle(s.executable)) {
         cannotStartChild(s, shown, code, systemErrorText(code));
     }
+}
+
+void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &, const QString &shown)
+{
+    requireStartable(s, shown);
     if (!s.consoleHost.isEmpty() && !QFileInfo(s.consoleHost).isFile())
         errors::noConsoleHost(shown, s.consoleHost);
 
@@ -130,13 +135,6 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
             a->startupInfo->wShowWindow = SW_HIDE;
         }
     });
-}
-
-// Windows makes a console window itself (CREATE_NEW_CONSOLE).
-bool startInTerminal(const ProcessStart &, const QProcessEnvironment &, const ExecutableFinder &, const QString &,
-                     const LateFailureReport &, QObject *)
-{
-    return false;
 }
 
 bool inheritedLocaleIsUtf8()

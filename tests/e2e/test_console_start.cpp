@@ -156,11 +156,13 @@ private slots:
                  "[-cp]\n[" + lesson().toUtf8() + "]\n[Hello]\nin " + lesson().toUtf8() + "\n");
         QVERIFY(h->dialogs.errors.isEmpty());
         QTRY_VERIFY(!launchersLeft());
+#ifndef Q_OS_WIN
         // The terminal that ran nothing was stopped.
         if (QFileInfo::exists(ready())) {
             const pid_t idle = readBytes(ready()).trimmed().toInt();
             QTRY_VERIFY_WITH_TIMEOUT(::kill(idle, 0) != 0, 10000);
         }
+#endif
     }
 
     // JShell takes the same road: jshell itself in the terminal, no console
