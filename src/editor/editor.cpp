@@ -49,25 +49,30 @@ bool drawnMonospaced(const QFont &font, bool cyrillic)
 }
 
 // The family the editor's text is drawn in: Courier New where the machine
-// has it or a font that stands in for it, else the first monospaced family
-// the machine has, one with Cyrillic letters first (fontconfig may put a
-// proportional font in the place of a missing one, hint or not). The family
-// found is named as it is, so that Scintilla, which takes a family's name
-// alone, draws the same.
+// has it or a font that stands in for it (as the machine's font
+// configuration picks one for that name, then for a typewriter font of
+// that name), else the first monospaced family the machine has, one with
+// Cyrillic letters first: a configuration may put a proportional font in
+// the place of a missing one, hint or not. The family found is named as it
+// is, so that Scintilla, which takes a family's name alone, draws the same.
 QString editorFamily()
 {
     static const QString family = [] {
-        QStringList candidates{QStringLiteral("Courier New"),
-                               QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
-        candidates << QFontDatabase::families(QFontDatabase::Cyrillic) << QFontDatabase::families();
+        const QString courier = QStringLiteral("Courier New");
+        QList<QFont> candidates{QFont(courier), typewriterFont(courier),
+                                typewriterFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family())};
+        for (const QStringList &families :
+             {QFontDatabase::families(QFontDatabase::Cyrillic), QFontDatabase::families()}) {
+            for (const QString &f : families)
+                candidates << typewriterFont(f);
+        }
         for (const bool cyrillic : {true, false}) {
-            for (const QString &candidate : std::as_const(candidates)) {
-                const QFont f = typewriterFont(candidate);
-                if (drawnMonospaced(f, cyrillic))
-                    return QFontInfo(f).family();
+            for (const QFont &candidate : std::as_const(candidates)) {
+                if (drawnMonospaced(candidate, cyrillic))
+                    return QFontInfo(candidate).family();
             }
         }
-        return QStringLiteral("Courier New");
+        return courier;
     }();
     return family;
 }
