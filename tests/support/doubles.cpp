@@ -36,6 +36,8 @@ int RecordingProcessBackend::start(const ProcessStart &start)
 ChildEnd RecordingProcessBackend::waitForEnd(int child, const StopQuestion &askStop)
 {
     waited.append(child);
+    if (duringWait)
+        duringWait();
     if (leaveDuringWait && askStop && askStop()) {
         ChildEnd stopped;
         stopped.kind = ChildEnd::Kind::Stopped;

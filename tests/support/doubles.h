@@ -30,6 +30,11 @@ public:
     // When set, every wait is asked to end once, as the close box or Esc
     // would; a yes ends it as a stopped child.
     bool leaveDuringWait = false;
+    // Run in every wait, as what happens meanwhile.
+    std::function<void()> duringWait;
+    // A failure that shows after its start has returned, as a terminal that
+    // never ran the console makes one.
+    void reportLate(const QString &text) const { lateFailureReport()(text); }
 };
 
 // Starts real children and keeps the one started last, for a test to wait for.
