@@ -18,12 +18,14 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifndef Q_OS_WIN
 #include <csignal>
+#include <unistd.h>
 #endif
 
 using namespace kelda;
@@ -44,6 +46,15 @@ QByteArray recorder()
            "out=\"$(dirname \"$0\")/../record\"\n"
            "{ for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; echo \"in $(pwd)\"; } > \"$out.part\"\n"
            "mv \"$out.part\" \"$out\"\n";
+}
+
+uint userId()
+{
+#ifdef Q_OS_WIN
+    return 0;
+#else
+    return uint(::geteuid());
+#endif
 }
 
 QStringList searchOrder()
@@ -196,6 +207,35 @@ private slots:
         QCOMPARE(pane.last(), expected.section('\n', 0, 0));
         QVERIFY(!QFileInfo::exists(record()));
         QVERIFY(!launchersLeft());
+    }
+
+    // No folder may hold the launcher (each one open to others here): said
+    // at once, naming them, and no terminal is started.
+    void noFolderForTheLauncher()
+    {
+        const QString open = m_dir.path() + "/open";
+        const QStringList folders{open + "/cache/kelda", open + "/tmp/kelda-" + QString::number(userId())};
+        for (const QString &folder : folders) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
+        }
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(open + "/cache"));
+        qputenv("TMPDIR", QFile::encodeName(open + "/tmp"));
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qunsetenv("XDG_CACHE_HOME");
+            qunsetenv("TMPDIR");
+        });
+        const auto h = kelda({{"qterminal", "qterminal"}});
+        h->trigger("MenuItemRunClass");
+        QCOMPARE(h->dialogs.errors.size(), 1);
+        QCOMPARE(h->dialogs.errors.first().section('\n', 1), noLauncherFolderText(folders));
+        for (const QString &folder : folders)
+            QVERIFY(QDir(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(record()));
     }
 
     // None found at all: said at once, as the start's own failure.
