@@ -73,6 +73,28 @@ void bracketPair(Workspace &ws)
     appendBracketPair(ws, which);
 }
 
+// A compile needs a file: a text never saved is saved first, with the save
+// dialog as Ctrl+S shows it. False when the pupil cancelled it: the compile
+// ends there, quietly.
+bool savedForCompile(CommandContext &c)
+{
+    if (c.ws.currentFile.isEmpty() && c.ws.editor->hasText())
+        saveCommand(c.ws, c.saveDialog);
+    return !c.ws.currentFile.isEmpty();
+}
+
+void compile(CommandContext &c)
+{
+    if (savedForCompile(c))
+        compileCommand(c.ws, c.errorMarks);
+}
+
+void compileAndRun(CommandContext &c)
+{
+    if (savedForCompile(c))
+        compileAndRunCommand(c.ws, c.errorMarks);
+}
+
 // A secondary window, shown modally; the editor has the focus once it closes.
 void showModal(CommandContext &c, QDialog *window)
 {
@@ -224,10 +246,8 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem43", texts::outputPaneCaption, "", {toggleOutputPane, "MenuItem43Click"}),
         }},
         {QStringLiteral("MenuItemCompile"), QStringLiteral("Компиляция"), {
-            entry("MenuItemCompileOnly", "Компилировать", "F7",
-                  {[](CommandContext &c) { compileCommand(c.ws, c.errorMarks); }, "SpeedButton2Click"}),
-            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7",
-                  {[](CommandContext &c) { compileAndRunCommand(c.ws, c.errorMarks); }, "SpeedButton6Click"}),
+            entry("MenuItemCompileOnly", "Компилировать", "F7", {compile, "SpeedButton2Click"}),
+            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7", {compileAndRun, "SpeedButton6Click"}),
         }},
         {QStringLiteral("MenuItemScript"), QStringLiteral("Cкрипт"), {
             entry("MenuItemScriptCompile", "Компилировать с помощью скриптового файла", "Ctrl+Shift+F7",

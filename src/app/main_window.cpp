@@ -62,6 +62,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
     m_ws.processes = backend;
+    backend->setLateFailureReport([this](const QString &text) { reportLateFailure(text); });
 
     const bool ownStore = env.recoveryFolder.isEmpty();
     buildLayout(ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
@@ -105,7 +106,10 @@ void MainWindow::openCopy(const QString &path)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_ws.processes->setLateFailureReport({});
+}
 
 // Fills the workspace when the window is created.
 void MainWindow::setUpFromArguments(const QStringList &arguments)
@@ -402,8 +406,30 @@ void MainWindow::command(const std::function<void()> &body)
     ++m_busy;
     m_ws.run(body);
     --m_busy;
+    if (!m_lateFailures.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
     if (std::exchange(m_commands->closeWhenDone, false))
         close();
+}
+
+// A failure that shows once its command has ended (no terminal ran the
+// console): said below the pane's text, the echo of that run, and in the
+// general error report, once no command runs.
+void MainWindow::reportLateFailure(const QString &text)
+{
+    m_lateFailures.append(text);
+    QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
+}
+
+void MainWindow::sayLateFailures()
+{
+    while (!m_busy && !m_lateFailures.isEmpty()) {
+        const QString text = m_lateFailures.takeFirst();
+        command([&] {
+            m_ws.sayLine(text.section(QLatin1Char('\n'), 0, 0));
+            m_ws.reportError(text);
+        });
+    }
 }
 
 } // namespace kelda

@@ -80,6 +80,8 @@ private:
     QAction *makeAction(const MenuEntry &entry);
     QAction *twinAction(const QString &objectName) const;
     void command(const std::function<void()> &body);
+    void reportLateFailure(const QString &text);
+    void sayLateFailures();
     void openCopy(const QString &path);
     void focusEditor();
 
@@ -99,6 +101,7 @@ private:
     QMenu *m_contextMenu = nullptr;
     QString m_startupError;
     int m_busy = 0;
+    QStringList m_lateFailures; // said once no command runs
     std::unique_ptr<CommandContext> m_commands;
 };
 

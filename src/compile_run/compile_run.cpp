@@ -2,6 +2,7 @@
 
 #include "compile_run/error_marks.h"
 #include "process/process_runner.h"
+#include "process/process_start.h"
 #include "compile_run/rules/accepted_mistakes.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
@@ -40,7 +41,11 @@ int echoAndStart(const Workspace &ws, const JavaCommand &command, const QString 
 
 JdkTools jdkTools(const Workspace &ws)
 {
-    return {.jdkDir = ws.jdkDir, .javac = ws.javacName, .java = ws.javaName, .javaw = ws.javawName};
+    return {.jdkDir = ws.jdkDir,
+            .javac = ws.javacName,
+            .java = ws.javaName,
+            .javaw = ws.javawName,
+            .inheritsUtf8Locale = inheritedLocaleIsUtf8()};
 }
 
 // The document folder, made current: where a compile or run starts.

@@ -66,7 +66,11 @@ class CompileRunTest : public QObject {
 
 private slots:
     // Options a user set for every Java program, which javac keeps.
-    void initTestCase() { qputenv("JAVA_TOOL_OPTIONS", "-Xss4m"); }
+    void initTestCase()
+    {
+        qputenv("JAVA_TOOL_OPTIONS", "-Xss4m");
+        qputenv("LC_ALL", "C.UTF-8");
+    }
 
     void init()
     {
@@ -151,7 +155,8 @@ private slots:
         QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
         // The echo stays the pane's first line; a compile says below it how it ended.
         QCOMPARE(h.ws().outputText().section('\n', 0, 0), fill(echo));
-        // javac alone is told to speak English; the command line stays.
+        // javac alone is told to speak English (the test's locale is UTF-8,
+        // so no tool needs one of its own); the command line stays.
         QCOMPARE(s.environment, s.awaited ? QStringList{"JAVA_TOOL_OPTIONS=-Xss4m -Duser.language=en -Duser.country=US"}
                                           : QStringList());
         QCOMPARE(h.ws().caption(), fill(caption));
@@ -411,6 +416,49 @@ private slots:
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
     }
 
+    // A text never saved is saved first, with the save dialog as Ctrl+S shows
+    // it (the class found proposed); the compile goes on with the file the
+    // pupil chose, and a cancelled dialog ends the command with no report
+    // and nothing started.
+    void neverSavedTextAsksWhereToSave_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("F7, saved") << "MenuItemCompileOnly" << true << 1;
+        QTest::newRow("Ctrl+F7, saved: compiled and run") << "MenuItemCompileRun" << true << 2;
+        QTest::newRow("F7, cancelled") << "MenuItemCompileOnly" << false << 0;
+        QTest::newRow("Ctrl+F7, cancelled") << "MenuItemCompileRun" << false << 0;
+    }
+    void neverSavedTextAsksWhereToSave()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, confirm);
+        QFETCH(int, starts);
+        Harness h("linux");
+        prepare(h, withoutPackage, "");
+        h.ws().currentFile.clear();
+        QDir().mkpath(folder());
+        if (confirm)
+            h.dialogs.confirmWith(source());
+        else
+            h.dialogs.cancelNext();
+
+        h.trigger(action);
+
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.dialogs.shownFileDialogs.size(), 1);
+        QCOMPARE(h.dialogs.shownFileDialogs.first().fileName, QString("Hello.java"));
+        QCOMPARE(h.processes.starts.size(), starts);
+        QCOMPARE(h.ws().currentFile, confirm ? source() : QString());
+        QCOMPARE(QFileInfo::exists(source()), confirm);
+        if (confirm) {
+            QCOMPARE(readBytes(source()), QByteArray("public class Hello {\n}\n"));
+            QCOMPARE(h.processes.starts.first().arguments.last(), source());
+        }
+        QCOMPARE(h.editor().lines(), withoutPackage);
+    }
+
     // A failure ends the command with one report; nothing after it happens
     // and the editor keeps its text.
     void failuresEndInOneReport_data()
@@ -419,7 +467,6 @@ private slots:
         QTest::addColumn<QString>("currentFile"); // {gone}: a document whose folder was deleted
         QTest::addColumn<bool>("failStarts");
         QTest::addColumn<QString>("message");
-        QTest::newRow("compile, no document") << "MenuItemCompileOnly" << "" << false << "Не удалось записать файл ";
         QTest::newRow("compile, folder deleted")
             << "MenuItemCompileOnly" << "{gone}" << false << "Не удалось записать файл {gone}";
         QTest::newRow("compile-and-run, folder deleted")

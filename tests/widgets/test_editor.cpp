@@ -7,6 +7,8 @@
 
 #include "doubles.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -327,6 +329,33 @@ private slots:
         for (unsigned long line : {0UL, 1UL})
             QCOMPARE(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) & gutter::markerBit(gutter::changedMarker),
                      gutter::markerBit(gutter::changedMarker));
+    }
+
+    // The text is drawn in a font whose letters are all as wide, whatever
+    // fonts the machine has: Courier New where it is, else any monospaced
+    // font stands in (asked for as a typewriter font, and named to Scintilla
+    // as the family found, since Scintilla takes a family's name alone).
+    void anyMonospacedFontStandsIn()
+    {
+        Editor e(Profile::byName("linux"));
+        const QFont f = e.editorFont();
+        QCOMPARE(f.styleHint(), QFont::TypeWriter);
+        QVERIFY(f.fixedPitch());
+        QByteArray family(256, '\0');
+        e.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, family.data());
+        QCOMPARE(QString::fromLatin1(family.constData()), f.family());
+
+        bool machineHasOne = false;
+        for (const QString &candidate : QFontDatabase::families()) {
+            const QFontMetricsF m{QFont(candidate)};
+            machineHasOne = machineHasOne || m.horizontalAdvance('i') == m.horizontalAdvance('W');
+        }
+        if (!machineHasOne)
+            QSKIP("this machine has no monospaced font");
+        const auto width = [&](const char *text) {
+            return e.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, text);
+        };
+        QCOMPARE(width("iiiiiiii"), width("WWWWWWWW"));
     }
 
     void fontSizeHasNoBound()
