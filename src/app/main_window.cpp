@@ -12,6 +12,9 @@
 #include "completion/rules/keyword_list.h"
 #include "documents/documents.h"
 #include "documents/html_export.h"
+#include "edit_commands/caret_status.h"
+#include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "packaging/extra_entries.h"
 #include "process/process_runner.h"
@@ -32,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,6 +64,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
     m_ws.processes = backend;
+    backend->setLateFailureReport([this](const QString &text) { reportLateFailure(text); });
 
     const bool ownStore = env.recoveryFolder.isEmpty();
     buildLayout(ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
@@ -71,6 +76,8 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_commands = std::make_unique<CommandContext>(CommandContext{
         m_ws, *m_features.errorMarks, *m_javacArchive, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
         saveDocumentDialog(), htmlExportDialog()});
+    m_commands->findBar = m_findBar;
+    m_commands->lineBar = m_lineBar;
     buildMenus();
     buildToolbar();
     // A session that ends keeps the unsaved text first.
@@ -99,14 +106,15 @@ void MainWindow::openCopy(const QString &path)
         if (!m_ws.keepUnsavedText())
             return;
         m_editor->setWholeText(bytes);
-        m_ws.currentFile.clear();
-        m_ws.jarPlusCaption.reset();
-        m_ws.setCaption(m_ws.programDir);
+        forgetDocumentName(m_ws);
         m_editor->setFocus();
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_ws.processes->setLateFailureReport({});
+}
 
 namespace {
 
@@ -219,6 +227,11 @@ void MainWindow::buildLayout(RecoveryStore store)
     m_editor->setAccessibleName(QStringLiteral("Редактор"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     editorBox->addWidget(m_editor);
+    // The bars below the editor, shown by their commands.
+    m_findBar = new FindBar(*m_editor, editorPanel);
+    m_lineBar = new LineBar(*m_editor, editorPanel);
+    editorBox->addWidget(m_findBar);
+    editorBox->addWidget(m_lineBar);
     column->addWidget(editorPanel, 1);
 
     m_outputArea = new QFrame(central);
@@ -245,6 +258,23 @@ void MainWindow::buildLayout(RecoveryStore store)
     column->addWidget(m_outputArea);
 
     setCentralWidget(central);
+
+    // Under the output pane: where the caret stands.
+    auto *statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setSizeGripEnabled(false);
+    m_caretPlace = new QLabel(statusLine);
+    m_caretPlace->setObjectName(QStringLiteral("CaretPlace"));
+    m_caretPlace->setTextFormat(Qt::PlainText);
+    m_caretPlace->setText(m_features.caretStatus->text());
+    statusLine->addWidget(m_caretPlace, 1);
+    setStatusBar(statusLine);
+    connect(m_features.caretStatus, &CaretStatus::changed, m_caretPlace, &QLabel::setText);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_caretPlace->text();
 }
 
 void MainWindow::buildToolbar()
@@ -423,8 +453,30 @@ void MainWindow::command(const std::function<void()> &body)
     ++m_busy;
     m_ws.run(body);
     --m_busy;
+    if (!m_lateFailures.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
     if (std::exchange(m_commands->closeWhenDone, false))
         close();
+}
+
+// A failure that shows once its command has ended (no terminal ran the
+// console): said below the pane's text, the echo of that run, and in the
+// general error report, once no command runs.
+void MainWindow::reportLateFailure(const QString &text)
+{
+    m_lateFailures.append(text);
+    QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
+}
+
+void MainWindow::sayLateFailures()
+{
+    while (!m_busy && !m_lateFailures.isEmpty()) {
+        const QString text = m_lateFailures.takeFirst();
+        command([&] {
+            m_ws.sayLine(text.section(QLatin1Char('\n'), 0, 0));
+            m_ws.reportError(text);
+        });
+    }
 }
 
 } // namespace kelda

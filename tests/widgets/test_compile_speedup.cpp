@@ -81,6 +81,7 @@ private slots:
 #endif
         qputenv("JAVA_TOOL_OPTIONS", "-Xss4m");
         qputenv("_JAVA_OPTIONS", "-Dpupil=1");
+        qputenv("LC_ALL", "C.UTF-8"); // javac is given no locale of its own
         QVERIFY(m_tmp.isValid());
         QVERIFY(QDir().mkpath(m_tmp.path() + "/work"));
         m_jdk = standInJdk(m_tmp.path() + "/jdk");
