@@ -5,14 +5,16 @@
 // 1. javac's own time, for Hello.java and a 300-line pupil's program
 //    (programs/ beside this file), started with the arguments Kelda gives
 //    it: bare (no JAVA_TOOL_OPTIONS at all), as Kelda started it before
-//    (the language only), and as Kelda starts it now (JavacArchive: the JVM
-//    options and the archive made for the JDK); then the first compile after
-//    start, when the archive is still being made in the background (a fresh
-//    cache each round) against bare javac.
-// 2. The compile as the pupil waits for it: from F7 (the compile action of
-//    a main window made fresh each round, with a cache of its own) to the
-//    output pane's outcome line, the first compile after start apart from
-//    the second, beside bare javac on the same file.
+//    (the language only), and with the environment JavacArchive gives it
+//    (the JVM options and the archive made for the JDK).
+// 2. The compile as the pupil waits for it: F7 (the compile action) in a
+//    main window made fresh each round, with a cache folder of its own
+//    (XDG_CACHE_HOME), so that every round is a first start. The first
+//    compile comes as soon as the window has painted and its archive's
+//    making has begun; the next once the window has made its archive. Each
+//    is timed from F7 to the outcome line in the pane, and javac's own run
+//    as the window's process backend starts and reaps it; bare javac on the
+//    same file before and after, with the same arguments and no JVM options.
 //
 // Each row gives the median wall-clock time and the median CPU time of
 // javac (its own and its threads'), and the wall-clock ratio to bare javac
@@ -23,6 +25,7 @@
 #include "compile_run/javac_archive.h"
 #include "compile_run/rules/java_commands.h"
 #include "editor/editor.h"
+#include "process/rules/child_start.h"
 #include "process/process_runner.h"
 #include "workspace/dialogs.h"
 #include "workspace/workspace.h"
@@ -33,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -40,10 +44,12 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,12 +116,14 @@ double cpuMs(const struct rusage &u)
            + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1000.0;
 }
 
-// javac as a child of its own, its output to the null device; the wall clock
+// javac as a child of its own, its output to the null device, with no JVM
+// options but those of `environment`; the wall clock
 // from the spawn to the reaped end, the CPU time from the kernel's account.
 Sample runJavac(const QString &javac, const QStringList &arguments, const QString &folder, const QStringList &environment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("JAVA_TOOL_OPTIONS"));
+    env.remove(QStringLiteral("_JAVA_OPTIONS"));
     for (const QString &entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     std::vector<QByteArray> envBytes;
@@ -157,16 +165,6 @@ Sample runJavac(const QString &javac, const QStringList &arguments, const QStrin
     return s;
 }
 
-bool waitFor(JavacArchive &archive, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (archive.isBusy() && !deadline.hasExpired()) {
-        QThread::msleep(5);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return !archive.isBusy();
-}
-
 QString copyProgram(const QString &name, const QString &folder)
 {
     QDir().mkpath(folder);
@@ -193,13 +191,6 @@ public:
     bool askYesNo(QWidget *, const QString &) override { return false; }
 };
 
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The offscreen platform's notices about window sizes are no result.
 QtMessageHandler previousHandler = nullptr;
 
@@ -209,6 +200,70 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
         return;
     if (previousHandler)
         previousHandler(type, context, message);
+}
+
+// Starts javac as the window does and times its run: from the start to the
+// end the wait sees, and the CPU time of what was reaped meanwhile (the
+// archive's making is held while javac runs, so that is javac).
+class TimedProcesses : public SystemProcessBackend {
+public:
+    int start(const ProcessStart &start) override
+    {
+        getrusage(RUSAGE_CHILDREN, &m_before);
+        m_clock.start();
+        lastEnvironment = start.environment;
+        return SystemProcessBackend::start(start);
+    }
+    ChildEnd waitForEnd(int child, const StopQuestion &askStop) override
+    {
+        const ChildEnd end = SystemProcessBackend::waitForEnd(child, askStop);
+        last.wallMs = double(m_clock.nsecsElapsed()) / 1e6;
+        struct rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        last.cpuMs = cpuMs(after) - cpuMs(m_before);
+        lastEnd = end;
+        return end;
+    }
+
+    Sample last;
+    ChildEnd lastEnd;
+    QStringList lastEnvironment;
+
+private:
+    QElapsedTimer m_clock;
+    struct rusage m_before {};
+};
+
+// Whether javac's start named an archive for its JVM.
+bool usesArchive(const QStringList &environment)
+{
+    const QString all = environment.join(QLatin1Char(' '));
+    return all.contains(QLatin1String("SharedArchiveFile")) || all.contains(QLatin1String("AOTCache"));
+}
+
+// Notes the first paint of a widget.
+class FirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+    bool painted = false;
+};
+
+bool spinUntil(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 } // namespace
@@ -241,10 +296,17 @@ int main(int argc, char **argv)
                 rounds, QThread::idealThreadCount());
 
     QTemporaryDir tmp;
+    // javac started by its folder, with the arguments the compile gives it.
+    const auto javacArguments = [&](const QString &source, const QString &folder) {
+        return javacStart(profile, JdkTools{.jdkDir = jdk->folder}, JavaSource{.file = source}, WorkFolder{folder},
+                          QString())
+            .start;
+    };
+
     const QStringList before = javacEnvironment(qEnvironmentVariable("JAVA_TOOL_OPTIONS"));
     JavacArchive archive(profile, tmp.filePath(QStringLiteral("cache")));
     archive.prepare(jdkDir, before);
-    if (!waitFor(archive, 300000) || archive.readyArchive(jdkDir).isEmpty()) {
+    if (!spinUntil([&] { return !archive.isBusy(); }, 300000) || archive.readyArchive(jdkDir).isEmpty()) {
         std::fprintf(stderr, "the archive was not made\n");
         return 2;
     }
@@ -254,16 +316,15 @@ int main(int argc, char **argv)
     for (const QString &program : {QStringLiteral("Hello.java"), QStringLiteral("Journal.java")}) {
         const QString folder = tmp.filePath(QStringLiteral("work"));
         const QString source = copyProgram(program, folder);
-        const JavaCommand command = javacCommand(profile, jdk->folder, QStringLiteral("javac"), source, QString());
+        const ProcessStart javac = javacArguments(source, folder);
         std::vector<Row> rows{{"bare javac", {}}, {"Kelda before: the language only", {}},
                               {"Kelda now: JVM options and the archive", {}}};
-        std::vector<Row> first{{"bare javac", {}}, {"Kelda now, first compile, the archive's making held", {}}};
         Sample coldBare;
         Sample coldKelda;
         for (int r = 0; r < rounds; ++r) {
-            const Sample b = runJavac(command.executable, command.arguments, folder, {});
-            const Sample k0 = runJavac(command.executable, command.arguments, folder, before);
-            const Sample k1 = runJavac(command.executable, command.arguments, folder, after);
+            const Sample b = runJavac(javac.executable, javac.arguments, folder, {});
+            const Sample k0 = runJavac(javac.executable, javac.arguments, folder, before);
+            const Sample k1 = runJavac(javac.executable, javac.arguments, folder, after);
             if (r == 0) {
                 // The process's first starts: counted apart.
                 coldBare = b;
@@ -273,35 +334,29 @@ int main(int argc, char **argv)
             rows[0].samples.push_back(b);
             rows[1].samples.push_back(k0);
             rows[2].samples.push_back(k1);
-            // Right after start: the archive's maker runs (low) beside the compile.
-            JavacArchive fresh(profile, tmp.filePath(QStringLiteral("fresh-%1").arg(r)));
-            first[0].samples.push_back(runJavac(command.executable, command.arguments, folder, {}));
-            fresh.prepare(jdkDir, before);
-            {
-                // As the compile holds it: the making waits while javac runs.
-                const JavacArchive::Hold hold = fresh.holdMaking();
-                first[1].samples.push_back(
-                    runJavac(command.executable, command.arguments, folder, fresh.startEnvironment(jdkDir, before)));
-            }
-            waitFor(fresh, 300000);
         }
         printRows(qPrintable(QStringLiteral("javac's own time on %1 (%2 lines)").arg(program).arg(lineCount(source))),
                   rows);
         std::printf("  the process's first javac: bare %.0f ms, Kelda now %.0f ms\n", coldBare.wallMs, coldKelda.wallMs);
-        printRows("  the first compile after start, the archive still being made (a fresh cache each round)", first);
     }
     if (!window)
         return 0;
 
     // The compile as the pupil waits for it, in the main window.
+    bool windowMakesArchive = true; // until a window made none in time
     for (const QString &program : {QStringLiteral("Hello.java"), QStringLiteral("Journal.java")}) {
-        std::vector<Row> rows{{"bare javac", {}}, {"F7 to the outcome line, first after start", {}},
-                              {"F7 to the outcome line, second", {}}};
+        std::vector<Row> rows{{"bare javac", {}},
+                              {"first F7 after start: javac's own run", {}},
+                              {"first F7 after start: F7 to the outcome line", {}},
+                              {"F7, the archive made: javac's own run", {}},
+                              {"F7, the archive made: F7 to the outcome line", {}}};
+        int archiveUsed = 0;
         for (int r = 0; r < rounds; ++r) {
-            const QString folder = tmp.filePath(QStringLiteral("window-%1").arg(r));
+            // A folder of its own for every window, its cache among it.
+            const QString folder = tmp.filePath(QStringLiteral("window-%1-%2").arg(QFileInfo(program).baseName()).arg(r));
             const QString source = copyProgram(program, folder);
-            const JavaCommand command = javacCommand(profile, jdk->folder, QStringLiteral("javac"), source, QString());
-            const Sample bare = runJavac(command.executable, command.arguments, folder, {});
+            const ProcessStart javac = javacArguments(source, folder);
+            const Sample bareBefore = runJavac(javac.executable, javac.arguments, folder, {});
             // A program folder and a cache of its own: the start is a first start.
             QDir().mkpath(folder + QStringLiteral("/program"));
             if (!jdkDir.isEmpty()) {
@@ -310,7 +365,7 @@ int main(int argc, char **argv)
                     ini.write(jdkDir.toUtf8() + '\n');
             }
             qputenv("XDG_CACHE_HOME", (folder + QStringLiteral("/cache")).toLocal8Bit());
-            SystemProcessBackend processes;
+            TimedProcesses processes;
             QuietDialogs dialogs;
             Environment env;
             env.arguments = QStringList{folder + QStringLiteral("/program/kelda"), source};
@@ -319,34 +374,64 @@ int main(int argc, char **argv)
             env.recoveryFolder = folder + QStringLiteral("/recovery");
             env.recoveryFallbackFolder = folder + QStringLiteral("/recovery-fallback");
             auto kelda = std::make_unique<KeldaApp>(env);
+            MainWindow &main = kelda->mainWindow();
+            auto *paint = new FirstPaint(main.editor()->viewport());
+            main.editor()->viewport()->installEventFilter(paint);
             kelda->show();
-            spin(300); // what runs once the window is up gets its start
-            auto *compile = kelda->mainWindow().findChild<QAction *>(QStringLiteral("MenuItemCompileOnly"));
-            QPlainTextEdit *pane = kelda->mainWindow().outputPane();
-            Sample f7[2];
-            for (Sample &s : f7) {
+            spinUntil([&] { return paint->painted; }, 30000);
+            // The window's own archive, where it keeps one: the first compile
+            // comes once its making has begun.
+            auto *windowArchive = main.findChild<JavacArchive *>();
+            bool settled = false;
+            if (windowArchive) {
+                QObject::connect(windowArchive, &JavacArchive::settled, [&settled]() { settled = true; });
+                spinUntil([&] { return windowArchive->isBusy() || settled; }, 10000);
+            }
+            auto *compile = main.findChild<QAction *>(QStringLiteral("MenuItemCompileOnly"));
+            QPlainTextEdit *pane = main.outputPane();
+            const auto f7 = [&](Sample &wait, Sample &own) {
                 struct rusage start {};
                 getrusage(RUSAGE_CHILDREN, &start);
                 QElapsedTimer clock;
                 clock.start();
                 compile->trigger();
-                s.wallMs = double(clock.nsecsElapsed()) / 1e6;
+                wait.wallMs = double(clock.nsecsElapsed()) / 1e6;
                 struct rusage end {};
                 getrusage(RUSAGE_CHILDREN, &end);
-                s.cpuMs = cpuMs(end) - cpuMs(start);
-                if (pane->document()->blockCount() < 2) {
-                    std::fprintf(stderr, "the pane has no outcome line: %s\n", qPrintable(pane->toPlainText()));
-                    return 2;
+                wait.cpuMs = cpuMs(end) - cpuMs(start);
+                own = processes.last;
+                if (pane->document()->blockCount() < 2 || !processes.lastEnd.succeeded()) {
+                    std::fprintf(stderr, "the compile failed: %s\n%s\n", qPrintable(pane->toPlainText()),
+                                 processes.lastEnd.output.constData());
+                    std::exit(2);
+                }
+            };
+            Sample firstWait, firstOwn, readyWait, readyOwn;
+            f7(firstWait, firstOwn);
+            const Sample bareAfter = runJavac(javac.executable, javac.arguments, folder, {});
+            if (windowArchive && windowMakesArchive) {
+                const bool made = spinUntil([&] { return !windowArchive->isBusy(); }, 120000)
+                                  && !windowArchive->readyArchive(jdkDir).isEmpty();
+                if (!made) {
+                    std::printf("  (the window made no archive in two minutes; no more waits for it)\n");
+                    windowMakesArchive = false;
                 }
             }
+            f7(readyWait, readyOwn);
+            archiveUsed += usesArchive(processes.lastEnvironment) ? 1 : 0;
             kelda.reset();
             if (r == 0)
                 continue; // the process's first window: its libraries and fonts load
-            rows[0].samples.push_back(bare);
-            rows[1].samples.push_back(f7[0]);
-            rows[2].samples.push_back(f7[1]);
+            rows[0].samples.push_back(bareBefore);
+            rows[0].samples.push_back(bareAfter);
+            rows[1].samples.push_back(firstOwn);
+            rows[2].samples.push_back(firstWait);
+            rows[3].samples.push_back(readyOwn);
+            rows[4].samples.push_back(readyWait);
         }
         printRows(qPrintable(QStringLiteral("the compile as the pupil waits for it, %1").arg(program)), rows);
+        std::printf("  F7 with the archive made handed javac the archive in %d of %d rounds\n", archiveUsed, rounds);
     }
+    qunsetenv("XDG_CACHE_HOME");
     return 0;
 }

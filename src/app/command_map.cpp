@@ -86,13 +86,13 @@ bool savedForCompile(CommandContext &c)
 void compile(CommandContext &c)
 {
     if (savedForCompile(c))
-        compileCommand(c.ws, c.errorMarks);
+        compileCommand(c.ws, c.errorMarks, c.javacArchive);
 }
 
 void compileAndRun(CommandContext &c)
 {
     if (savedForCompile(c))
-        compileAndRunCommand(c.ws, c.errorMarks);
+        compileAndRunCommand(c.ws, c.errorMarks, c.javacArchive);
 }
 
 // A secondary window, shown modally; the editor has the focus once it closes.
@@ -101,6 +101,16 @@ void showModal(CommandContext &c, QDialog *window)
     if (window)
         window->exec();
     c.ws.editor->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The settings window may choose another JDK: its javac gets an archive of
+// its own.
+void showJdkSettings(CommandContext &c)
+{
+    const QString jdkBefore = c.ws.jdkDir;
+    showModal(c, c.windows.jdkSettings);
+    if (c.ws.jdkDir != jdkBefore)
+        prepareJavacArchive(c.ws, c.javacArchive);
 }
 
 // --- rows ----------------------------------------------------------------------
@@ -278,8 +288,7 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem68", "SceneBuilder", "Ctrl+Shift+B", {sceneBuilderCommand, "MenuItem68Click"}),
         }},
         {QStringLiteral("MenuItemSettings"), QStringLiteral("Настройка"), {
-            entry("MenuItemOptions", "Параметры", "F12",
-                  {[](CommandContext &c) { showModal(c, c.windows.jdkSettings); }, "SpeedButton8Click"}),
+            entry("MenuItemOptions", "Параметры", "F12", {showJdkSettings, "SpeedButton8Click"}),
             entry("MenuItem41", "Список ключевых слов", "Ctrl+F12",
                   {[](CommandContext &c) { showModal(c, c.windows.keywords); }, "MenuItem41Click"}),
         }},

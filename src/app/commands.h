@@ -12,6 +12,7 @@ class ErrorMarks;
 class ExtraEntries;
 class FindBar;
 class JarExtrasWindow;
+class JavacArchive;
 class JdkSettingsWindow;
 class KeywordWindow;
 class LineBar;
@@ -35,6 +36,7 @@ struct SecondaryWindows {
 struct CommandContext {
     Workspace &ws;
     ErrorMarks &errorMarks; // where the last compile found fault
+    JavacArchive &javacArchive; // what makes javac start faster; the compiles use it
     ExtraEntries &extraEntries; // the "Jar+" window edits them, the jar build packs them
     QWidget &outputArea;
     // The window's own file dialogs, each keeping its state between uses.

@@ -6,6 +6,8 @@
 #include "base/current_dir.h"
 #include "base/rules/paths.h"
 #include "base/text_file.h"
+#include "compile_run/compile_run.h"
+#include "compile_run/javac_archive.h"
 #include "completion/keyword_window.h"
 #include "completion/rules/keyword_list.h"
 #include "documents/documents.h"
@@ -69,8 +71,10 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
                          : RecoveryStore(env.recoveryFolder, env.recoveryFallbackFolder.isEmpty()
                                                                  ? RecoveryStore::defaultFallbackFolder()
                                                                  : env.recoveryFallbackFolder));
+    m_javacArchive = new JavacArchive(
+        m_ws.profile, env.javacCacheFolder.isEmpty() ? JavacArchive::defaultCacheFolder() : env.javacCacheFolder, this);
     m_commands = std::make_unique<CommandContext>(CommandContext{
-        m_ws, *m_features.errorMarks, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
+        m_ws, *m_features.errorMarks, *m_javacArchive, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
         saveDocumentDialog(), htmlExportDialog()});
     m_commands->findBar = m_findBar;
     m_commands->lineBar = m_lineBar;
@@ -79,6 +83,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     // A session that ends keeps the unsaved text first.
     new EndSignals([this]() { m_ws.recovery->keepText(false); }, this);
     setUpFromArguments(env.arguments);
+    prepareAfterFirstFrame();
     // Said once the window is up: the first frame does not wait for the
     // lines, and the pane lays them out once, at its real width.
     QTimer::singleShot(0, this, [this, ownStore]() {
@@ -109,6 +114,48 @@ void MainWindow::openCopy(const QString &path)
 MainWindow::~MainWindow()
 {
     m_ws.processes->setLateFailureReport({});
+}
+
+namespace {
+
+// Runs its task once, a moment after the widget it watches has first been
+// painted, and goes.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *watched, int delayMs, std::function<void()> task)
+        : QObject(watched), m_delayMs(delayMs), m_task(std::move(task))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(m_delayMs, this, [this]() {
+                m_task();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_delayMs;
+    std::function<void()> m_task;
+    bool m_painted = false;
+};
+
+} // namespace
+
+// javac's archive is made once the window is up: start-up does not wait for
+// it, and the window has settled (maximised, painted anew) before a JVM
+// starts beside it.
+void MainWindow::prepareAfterFirstFrame()
+{
+    constexpr int settleMs = 1000;
+    new AfterFirstPaint(m_editor->viewport(), settleMs, [this]() { prepareJavacArchive(m_ws, *m_javacArchive); });
 }
 
 // Fills the workspace when the window is created.

@@ -22,6 +22,7 @@ class Editor;
 class ErrorMarks;
 class ExtraEntries;
 class FindBar;
+class JavacArchive;
 class LineBar;
 class ProcessBackend;
 struct MenuEntry;
@@ -35,6 +36,7 @@ struct Environment {
     Dialogs *dialogs = nullptr;
     QString recoveryFolder;      // empty: the store in the user's data folder
     QString recoveryFallbackFolder; // with recoveryFolder: where copies go when it fails
+    QString javacCacheFolder;    // where javac's archives are kept; empty: the user's cache folder
 };
 
 // The main window: editor, output pane, toolbar, menus. Every entry, button
@@ -60,6 +62,9 @@ public:
     QString statusText() const;
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
+    // What makes javac start faster: its archive is made once the window has
+    // shown its first frame, and again after a change of the JDK.
+    JavacArchive &javacArchive() const { return *m_javacArchive; }
 
     void setWindows(const SecondaryWindows &windows) { m_commands->windows = windows; }
     const SecondaryWindows &windows() const { return m_commands->windows; }
@@ -84,6 +89,7 @@ private:
     void sayLateFailures();
     void openCopy(const QString &path);
     void focusEditor();
+    void prepareAfterFirstFrame();
 
     std::unique_ptr<ProcessBackend> m_ownBackend;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -102,6 +108,7 @@ private:
     QString m_startupError;
     int m_busy = 0;
     QStringList m_lateFailures; // said once no command runs
+    JavacArchive *m_javacArchive = nullptr;
     std::unique_ptr<CommandContext> m_commands;
 };
 

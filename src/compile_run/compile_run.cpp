@@ -1,6 +1,7 @@
 #include "compile_run/compile_run.h"
 
 #include "compile_run/error_marks.h"
+#include "compile_run/javac_archive.h"
 #include "process/process_runner.h"
 #include "process/process_start.h"
 #include "compile_run/rules/accepted_mistakes.h"
@@ -52,6 +53,33 @@ JdkTools jdkTools(const Workspace &ws)
 WorkFolder enterDocumentFolder(const Workspace &ws)
 {
     return {enterFolder(folderPart(ws.currentFile, ws.profile))};
+}
+
+// javac's start as the compile makes it.
+JavaCommand compileStart(const Workspace &ws, const JavaSource &source, const WorkFolder &folder)
+{
+    // javac speaks English on any system, so that what it says is read and
+    // explained the same everywhere.
+    return javacStart(ws.profile, jdkTools(ws), source, folder, qEnvironmentVariable("JAVA_TOOL_OPTIONS"));
+}
+
+// Starts javac with the JVM options and the archive of its JDK in its
+// environment, and waits for its end; the archive's making waits meanwhile,
+// so that javac has the machine to itself. When javac's JVM crashed on the
+// archive, the archive is dropped and javac starts once more without it.
+ChildEnd awaitJavac(const Workspace &ws, JavacArchive &archive, JavaCommand command)
+{
+    const JavacArchive::Hold hold = archive.holdMaking();
+    const QStringList environment = command.start.environment;
+    command.start.environment = archive.startEnvironment(ws.jdkDir, environment);
+    const auto askStop = [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); };
+    ChildEnd end = ws.processes->waitForEnd(echoAndStart(ws, command), askStop);
+    if (archive.compileEnded(ws.jdkDir, environment, end)) {
+        // The pane shows the echo already.
+        command.start.environment = archive.startEnvironment(ws.jdkDir, environment);
+        end = ws.processes->waitForEnd(ws.processes->start(command.start), askStop);
+    }
+    return end;
 }
 
 // The document with the package its text declares.
@@ -179,7 +207,7 @@ void startConsoleRun(const Workspace &ws, bool justCompiled)
 
 } // namespace
 
-bool compileCommand(Workspace &ws, ErrorMarks &marks)
+bool compileCommand(Workspace &ws, ErrorMarks &marks, JavacArchive &archive)
 {
     if (!ws.editor->hasText())
         return false;
@@ -187,12 +215,7 @@ bool compileCommand(Workspace &ws, ErrorMarks &marks)
     const WorkFolder folder = enterDocumentFolder(ws);
     const QList<QByteArray> compiled = ws.editor->lines();
     const JavaSource source = documentSource(ws, compiled);
-    // javac speaks English on any system, so that what it says is read and
-    // explained the same everywhere.
-    const int javac = echoAndStart(
-        ws, javacStart(ws.profile, jdkTools(ws), source, folder, qEnvironmentVariable("JAVA_TOOL_OPTIONS")));
-    const ChildEnd end = ws.processes->waitForEnd(
-        javac, [&ws]() { return ws.dialogs->askYesNo(ws.mainWindow, compileTexts::stopQuestion); });
+    const ChildEnd end = awaitJavac(ws, archive, compileStart(ws, source, folder));
     const QStringList names = sourceNames(compiled);
     sayOutcome(ws, end, compiled);
     if (end.succeeded()) {
@@ -214,12 +237,12 @@ void runCommand(Workspace &ws)
     startConsoleRun(ws, false);
 }
 
-void compileAndRunCommand(Workspace &ws, ErrorMarks &marks)
+void compileAndRunCommand(Workspace &ws, ErrorMarks &marks, JavacArchive &archive)
 {
     if (!ws.editor->hasText())
         return;
     // Only what compiled runs: after a failed compile the class file is old.
-    if (compileCommand(ws, marks))
+    if (compileCommand(ws, marks, archive))
         startConsoleRun(ws, true);
 }
 
@@ -238,6 +261,14 @@ void windowedRunCommand(Workspace &ws)
     const WorkFolder folder = enterDocumentFolder(ws);
     const JavaSource source = documentSource(ws, ws.editor->lines());
     echoAndStart(ws, windowedRunStart(ws.profile, jdkTools(ws), source, folder), staleNote(ws, source));
+}
+
+void prepareJavacArchive(const Workspace &ws, JavacArchive &archive)
+{
+    // The environment javac's start carries, whatever the source: the
+    // archive's runs get the same, so that its JVM takes the archive.
+    const JavaCommand sample = compileStart(ws, JavaSource{.file = archiveSampleName}, WorkFolder{});
+    archive.prepare(ws.jdkDir, sample.start.environment);
 }
 
 } // namespace kelda

@@ -67,6 +67,13 @@ void flushToDisk(const QString &path)
 #endif
 }
 
+// What the editor's environment holds in _JAVA_OPTIONS, which the JVM reads
+// after the command line.
+QString inheritedLateOptions()
+{
+    return qEnvironmentVariable("_JAVA_OPTIONS");
+}
+
 } // namespace
 
 struct JavacArchive::Job {
@@ -185,7 +192,7 @@ QStringList JavacArchive::startEnvironment(const QString &jdkDir, const QStringL
         if (!archivePathUsable(m_profile, use))
             use.clear();
     }
-    return withJvmOptions(environment, javacJvmOptions(jdk->release, use));
+    return withJvmOptions(environment, javacJvmOptions(jdk->release, use), inheritedLateOptions());
 }
 
 JavacArchive::Hold::Hold(JavacArchive *archive) : m_archive(archive), m_generation(archive->m_holdGeneration)
@@ -353,7 +360,8 @@ void JavacArchive::runNext()
     }
     const ArchiveRun run = job.runs.takeFirst();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : withJvmOptions(job.environment, javacJvmOptions(job.jdk.release) + run.jvmOptions)) {
+    for (const QString &entry :
+         withJvmOptions(job.environment, javacJvmOptions(job.jdk.release) + run.jvmOptions, inheritedLateOptions())) {
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
         if (equals > 0)
             environment.insert(entry.left(equals), entry.mid(equals + 1));

@@ -58,7 +58,8 @@ public:
 
     // The environment javac's start gets: `environment` with the JVM options
     // of that JDK in front of JAVA_TOOL_OPTIONS, the archive among them when
-    // it is ready. Reads two small files; starts nothing.
+    // it is ready, and the heap's start in front of the editor's own
+    // _JAVA_OPTIONS (withJvmOptions). Reads two small files; starts nothing.
     QStringList startEnvironment(const QString &jdkDir, const QStringList &environment);
 
     // Held while the pupil's javac runs: a run making or checking an archive

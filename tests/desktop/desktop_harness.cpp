@@ -115,6 +115,7 @@ QProcessEnvironment Desktop::environment() const
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_cacheHome.path());
     for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it) {
         if (it.value().isEmpty())
             env.remove(it.key());

@@ -77,6 +77,8 @@ public:
     // The user's data folder (XDG_DATA_HOME) of programs on this display, so
     // that nothing they keep there reaches the real home.
     QString dataHome() const { return m_dataHome.path(); }
+    // Their cache folder (XDG_CACHE_HOME): javac's archives.
+    QString cacheHome() const { return m_cacheHome.path(); }
     // The environment of programs on this display.
     QProcessEnvironment environment() const;
     // Sets or removes one variable of that environment (empty value: removed).
@@ -107,6 +109,7 @@ private:
 
     QTemporaryDir m_programFolder;
     QTemporaryDir m_dataHome;
+    QTemporaryDir m_cacheHome;
     Child m_xvfb;
     Child m_windowManager;
     QString m_display;

@@ -284,7 +284,7 @@ private slots:
         QVERIFY(writeFile(asPupil, "#!/bin/sh\nexec " + QFile::encodeName(QStandardPaths::findExecutable("setpriv"))
                                        + " --reuid=65534 --regid=65534 --clear-groups "
                                        + QFile::encodeName(QStandardPaths::findExecutable("env"))
-                                       + " -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME='" + QFile::encodeName(home.path())
+                                       + " -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_RUNTIME_DIR HOME='" + QFile::encodeName(home.path())
                                        + "' XDG_DATA_HOME='" + QFile::encodeName(home.path()) + "/.local/share' '"
                                        + QFile::encodeName(system.path()) + "/usr/bin/kelda' \"$@\"\n"));
         QVERIFY(QFile::setPermissions(asPupil, QFile::ReadOwner | QFile::ExeOwner));

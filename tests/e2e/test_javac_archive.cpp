@@ -1,16 +1,21 @@
 // javac's archive with real JDKs: made in the background, then used; what
 // javac writes and says is the same with it as without; a damaged archive
-// still compiles and is made again; the runs are low and end with Kelda.
+// still compiles and is made again; the runs are low and end with Kelda; the
+// main window's compile waits for none of it and shows nothing of it.
 // Failures of the making itself run against a stand-in javac.
 #include "compile_run/javac_archive.h"
 #include "compile_run/rules/javac_speedup.h"
+#include "editor/editor.h"
 
+#include "doubles.h"
 #include "needed_tools.h"
+#include "stand_in_jdk.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -18,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -25,6 +31,7 @@
 #endif
 
 using namespace kelda;
+using namespace kelda::test;
 
 namespace {
 
@@ -85,12 +92,14 @@ const QByteArray badProgram = R"(public class Broken {
 )";
 
 struct Compiled {
-    QByteArray output; // merged, without the runtime's "Picked up" notice
+    QByteArray output; // merged, without the runtime's "Picked up" notices
     int exitCode = -1;
     QMap<QString, QByteArray> classes;
 };
 
-Compiled compile(const QString &javac, const QString &folder, const QString &source, const QStringList &environment)
+// javac with `options`, then the source's name, in a folder of its own.
+Compiled compile(const QString &javac, const QString &folder, const QString &source, const QStringList &environment,
+                 const QStringList &options = {"-encoding", "utf8", "-Xlint:unchecked"})
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -103,13 +112,13 @@ Compiled compile(const QString &javac, const QString &folder, const QString &sou
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(javac, {"-encoding", "utf8", "-Xlint:unchecked", QFileInfo(source).fileName()});
+    p.start(javac, options + QStringList{QFileInfo(source).fileName()});
     Compiled c;
     if (!p.waitForFinished(120000))
         return c;
     c.exitCode = p.exitCode();
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.startsWith("Picked up JAVA_TOOL_OPTIONS:"))
+        if (!line.startsWith("Picked up JAVA_TOOL_OPTIONS:") && !line.startsWith("Picked up _JAVA_OPTIONS:"))
             c.output += line + '\n';
     QDirIterator it(folder, QDir::Files);
     while (it.hasNext()) {
@@ -123,37 +132,6 @@ Compiled compile(const QString &javac, const QString &folder, const QString &sou
     return c;
 }
 
-#ifdef Q_OS_LINUX
-struct ProcessState {
-    char state = '?'; // R, S, T (stopped), ...
-    int nice = 0;
-};
-
-// The processes whose environment holds `text`.
-QMap<int, ProcessState> processesWith(const QByteArray &text)
-{
-    QMap<int, ProcessState> found;
-    for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const int pid = name.toInt(&number);
-        if (!number || pid == int(::getpid()))
-            continue;
-        QFile environ("/proc/" + name + "/environ");
-        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().contains(text))
-            continue;
-        QFile stat("/proc/" + name + "/stat");
-        stat.open(QIODevice::ReadOnly);
-        const QByteArray line = stat.readAll();
-        // After ") ": state, ppid, pgrp, session, tty, tpgid, flags, minflt, cminflt,
-        // majflt, cmajflt, utime, stime, cutime, cstime, priority, nice.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(0) == "Z")
-            continue;
-        found.insert(pid, ProcessState{fields.value(0).isEmpty() ? '?' : fields.value(0).at(0), fields.value(16).toInt()});
-    }
-    return found;
-}
-#endif
 
 QStringList leftovers(const QString &cacheFolder)
 {
@@ -170,43 +148,6 @@ bool waitSettled(QSignalSpy &spy, int count = 1)
     return spy.count() >= count;
 }
 
-#ifdef Q_OS_LINUX
-// A stand-in javac: a JDK folder whose javac logs its JAVA_TOOL_OPTIONS and
-// writes the archive it is asked for, or fails when the file "fail" is there.
-QString standInJdk(const QString &folder)
-{
-    QDir().mkpath(folder + "/bin");
-    QDir().mkpath(folder + "/lib");
-    QFile release(folder + "/release");
-    release.open(QIODevice::WriteOnly);
-    release.write("JAVA_VERSION=\"17.0.99\"\n");
-    QFile modules(folder + "/lib/modules");
-    modules.open(QIODevice::WriteOnly);
-    modules.write("modules");
-    QFile javac(folder + "/bin/javac");
-    javac.open(QIODevice::WriteOnly);
-    javac.write("#!/bin/sh\n"
-                "here=$(dirname \"$0\")\n"
-                "echo \"$JAVA_TOOL_OPTIONS|$*\" >> \"$here/../log\"\n"
-                "[ -e \"$here/../fail\" ] && exit 1\n"
-                "[ -e \"$here/../slow\" ] && sleep 2\n"
-                "out=$(echo \"$JAVA_TOOL_OPTIONS\" | sed -n 's/.*-XX:ArchiveClassesAtExit=\\([^ ]*\\).*/\\1/p')\n"
-                "[ -n \"$out\" ] && echo archive > \"$out\"\n"
-                "exit 0\n");
-    javac.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
-}
-
-QByteArrayList logLines(const QString &jdk)
-{
-    QFile log(jdk + "/log");
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QByteArrayList lines = log.readAll().split('\n');
-    lines.removeAll(QByteArray());
-    return lines;
-}
-#endif
 
 } // namespace
 
@@ -275,7 +216,8 @@ private slots:
         QVERIFY(!archive.isBusy());
 
         const QStringList with = archive.startEnvironment(jdkDir, english);
-        QCOMPARE(with.size(), 1);
+        QCOMPARE(with.size(), 2);
+        QCOMPARE(with[1], "_JAVA_OPTIONS=-Xms32m");
         QVERIFY2(with[0].endsWith(" -Duser.language=en -Duser.country=US"), qPrintable(with[0]));
         QVERIFY2(with[0].contains(made), qPrintable(with[0]));
 
@@ -447,6 +389,103 @@ private slots:
         QCOMPARE(laterSettled.first().at(1).toBool(), true);
     }
 
+    // F7 in the main window on the JDK of the search path. Right after the
+    // start, while the archive is being made, the making stands still
+    // through the compile; once it is made, javac gets it. Either way javac
+    // writes the class files of bare javac, and neither the pane nor the
+    // report holds a word of the JVM's.
+    void compileInTheWindow()
+    {
+        KELDA_NEEDS_TOOL(!m_jdks.isEmpty(), "no JDK here");
+        const auto jdk = findJavacJdk(Profile::builtIn(), QString(), [](const QString &n) {
+            return QStandardPaths::findExecutable(n);
+        });
+        KELDA_NEEDS_TOOL(jdk.has_value(), "no JDK on the search path");
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        JavacArchive &archive = h.window().javacArchive();
+        QSignalSpy settled(&archive, &JavacArchive::settled);
+        const QString folder = m_tmp.path() + "/window work";
+        QVERIFY(QDir().mkpath(folder));
+        const auto open = [&](const QString &name, const QByteArray &text) {
+            const QString source = folder + "/" + name;
+            writeBytes(source, text);
+            h.ws().currentFile = source;
+            h.editor().loadFromFile(source);
+            return source;
+        };
+        const QString good = open("Marks.java", goodProgram);
+        const QStringList f7Options{"-encoding", "utf8"};
+        const Compiled bare = compile(jdk->javac, m_tmp.path() + "/bare", good, {}, f7Options);
+        QCOMPARE(bare.classes.size(), 1);
+        const auto classesBeside = [&] {
+            Compiled c;
+            for (const QString &name : QDir(folder).entryList({"*.class"}, QDir::Files)) {
+                QFile f(folder + "/" + name);
+                f.open(QIODevice::ReadOnly);
+                c.classes.insert(name, f.readAll());
+                QFile::remove(folder + "/" + name);
+            }
+            return c.classes;
+        };
+        const QStringList jvmWords{"Picked up", "JAVA_TOOL_OPTIONS", "-XX:", "-Xshare", "-Xlog", "SharedArchiveFile",
+                                   "AOTCache", "[cds]", "[aot]", "sharing"};
+        const auto saysNothingOfTheJvm = [&](const QString &text) {
+            for (const QString &word : jvmWords)
+                if (text.contains(word))
+                    return false;
+            return true;
+        };
+
+        h.app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+        const QByteArray cache = h.javacCacheFolder().toUtf8();
+        QTRY_VERIFY_WITH_TIMEOUT(!processesWith(cache).isEmpty(), 60000);
+        // The making's runs as the compile's wait sees them, once the signal
+        // to stop has had a moment to arrive.
+        QList<char> states;
+        QElapsedTimer since;
+        QTimer sampler;
+        sampler.setInterval(10);
+        connect(&sampler, &QTimer::timeout, [&] {
+            if (since.elapsed() >= 50)
+                for (const ProcessState &run : processesWith(cache))
+                    states << run.state;
+        });
+        since.start();
+        sampler.start();
+        h.trigger("MenuItemCompileOnly");
+        sampler.stop();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QVERIFY(!states.isEmpty());
+        QCOMPARE(states.count('T'), states.size());
+        QVERIFY(!h.realProcesses.starts.last().environment.join(' ').contains(h.javacCacheFolder()));
+        QCOMPARE(classesBeside(), bare.classes);
+        QVERIFY2(saysNothingOfTheJvm(h.ws().outputText()), qPrintable(h.ws().outputText()));
+
+        QVERIFY(waitSettled(settled));
+        const QString made = archive.readyArchive(QString());
+        QVERIFY(!made.isEmpty());
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        const ProcessStart &withArchive = h.realProcesses.starts.last();
+        QVERIFY2(withArchive.environment.join(' ').contains(made), qPrintable(withArchive.environment.join(' ')));
+        QCOMPARE(withArchive.arguments, (QStringList{"-encoding", "utf8", good}));
+        QCOMPARE(h.ws().outputText().section('\n', 0, 0), "javac -encoding utf8 " + good);
+        QCOMPARE(classesBeside(), bare.classes);
+        QVERIFY2(saysNothingOfTheJvm(h.ws().outputText()), qPrintable(h.ws().outputText()));
+
+        // A failed compile: its report and the pane hold javac's words only.
+        open("Broken.java", badProgram);
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY(h.realProcesses.starts.last().environment.join(' ').contains(made));
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors.first().contains("incompatible types") || h.dialogs.errorDetails.first().contains("incompatible types"),
+                 qPrintable(h.dialogs.errors.first() + "\n" + h.dialogs.errorDetails.first()));
+        QVERIFY2(saysNothingOfTheJvm(h.dialogs.errors.first() + h.dialogs.errorDetails.first()),
+                 qPrintable(h.dialogs.errors.first() + "\n" + h.dialogs.errorDetails.first()));
+        QVERIFY2(saysNothingOfTheJvm(h.ws().outputText()), qPrintable(h.ws().outputText()));
+    }
+
     // The making's own failures, with a stand-in javac: three failed makings
     // and the JDK gets none; another Kelda's making is left to it; a
     // preparation asked for during a run follows it.
@@ -463,7 +502,7 @@ private slots:
             QVERIFY(waitSettled(settled, i));
             QCOMPARE(settled.last().at(1).toBool(), false);
         }
-        QCOMPARE(logLines(jdk).size(), 3);
+        QCOMPARE(standInLog(jdk).size(), 3);
         QVERIFY(archive.startEnvironment(jdk, english).join(' ').contains("-XX:TieredStopAtLevel=1"));
 
         // A new build of the JDK starts afresh; it makes the archive, then its check refuses it.
@@ -476,9 +515,9 @@ private slots:
         archive.prepare(jdk, english);
         QVERIFY(waitSettled(settled, 5));
         QCOMPARE(settled.last().at(1).toBool(), true);
-        QByteArrayList log = logLines(jdk);
+        QByteArrayList log = standInLog(jdk);
         QCOMPARE(log.size(), 2);
-        QVERIFY2(log[0].startsWith("-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC "
+        QVERIFY2(log[0].startsWith("-XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 "
                                    "-XX:ArchiveClassesAtExit="),
                  log[0].constData());
         QVERIFY(log[0].endsWith(".part -Duser.language=en -Duser.country=US|-d ./ -encoding utf8 -Xlint:divzero Sample.java"));
@@ -494,7 +533,7 @@ private slots:
         archive.prepare(jdk, english);
         QCOMPARE(settled.count(), 6);
         QCOMPARE(settled.last().at(1).toBool(), true);
-        QVERIFY(logLines(jdk).isEmpty());
+        QVERIFY(standInLog(jdk).isEmpty());
         other.unlock();
 
         // Two preparations during a run: the latest follows it.
@@ -505,7 +544,7 @@ private slots:
         QVERIFY(waitSettled(settled, 8));
         QTest::qWait(100);
         QCOMPARE(settled.count(), 8);
-        log = logLines(jdk);
+        log = standInLog(jdk);
         QCOMPARE(log.size(), 2);
         QVERIFY(log[1].contains("-Dlatest=1|-version"));
 
@@ -528,13 +567,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     // A Kelda of its own that prepares an archive and waits to be killed.
     if (argc == 4 && QByteArray(argv[1]) == "--prepare-archive") {
+        QCoreApplication app(argc, argv);
         JavacArchive archive(Profile::builtIn(), QString::fromLocal8Bit(argv[2]));
         archive.prepare(QString::fromLocal8Bit(argv[3]), english);
         return app.exec();
     }
+    QApplication app(argc, argv);
     JavacArchiveEndToEnd test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -12,7 +12,10 @@ Q_DECLARE_METATYPE(kelda::ArchiveForm)
 
 namespace {
 
-const QStringList speed{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
+const QStringList speed{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-Xms32m"};
+// From JDK 17 on, one compiler thread as well.
+const QStringList speed17{"-XX:+IgnoreUnrecognizedVMOptions", "-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC",
+                          "-XX:CICompilerCount=1", "-Xms32m"};
 
 JdkRelease release(const QString &version, bool hotSpot = true)
 {
@@ -71,21 +74,23 @@ private slots:
         QTest::addColumn<QStringList>("with");
         const QString jsa = "/home/u/.cache/Kelda/j.jsa";
         const QStringList none;
-        const QStringList dynamic = speed + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
-        const QStringList aot = speed + QStringList{"-XX:AOTCache=" + jsa, "-Xlog:disable"};
+        const QStringList dynamic13 = speed + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
+        const QStringList dynamic = speed17 + QStringList{"-Xshare:auto", "-XX:SharedArchiveFile=" + jsa, "-Xlog:disable"};
+        const QStringList aot = speed17 + QStringList{"-XX:AOTCache=" + jsa, "-Xlog:disable"};
         QTest::newRow("unknown") << "" << true << ArchiveForm::None << none << none;
         QTest::newRow("6") << "1.6.0_45" << true << ArchiveForm::None << none << none;
         QTest::newRow("7") << "1.7.0_80" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("8") << "1.8.0_392" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("11") << "11.0.2" << true << ArchiveForm::None << speed << speed;
         QTest::newRow("12") << "12.0.2" << true << ArchiveForm::None << speed << speed;
-        QTest::newRow("13") << "13" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("17") << "17.0.21.1" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("19") << "19.0.2" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("23") << "23.0.1" << true << ArchiveForm::ClassData << speed << dynamic;
-        QTest::newRow("24") << "24" << true << ArchiveForm::AotCache << speed << aot;
-        QTest::newRow("25") << "25.0.3" << true << ArchiveForm::AotCache << speed << aot;
-        QTest::newRow("26 early access") << "26-ea" << true << ArchiveForm::AotCache << speed << aot;
+        QTest::newRow("13") << "13" << true << ArchiveForm::ClassData << speed << dynamic13;
+        QTest::newRow("16") << "16.0.2" << true << ArchiveForm::ClassData << speed << dynamic13;
+        QTest::newRow("17") << "17.0.21.1" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("19") << "19.0.2" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("23") << "23.0.1" << true << ArchiveForm::ClassData << speed17 << dynamic;
+        QTest::newRow("24") << "24" << true << ArchiveForm::AotCache << speed17 << aot;
+        QTest::newRow("25") << "25.0.3" << true << ArchiveForm::AotCache << speed17 << aot;
+        QTest::newRow("26 early access") << "26-ea" << true << ArchiveForm::AotCache << speed17 << aot;
         QTest::newRow("OpenJ9 17") << "17.0.9" << false << ArchiveForm::None << none << none;
     }
     void optionsByJdk()
@@ -112,7 +117,8 @@ private slots:
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QStringList>("expected");
         const QString english = "-Duser.language=en -Duser.country=US";
-        const QString ours = "-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
+        const QString ours = "-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -Xshare:auto "
+                             "-XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
         QTest::newRow("language only") << QStringList{"JAVA_TOOL_OPTIONS=" + english}
                                        << QStringList{"JAVA_TOOL_OPTIONS=" + ours + " " + english};
         QTest::newRow("user's options kept as typed")
@@ -124,14 +130,24 @@ private slots:
             << QStringList{"A=1", "JAVA_TOOL_OPTIONS=" + ours + " " + english, "B=2"};
         QTest::newRow("user's collector")
             << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseParallelGC " + english}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa "
-                           "-Xlog:disable -XX:+UseParallelGC " + english};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:CICompilerCount=1 -Xshare:auto "
+                           "-XX:SharedArchiveFile=/c/a.jsa -Xlog:disable -XX:+UseParallelGC " + english};
+        // C2 back on beside one compiler thread would stop the JVM.
+        const QString noCompilation = "-XX:+UseSerialGC -Xshare:auto -XX:SharedArchiveFile=/c/a.jsa -Xlog:disable";
+        for (const char *choice : {"-XX:TieredStopAtLevel=4", "-XX:-TieredCompilation", "-XX:CICompilerCount=3",
+                                      "-XX:CompilationMode=high-only", "-Xint", "-Xcomp"})
+            QTest::addRow("user's compilation %s", choice)
+                << QStringList{"JAVA_TOOL_OPTIONS=" + QString(choice) + " " + english}
+                << QStringList{"JAVA_TOOL_OPTIONS=" + noCompilation + " " + choice + " " + english};
+        QTest::newRow("a word that only begins like a compilation choice")
+            << QStringList{"JAVA_TOOL_OPTIONS=-Xinteresting"} << QStringList{"JAVA_TOOL_OPTIONS=" + ours + " -Xinteresting"};
         QTest::newRow("user's sharing choice")
             << QStringList{"JAVA_TOOL_OPTIONS=-Xshare:off " + english}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -Xshare:off " + english};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -Xshare:off "
+                           + english};
         QTest::newRow("user's AOT cache")
             << QStringList{"JAVA_TOOL_OPTIONS=-XX:AOTCache=/x.aot"}
-            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:AOTCache=/x.aot"};
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:TieredStopAtLevel=1 -XX:+UseSerialGC -XX:CICompilerCount=1 -XX:AOTCache=/x.aot"};
         QTest::newRow("options file") << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/jvm.flags " + english}
                                       << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/jvm.flags " + english};
         QTest::newRow("collector inside quotes is no word of its own")
@@ -141,9 +157,37 @@ private slots:
     void joinedToToolOptions()
     {
         QFETCH(QStringList, environment);
-        const QStringList options{"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-Xshare:auto",
-                                  "-XX:SharedArchiveFile=/c/a.jsa", "-Xlog:disable"};
+        const QStringList options{"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-XX:CICompilerCount=1",
+                                  "-Xshare:auto", "-XX:SharedArchiveFile=/c/a.jsa", "-Xlog:disable"};
         QTEST(withJvmOptions(environment, options), "expected");
+    }
+
+    // The heap's start goes to _JAVA_OPTIONS, read after javac's command
+    // line, unless the user set a heap size of their own.
+    void heapStartComesLast_data()
+    {
+        QTest::addColumn<QString>("toolOptions");
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QStringList>("expected");
+        const QString english = "-Duser.language=en -Duser.country=US";
+        const QStringList both{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english, "_JAVA_OPTIONS=-Xms32m"};
+        QTest::newRow("none of the user's") << english << "" << both;
+        QTest::newRow("the user's late options kept after it")
+            << english << "-Dx=\"a b\"  -Dy=1"
+            << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english, "_JAVA_OPTIONS=-Xms32m -Dx=\"a b\"  -Dy=1"};
+        const QStringList early{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC " + english};
+        QTest::newRow("user's maximum") << "-Xmx16m " + english << "" << QStringList{"JAVA_TOOL_OPTIONS=-XX:+UseSerialGC -Xmx16m " + english};
+        QTest::newRow("user's late maximum") << english << "-Xmx16m" << early;
+        QTest::newRow("user's start") << english << "-Xms4m" << early;
+        QTest::newRow("user's share of the memory") << english << "-XX:MaxRAMPercentage=1" << early;
+        QTest::newRow("user's late options file") << english << "-XX:VMOptionsFile=/etc/j" << early;
+        QTest::newRow("options file: nothing at all") << "-XX:Flags=/etc/f" << "" << QStringList{"JAVA_TOOL_OPTIONS=-XX:Flags=/etc/f"};
+    }
+    void heapStartComesLast()
+    {
+        QFETCH(QString, toolOptions);
+        QFETCH(QString, late);
+        QTEST(withJvmOptions({"JAVA_TOOL_OPTIONS=" + toolOptions}, {"-XX:+UseSerialGC", "-Xms32m"}, late), "expected");
     }
 
     void nothingToAddLeavesTheEnvironment()

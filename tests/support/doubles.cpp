@@ -1,5 +1,6 @@
 #include "doubles.h"
 
+#include "compile_run/javac_archive.h"
 #include "editor/editor.h"
 #include "base/rules/errors.h"
 #include "base/system_error.h"
@@ -160,7 +161,12 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
     env.dialogs = &dialogs;
     env.recoveryFolder = recoveryFolder();
     env.recoveryFallbackFolder = recoveryFallbackFolder();
+    env.javacCacheFolder = javacCacheFolder();
     app = std::make_unique<KeldaApp>(env);
+    // Recorded starts hold on any machine: javac's archive sees no JDK on
+    // the search path, only a JDK folder a test chooses.
+    if (processKind == Processes::Recorded)
+        window().javacArchive().setExecutableFinder([](const QString &) { return QString(); });
 }
 
 Harness::~Harness() = default;
@@ -178,6 +184,11 @@ QString Harness::programPath() const
 QString Harness::recoveryFallbackFolder() const
 {
     return dataDir.filePath(QStringLiteral("fallback"));
+}
+
+QString Harness::javacCacheFolder() const
+{
+    return dataDir.filePath(QStringLiteral("javac-cache"));
 }
 
 QString Harness::recoveryFolder() const

@@ -107,6 +107,7 @@ struct Harness {
     QString programPath() const;
     QString recoveryFolder() const;
     QString recoveryFallbackFolder() const; // where copies go when the store cannot be written
+    QString javacCacheFolder() const; // javac's archives, made once the window is shown
     Workspace &ws() { return app->workspace(); }
     MainWindow &window() { return app->mainWindow(); }
     Editor &editor();
@@ -114,7 +115,7 @@ struct Harness {
     void trigger(const QString &actionName);
 
     QTemporaryDir dir;
-    QTemporaryDir dataDir;               // the user's data: the recovery store
+    QTemporaryDir dataDir;               // the user's data: the recovery store, javac's archives
     // Made current again before the folders go: Windows removes no folder
     // that is a process's current one.
     CurrentDirKept startDir;

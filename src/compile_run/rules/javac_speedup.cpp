@@ -11,10 +11,13 @@ namespace kelda {
 namespace {
 
 const QString toolOptionsName = QStringLiteral("JAVA_TOOL_OPTIONS");
+const QString lateOptionsName = QStringLiteral("_JAVA_OPTIONS");
+const QString heapStart = QStringLiteral("-Xms32m");
 const QString quietLog = QStringLiteral("-Xlog:disable");
 
 // The release from which a feature is there.
 constexpr int firstWithC1Limit = 7;   // -XX:TieredStopAtLevel
+constexpr int firstWithOneC1Thread = 17; // -XX:CICompilerCount=1 beside C1 alone, as tried
 constexpr int firstWithDynamicArchive = 13;
 constexpr int firstWithAotCache = 24;
 
@@ -58,6 +61,37 @@ bool choosesCollector(const QString &word)
     return collector.match(word).hasMatch();
 }
 
+// The user chose how the JVM compiles: C2 back at tier 4 refuses a single
+// compiler thread (the JVM does not start), so the choice is theirs alone.
+bool choosesCompilation(const QString &word)
+{
+    static const QRegularExpression compilation(
+        QStringLiteral("^(-Xint$|-Xcomp$|-Xmixed$|-XX:[+-]?(TieredStopAtLevel|TieredCompilation|CICompilerCount|CompilationMode"
+                       "|UseJVMCICompiler)\\b)"));
+    return compilation.match(word).hasMatch();
+}
+
+// Our options that set how the JVM compiles.
+bool setsCompilation(const QString &option)
+{
+    return option.startsWith(QLatin1String("-XX:TieredStopAtLevel=")) || option.startsWith(QLatin1String("-XX:CICompilerCount="));
+}
+
+// The user set the heap's size: a start above their maximum stops the JVM.
+bool choosesHeap(const QString &word)
+{
+    static const QRegularExpression heap(
+        QStringLiteral("^(-Xm[sx]|-XX:[+-]?(InitialHeapSize|MinHeapSize|MaxHeapSize|MaxRAM|MaxRAMPercentage"
+                       "|MaxRAMFraction|InitialRAMPercentage|InitialRAMFraction|MinRAMPercentage|MinRAMFraction)\\b)"));
+    return heap.match(word).hasMatch();
+}
+
+// An option the JVM must read after the command line.
+bool isLate(const QString &option)
+{
+    return option.startsWith(QLatin1String("-Xms"));
+}
+
 bool speaksOfArchives(const QString &word)
 {
     static const QRegularExpression archive(
@@ -81,12 +115,44 @@ QString pathOption(const QString &option, const QString &path)
     return option + quote + path + quote;
 }
 
-QString existingToolOptions(const QStringList &environment)
+QString entryValue(const QStringList &environment, const QString &name)
 {
     for (const QString &entry : environment)
-        if (entry.startsWith(toolOptionsName + QLatin1Char('=')))
-            return entry.mid(toolOptionsName.size() + 1);
+        if (entry.startsWith(name + QLatin1Char('=')))
+            return entry.mid(name.size() + 1);
     return QString();
+}
+
+QString existingToolOptions(const QStringList &environment)
+{
+    return entryValue(environment, toolOptionsName);
+}
+
+// `environment` with the entry `name` set to `value`, in its place or last.
+QStringList withEntry(const QStringList &environment, const QString &name, const QString &value)
+{
+    QStringList result;
+    bool replaced = false;
+    for (const QString &entry : environment) {
+        if (!replaced && entry.startsWith(name + QLatin1Char('='))) {
+            result << name + QLatin1Char('=') + value;
+            replaced = true;
+        } else {
+            result << entry;
+        }
+    }
+    if (!replaced)
+        result << name + QLatin1Char('=') + value;
+    return result;
+}
+
+// `options`, then `existing` after one blank where there is one.
+QString inFront(const QStringList &options, const QString &existing)
+{
+    QString value = options.join(QLatin1Char(' '));
+    if (!existing.isEmpty())
+        value += QLatin1Char(' ') + existing;
+    return value;
 }
 
 // FNV-1a, 64 bits: the same number on every platform and every run.
@@ -115,6 +181,9 @@ QStringList javacJvmOptions(const JdkRelease &release, const QString &archive)
         return {};
     QStringList options{QStringLiteral("-XX:+IgnoreUnrecognizedVMOptions"), QStringLiteral("-XX:TieredStopAtLevel=1"),
                         QStringLiteral("-XX:+UseSerialGC")};
+    if (release.feature >= firstWithOneC1Thread)
+        options << QStringLiteral("-XX:CICompilerCount=1");
+    options << heapStart;
     if (archive.isEmpty())
         return options;
     switch (archiveForm(release)) {
@@ -131,39 +200,40 @@ QStringList javacJvmOptions(const JdkRelease &release, const QString &archive)
     return options;
 }
 
-QStringList withJvmOptions(const QStringList &environment, const QStringList &options)
+QStringList withJvmOptions(const QStringList &environment, const QStringList &options, const QString &lateOptions)
 {
     const QString existing = existingToolOptions(environment);
     const QStringList words = jvmWords(existing);
     if (std::any_of(words.begin(), words.end(), readsOptionsFile))
         return environment;
+    const QStringList lateWords = jvmWords(lateOptions);
     const bool collector = std::any_of(words.begin(), words.end(), choosesCollector);
+    const bool compilation = std::any_of(words.begin(), words.end(), choosesCompilation);
     const bool archives = std::any_of(words.begin(), words.end(), speaksOfArchives);
+    const bool heap = std::any_of(words.begin(), words.end(), choosesHeap)
+                      || std::any_of(lateWords.begin(), lateWords.end(),
+                                     [](const QString &w) { return choosesHeap(w) || readsOptionsFile(w); });
     QStringList added;
+    QStringList addedLate;
     for (const QString &option : options) {
         if (collector && choosesCollector(option))
             continue;
+        if (compilation && setsCompilation(option))
+            continue;
         if (archives && (speaksOfArchives(option) || option == quietLog))
             continue;
+        if (isLate(option)) {
+            if (!heap)
+                addedLate << option;
+            continue;
+        }
         added << option;
     }
-    if (added.isEmpty())
-        return environment;
-    QString value = added.join(QLatin1Char(' '));
-    if (!existing.isEmpty())
-        value += QLatin1Char(' ') + existing;
-    QStringList result;
-    bool replaced = false;
-    for (const QString &entry : environment) {
-        if (!replaced && entry.startsWith(toolOptionsName + QLatin1Char('='))) {
-            result << toolOptionsName + QLatin1Char('=') + value;
-            replaced = true;
-        } else {
-            result << entry;
-        }
-    }
-    if (!replaced)
-        result << toolOptionsName + QLatin1Char('=') + value;
+    QStringList result = environment;
+    if (!added.isEmpty())
+        result = withEntry(result, toolOptionsName, inFront(added, existing));
+    if (!addedLate.isEmpty())
+        result = withEntry(result, lateOptionsName, inFront(addedLate, lateOptions));
     return result;
 }
 

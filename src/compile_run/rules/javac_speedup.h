@@ -19,12 +19,27 @@ namespace kelda {
 // without a word, JDK 25 refuses it ("invalid flag") and compiles nothing.
 // _JAVA_OPTIONS would work too but overrides the command line and is
 // printed as well. So the options travel in JAVA_TOOL_OPTIONS, in front of
-// what it holds already.
+// what it holds already, all but the one that must override the javac
+// launcher's own (the heap's start, below).
 //
 // The options, measured on JDK 17 and 25 (the README in bench/ has the figures):
 // - C1 only (-XX:TieredStopAtLevel=1) and the serial collector
 //   (-XX:+UseSerialGC): a compile lasts a second at most, too short for C2's
 //   code to pay back and for a parallel collector to help; half the CPU time.
+//   From JDK 17 on also one compiler thread (-XX:CICompilerCount=1): C1
+//   keeps up with javac alone, and the cores go to javac itself (a tenth
+//   less time on a 300-line program, on two cores and on fifteen). Earlier
+//   JDKs are left their default: a count below two was refused with tiered
+//   compilation on some of them, and a JVM that refuses an option does not
+//   start.
+// - A heap of 32 MB to start with (-Xms32m): the JDK's javac launcher starts
+//   it at 8 MB (-J-ms8m on its command line), which javac outgrows a dozen
+//   times on a 300-line program, a young collection each time; a tenth
+//   less time there. The command line overrides JAVA_TOOL_OPTIONS, so this
+//   one option travels in _JAVA_OPTIONS, which the JVM reads after it (and
+//   announces as well: "Picked up _JAVA_OPTIONS: ...", dropped alike). A
+//   heap size of the user's own leaves it out: a start above their maximum
+//   stops the JVM.
 // - A class-data archive of the classes javac loads, made beforehand for
 //   the JDK in force: JDK 13 to 23 take a dynamic archive
 //   (-XX:ArchiveClassesAtExit=... to make it, -XX:SharedArchiveFile=... to
@@ -42,8 +57,8 @@ namespace kelda {
 // - -XX:+IgnoreUnrecognizedVMOptions first: a JVM built without one of
 //   these features (a minimal VM without class-data sharing) passes the
 //   option over instead of refusing to start.
-// Before JDK 13 there is no dynamic archive: C1 and the serial collector
-// only. A JDK whose release is unknown or that does not run on HotSpot
+// Before JDK 13 there is no dynamic archive: C1, the serial collector and
+// the heap's start only. A JDK whose release is unknown or that does not run on HotSpot
 // (OpenJ9 has options of its own) gets nothing.
 
 // How a JDK keeps the archive.
@@ -63,11 +78,17 @@ QStringList javacJvmOptions(const JdkRelease &release, const QString &archive = 
 // front of the value of JAVA_TOOL_OPTIONS, which follows after one blank as
 // it stood, byte for byte (the entry is added when there is none). Options
 // that the value decides already are left out, so that the two never clash:
-// a collector of the user's own (two collectors stop the JVM), and an
-// archive where the value speaks of class-data sharing or AOT caches. A
+// a collector of the user's own (two collectors stop the JVM), the
+// compilation where the value chooses one (C2 back on beside a single
+// compiler thread stops it too), and an archive where the value speaks of
+// class-data sharing or AOT caches. A
 // value that reads its options from a file (-XX:Flags=, -XX:VMOptionsFile=)
 // gets nothing.
-QStringList withJvmOptions(const QStringList &environment, const QStringList &options);
+// The heap's start goes to _JAVA_OPTIONS instead, in front of `lateOptions`
+// (what the editor's environment holds there), unless either value sets a
+// heap size, or `lateOptions` reads a file.
+QStringList withJvmOptions(const QStringList &environment, const QStringList &options,
+                           const QString &lateOptions = QString());
 
 // Whether an archive would be made and used for javac started with that
 // environment on that JDK.
