@@ -75,6 +75,10 @@ public:
     // Every write started so far has ended (for tests and the end of the
     // program).
     void finishWrites();
+    // Copies the text as a pause in typing does (for tests and benchmarks).
+    void copyAfterPause() { typingPaused(); }
+    // A copy is being taken or written now.
+    bool copying() const { return m_writing; }
 
 private:
     struct Pending {
