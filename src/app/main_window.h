@@ -74,7 +74,7 @@ private:
     QAction *makeAction(const MenuEntry &entry);
     QAction *twinAction(const QString &objectName) const;
     void command(const std::function<void()> &body);
-    void openCopy(const QString &path);
+    void openCopy(const QString &path, const QString &origin);
     void focusEditor();
 
     std::unique_ptr<ProcessBackend> m_ownBackend;

@@ -40,12 +40,15 @@ QStringList copiesIn(const QString &folder)
     return names;
 }
 
-// Makes the recorded copies as old as that, as if written then.
-void ageRecord(const QString &folder, const QDateTime &made)
+// Makes the recorded copies as old as that, as if written then (and, with
+// `named`, named at a start that has ended).
+void ageRecord(const QString &folder, const QDateTime &made, bool named = false)
 {
     QList<RecordedCopy> record = parseRecord(test::readBytes(folder + "/.copies"));
-    for (RecordedCopy &c : record)
+    for (RecordedCopy &c : record) {
         c.made = made;
+        c.named = c.named || named;
+    }
     test::writeBytes(folder + "/.copies", recordText(record));
 }
 
@@ -142,7 +145,7 @@ private slots:
             const RecoveryStore::Written w = store.writeNew("", CopyKind::Text, "unsaved", true);
             QVERIFY2(w.path.startsWith(fallback + '/'), qPrintable(w.path));
             QVERIFY(!w.reason.isEmpty());
-            store.prune(QDateTime::currentDateTime().addYears(1), {}, RecoveryBounds{1, 1, 1});
+            store.prune({}, RecoveryBounds{1, 1, 1});
             QCOMPARE(store.takeCopiesToName().size(), 0); // its own run's copy is not an earlier one
         }
         QCOMPARE(copiesIn(pupils).size(), 21);
@@ -168,13 +171,13 @@ private slots:
                 QVERIFY(!earlier.writeNew(QStringLiteral("Old%1.java").arg(i), CopyKind::Text, QByteArray::number(i), false)
                              .path.isEmpty());
         }
-        ageRecord(folder, QDateTime::currentDateTime().addDays(-40));
+        ageRecord(folder, QDateTime::currentDateTime().addDays(-40), true);
         test::writeBytes(folder + "/Saved.java", "a pupil saved this here");
         test::writeBytes(folder + "/Mine 2020-01-01 10-00-00.java", "named like a copy, never recorded");
 
         const RecoveryStore store(folder, dir.filePath("fallback"));
         const QString fresh = store.writeNew("New.java", CopyKind::Text, "new", false).path;
-        store.prune(QDateTime::currentDateTime());
+        store.prune();
         QCOMPARE(copiesIn(folder),
                  (QStringList{"Mine 2020-01-01 10-00-00.java", QFileInfo(fresh).fileName(), "Saved.java"}));
         QCOMPARE(store.record(folder).size(), 1);
@@ -194,7 +197,7 @@ private slots:
 
         const RecoveryStore second(folder, dir.filePath("fallback"));
         QVERIFY(!second.writeNew("B.java", CopyKind::Text, "typing in B", false).path.isEmpty());
-        second.prune(QDateTime::currentDateTime());
+        second.prune();
         QVERIFY(QFile::exists(live));
         const QList<RecoveryStore::Found> named = second.takeCopiesToName();
         QCOMPARE(named.size(), 1);
@@ -205,8 +208,11 @@ private slots:
         const QList<RecoveryStore::Found> later = third.takeCopiesToName();
         QCOMPARE(later.size(), 1);
         QCOMPARE(later[0].path, live);
-        third.prune(QDateTime::currentDateTime());
-        QVERIFY(!QFile::exists(live)); // 40 days old, and no longer anyone's
+        third.prune();
+        QVERIFY(QFile::exists(live)); // named at this start: its line leads to it while this run lasts
+        const RecoveryStore fourth(folder, dir.filePath("fallback"));
+        fourth.prune();
+        QVERIFY(!QFile::exists(live)); // 40 days old, named, and no longer anyone's
     }
 
     // A copy is named at one start only; the same bytes are kept once.

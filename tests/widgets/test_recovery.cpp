@@ -91,9 +91,11 @@ private slots:
 
         h.trigger(saveAction);
         QCOMPARE(readBytes(h.programDir() + "Doc.java"), savedLines("abc" + kShown));
-        QVERIFY(copyNames(h.recoveryFolder()).isEmpty());
+        // Removed off the window's thread, a moment after the save.
+        QTRY_VERIFY(copyNames(h.recoveryFolder()).isEmpty());
         // Saved text leaves nothing behind at the next discard either.
         h.trigger("MenuItemFirstJava");
+        h.ws().recovery->finishWrites();
         QVERIFY(copyNames(h.recoveryFolder()).isEmpty());
     }
 
@@ -297,12 +299,9 @@ private slots:
         env.recoveryFolder = folder;
         env.recoveryFallbackFolder = data.filePath("fallback");
         {
-            // The start's report comes once the window is up, before what
-            // is queued after it.
+            // An empty store: the start says nothing.
             KeldaApp empty(env);
-            bool queuedAfter = false;
-            QTimer::singleShot(0, [&] { queuedAfter = true; });
-            QTRY_VERIFY(queuedAfter);
+            empty.workspace().recovery->finishWrites();
             QCOMPARE(empty.workspace().outputText(), QString());
         }
         {
@@ -321,7 +320,7 @@ private slots:
             QTRY_VERIFY(!app.workspace().outputText().isEmpty());
             lines = app.workspace().outputText().split('\n');
             QCOMPARE(lines.size(), 4);
-            QVERIFY2(lines[0].startsWith("Текст «Task5», не сохранённый "), qPrintable(lines[0]));
+            QVERIFY2(lines[0].startsWith("Текст «Task5» из папки /w, не сохранённый "), qPrintable(lines[0]));
             QVERIFY(lines[0].endsWith(", можно вернуть: дважды щёлкните по этой строке."));
             QVERIFY(lines[2].startsWith("Текст «Task3»"));
             QCOMPARE(lines[3], "Ещё 2 копии в папке " + QDir::toNativeSeparators(folder));
@@ -345,12 +344,19 @@ private slots:
             QCOMPARE(app.workspace().editor->rawText(), QByteArray("class Task5 {}"));
             QVERIFY(dialogs.errors.isEmpty());
         }
-        // Named once: the next start says nothing of them.
-        KeldaApp again(env);
-        bool queuedAfter = false;
-        QTimer::singleShot(0, [&] { queuedAfter = true; });
-        QTRY_VERIFY(queuedAfter);
-        QCOMPARE(again.workspace().outputText(), QString());
+        // Named once, but for the copy brought back and then dropped as it
+        // came (Task4, when Task5 was opened): that one is named again, with
+        // where its text came from.
+        {
+            KeldaApp again(env);
+            again.workspace().recovery->finishWrites();
+            const QStringList said = again.workspace().outputText().split('\n');
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said[0].startsWith("Текст «Task4» из папки /w, не сохранённый "), qPrintable(said[0]));
+        }
+        KeldaApp third(env);
+        third.workspace().recovery->finishWrites();
+        QCOMPARE(third.workspace().outputText(), QString());
     }
 };
 

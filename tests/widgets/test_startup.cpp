@@ -135,8 +135,10 @@ private slots:
         QTest::newRow("first line only") << true << QByteArray("/opt/jdk-17\n/other\n") << "/opt/jdk-17" << ""
                                          << "/opt/jdk-17";
         QTest::newRow("kept as typed") << true << QByteArray(" /opt/jdk/ ") << " /opt/jdk/ " << "" << " /opt/jdk/ ";
-        QTest::newRow("binary long line") << true << QByteArray(200000, '\xff') << QString(200000, QChar(0xFFFD))
-                                          << "" << QString(200000, QChar(0xFFFD));
+        QTest::newRow("binary line") << true << QByteArray(1300, '\xff') << QString(1300, QChar(0xFFFD)) << ""
+                                     << QString(1300, QChar(0xFFFD));
+        // Longer than any folder's path: the default, whatever it holds.
+        QTest::newRow("binary long line") << true << QByteArray(200000, '\xff') << "" << "" << "";
     }
     void jdkIni()
     {
