@@ -36,10 +36,11 @@ QList<RecoveryKeeper::StartLine> startLines(const QList<RecoveryStore::Found> &f
         }
         const std::optional<CopyNameParts> parts = parseRecoveryCopyName(f.copy.name);
         const QString name = parts ? parts->documentName : f.copy.name;
-        QString text = recoveryTexts::copyLine(f.copy.kind, name, folderOf(f.copy.origin), f.copy.made);
+        const QString folder = folderOf(f.copy.origin);
+        QString text = recoveryTexts::copyLine(f.copy.kind, name, folder, f.copy.made);
         // Each line is known by its text: two alike would open one copy.
         if (std::any_of(lines.begin(), lines.end(), [&text](const auto &l) { return l.text == text; }))
-            text += QStringLiteral(" (копия «%1»)").arg(f.copy.name);
+            text = recoveryTexts::copyLine(f.copy.kind, name, folder, f.copy.made, f.copy.name);
         lines.append({text, f.path, f.copy.origin});
     }
     return lines;

@@ -109,6 +109,13 @@ bool Desktop::start()
     return true;
 }
 
+bool Desktop::killDisplay()
+{
+    QProcess &xvfb = m_xvfb.process();
+    xvfb.kill();
+    return xvfb.waitForFinished(10000);
+}
+
 QProcessEnvironment Desktop::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

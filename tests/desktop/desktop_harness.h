@@ -88,6 +88,10 @@ public:
     // What the tool printed; empty when it failed.
     QByteArray output(const QString &program, const QStringList &arguments);
 
+    // Kills the X server at once (SIGKILL), as a crash of it would: every
+    // program on the display loses its connection. True once it has ended.
+    bool killDisplay();
+
     // xdotool key, one keysym chord per argument ("ctrl+KP_Add").
     bool keys(const QStringList &chords);
     bool type(const QString &text);
@@ -143,6 +147,8 @@ public:
     // (SIGTERM) when it does not, and makes it.
     void stop();
     qint64 pid() const { return m_process.pid(); }
+    // The process itself: whether and how it ended.
+    QProcess &process() { return m_process.process(); }
     // What it wrote to its output and error output so far.
     QByteArray output() const;
 

@@ -11,7 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,6 +258,219 @@ private slots:
         QCOMPARE(test::readBytes(named[0].path), QByteArray("old copy"));
         store.takeIn({older}); // nothing left to take
         QCOMPARE(copiesIn(store.folder()).size(), 1);
+    }
+
+    // A record edited by hand or damaged names files outside the store (an
+    // absolute path, a "../" path), a file of another shape in it, or its
+    // own lock: no start names them, no bound removes them, no change of a
+    // copy reaches them.
+    void aForgedRecordTouchesNothing()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("data/recovery");
+        const QString pupil = dir.filePath("data/Task 2026-01-02 03-04-05.java"); // beside the store
+        const QString elsewhere = dir.filePath("home/Hello 2026-01-02 03-04-05.java");
+        test::writeBytes(pupil, "the pupil's task");
+        test::writeBytes(elsewhere, "the pupil's hello");
+        test::writeBytes(folder + "/notes.txt", "the pupil's notes");
+        const QStringList forged{"../Task 2026-01-02 03-04-05.java", elsewhere, "notes.txt", ".copies", "..",
+                                 "sub/../../Task 2026-01-02 03-04-05.java"};
+        QByteArray record;
+        for (const QString &name : forged)
+            record += "kelda-copy-1\tt\t" + QByteArray(name == elsewhere ? "1" : "0") + "\t0\t3\t0102\t\t"
+                      + name.toUtf8() + "\n";
+        test::writeBytes(folder + "/.copies", record);
+
+        const RecoveryStore store(folder, dir.filePath("fallback"), [] { return QDateTime::currentDateTime().addYears(5); });
+        store.sweepLeftovers();
+        QVERIFY(store.takeCopiesToName().isEmpty());
+        QVERIFY(store.prune({}, RecoveryBounds{1, 1, 1}).isEmpty());
+        for (const QString &path : {pupil, elsewhere, folder + "/" + forged[0]}) {
+            store.remove(path);
+            store.release(path);
+            store.offerAgain(path);
+            QVERIFY(!store.rewrite(path, "overwritten").reason.isEmpty());
+        }
+        QCOMPARE(test::readBytes(pupil), QByteArray("the pupil's task"));
+        QCOMPARE(test::readBytes(elsewhere), QByteArray("the pupil's hello"));
+        QCOMPARE(test::readBytes(folder + "/notes.txt"), QByteArray("the pupil's notes"));
+        QVERIFY(store.record(folder).isEmpty());
+    }
+
+    // A start with a clock set back years (a dead battery), after a break of
+    // months, or with more copies than the count: every copy is named
+    // before any can go, and the run that named them keeps them.
+    void noCopyGoesBeforeAStartNamedIt_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<qint64>("startDays"); // the clock at the next start, against the copies' time
+        QTest::newRow("clock set back five years") << 5 << qint64(-5 * 365);
+        QTest::newRow("a break of 40 days") << 5 << qint64(40);
+        QTest::newRow("120 copies") << 120 << qint64(0);
+    }
+    void noCopyGoesBeforeAStartNamedIt()
+    {
+        QFETCH(int, copies);
+        QFETCH(qint64, startDays);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        const QDateTime made(QDate(2026, 3, 10), QTime(9, 0));
+        QDateTime now = made;
+        const RecoveryStore::Clock clock = [&now] { return now; };
+        {
+            const RecoveryStore lesson(folder, dir.filePath("fallback"), clock);
+            for (int i = 0; i < copies; ++i) {
+                now = made.addSecs(i);
+                QVERIFY(!lesson.writeNew(QStringLiteral("/w/T%1.java").arg(i), CopyKind::Text,
+                                         QByteArray::number(i), false).path.isEmpty());
+                lesson.prune();
+            }
+            QCOMPARE(copiesIn(folder).size(), copies); // none was named: none went
+        }
+        now = made.addDays(startDays);
+        {
+            const RecoveryStore start(folder, dir.filePath("fallback"), clock);
+            start.sweepLeftovers();
+            QCOMPARE(start.takeCopiesToName().size(), copies);
+            QVERIFY(start.prune().isEmpty());
+            QCOMPARE(copiesIn(folder).size(), copies);
+            QVERIFY(!start.writeNew("/w/New.java", CopyKind::Text, "new", false).path.isEmpty());
+            start.prune();
+            QCOMPARE(copiesIn(folder).size(), copies + 1); // its lines still lead to them
+        }
+        // A start after that keeps the bounds with the copies named before
+        // (and names the one written since).
+        now = made.addDays(startDays + 1);
+        const RecoveryStore next(folder, dir.filePath("fallback"), clock);
+        QCOMPARE(next.takeCopiesToName().size(), 1);
+        next.prune();
+        const int left = int(copiesIn(folder).size());
+        if (startDays < 0)
+            QCOMPARE(left, copies + 1); // the clock is still years before they were made: none is old
+        else if (startDays > 30)
+            QCOMPARE(left, 1); // older than 30 days: only the one named at this start stays
+        else
+            QCOMPARE(left, 100); // the oldest named ones past the count
+    }
+
+    // A record that cannot be written (a disk full for it, here a file size
+    // the record outgrows): the copy is there, the reason is said, the next
+    // write of the run records it, and a start after a run that never could
+    // reads it back from the folder; a file of another mode is no copy.
+    void aCopyWhoseRecordFailsIsFoundAgain()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("no per-process file size limit");
+#else
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QString unrecorded;
+        {
+            const RecoveryStore run(folder, dir.filePath("fallback"));
+            for (int i = 0; i < 6; ++i)
+                QVERIFY(!run.writeNew(QStringLiteral("/w/Early%1.java").arg(i), CopyKind::Text,
+                                      QByteArray::number(i), false).path.isEmpty());
+            QVERIFY(test::readBytes(folder + "/.copies").size() > 700);
+            RecoveryStore::Written w;
+            QVERIFY(test::withFileSizeLimit(700, [&] { w = run.writeNew("/w/Late.java", CopyKind::Text, "late", true); }));
+            QCOMPARE(w.reason, QString());
+            QCOMPARE(w.recordReason, systemReasons::tooLarge);
+            QCOMPARE(run.takeRecordFailure(), systemReasons::tooLarge);
+            QCOMPARE(run.takeRecordFailure(), QString()); // said once
+            QCOMPARE(test::readBytes(w.path), QByteArray("late"));
+            QCOMPARE(run.record(folder).size(), 6);
+            // Its own copy still: rewritten, then recorded with the next write.
+            QVERIFY(test::withFileSizeLimit(700, [&] { QCOMPARE(run.rewrite(w.path, "later").path, w.path); }));
+            QVERIFY(!run.writeNew("/w/Next.java", CopyKind::Text, "next", false).path.isEmpty());
+            QCOMPARE(run.record(folder).size(), 8);
+
+            QVERIFY(test::withFileSizeLimit(700, [&] {
+                unrecorded = run.writeNew("/w/Lost.java", CopyKind::Text, "never recorded", false).path;
+            }));
+            QVERIFY(!unrecorded.isEmpty());
+        } // ends before it could record it
+        test::writeBytes(folder + "/Mine 2026-01-01 10-00-00.java", "a pupil's file, named like a copy");
+        QVERIFY(modeOf(folder + "/Mine 2026-01-01 10-00-00.java") != 0600);
+        const RecoveryStore start(folder, dir.filePath("fallback"));
+        QStringList named;
+        for (const RecoveryStore::Found &f : start.takeCopiesToName())
+            named << QFileInfo(f.path).fileName();
+        QVERIFY2(named.contains(QFileInfo(unrecorded).fileName()), qPrintable(named.join(", ")));
+        QVERIFY(!named.contains("Mine 2026-01-01 10-00-00.java"));
+        QCOMPARE(named.size(), 9);
+        QCOMPARE(start.record(folder).size(), 9);
+#endif
+    }
+
+    // A record lock that is never free (a folder in its place, an instance
+    // that hangs holding it): a copy is written all the same, at once, and
+    // the next start finds it.
+    void aStuckLockDelaysNothing_data()
+    {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("a folder in the lock's place") << true;
+        QTest::newRow("held by a hung instance") << false;
+    }
+    void aStuckLockDelaysNothing()
+    {
+        QFETCH(bool, folderInItsPlace);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QVERIFY(QDir().mkpath(folder));
+        QLockFile held(folder + "/.copies.lock");
+        held.setStaleLockTime(0);
+        if (folderInItsPlace)
+            QVERIFY(QDir().mkpath(folder + "/.copies.lock/inside"));
+        else
+            QVERIFY(held.tryLock(0));
+        QString path;
+        {
+            const RecoveryStore store(folder, dir.filePath("fallback"));
+            QElapsedTimer took;
+            took.start();
+            for (int i = 0; i < 20; ++i) {
+                const RecoveryStore::Written w = store.writeNew("/w/Stuck.java", CopyKind::Text, QByteArray::number(i), true);
+                QCOMPARE(w.reason, QString());
+                QCOMPARE(w.recordReason, QString()); // waits for the lock, nothing to say yet
+                path = w.path;
+                QCOMPARE(store.rewrite(path, "again " + QByteArray::number(i)).path, path);
+                store.release(path);
+            }
+            store.prune();
+            // Not a measure of speed: a wait of seconds for the lock, forty
+            // times over, would take minutes.
+            QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
+        }
+        QCOMPARE(copiesIn(folder).size(), 20);
+        if (!folderInItsPlace)
+            held.unlock();
+        const RecoveryStore start(folder, dir.filePath("fallback"));
+        QCOMPARE(start.takeCopiesToName().size(), 20);
+        QCOMPARE(test::readBytes(path), QByteArray("again 19"));
+    }
+
+    // What a write killed half way left (its temporary file) goes at the
+    // next start; what any other name holds stays, and so does a running
+    // instance's.
+    void aTornWriteIsSweptAtStart()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        const RecoveryStore running(folder, dir.filePath("fallback"));
+        QVERIFY(!running.writeNew("/w/A.java", CopyKind::Text, "a", true).path.isEmpty());
+        const QString own = QStringLiteral(".tmp-%1-0-abc").arg(QCoreApplication::applicationPid());
+        const QStringList torn{".tmp-999999-0-1f", ".tmp-2-17-deadbeef"};
+        const QStringList others{".tmp-notes", ".tmp-1-x-2", "tmp-3-0-1"};
+        for (const QString &name : torn + others + QStringList{own})
+            test::writeBytes(folder + "/" + name, "half a text");
+        QVERIFY(QDir().mkpath(folder + "/.tmp-4-0-1")); // a folder of that name
+        const RecoveryStore start(folder, dir.filePath("fallback"));
+        start.sweepLeftovers();
+        for (const QString &name : torn)
+            QVERIFY2(!QFileInfo::exists(folder + "/" + name), qPrintable(name));
+        for (const QString &name : others + QStringList{own, ".tmp-4-0-1"})
+            QVERIFY2(QFileInfo::exists(folder + "/" + name), qPrintable(name));
+        QCOMPARE(copiesIn(folder).size(), 2); // A's copy, and "tmp-3-0-1"
     }
 };
 

@@ -112,6 +112,9 @@ private slots:
         QCOMPARE(recoveryTexts::copyLine(CopyKind::ReplacedFile, "Hello", "C:\\Уроки", made),
                  QString("Прежний текст файла «Hello» из папки C:\\Уроки, заменённый 16.12.2026 в 09:05:30, можно "
                          "вернуть: дважды щёлкните по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, "Hello", "/w", made, "Hello 2026-12-16 09-05-30 (2).java"),
+                 QString("Текст «Hello» из папки /w, не сохранённый 16.12.2026 в 09:05:30 (копия «Hello 2026-12-16 "
+                         "09-05-30 (2).java»), можно вернуть: дважды щёлкните по этой строке."));
         // A folder of any length stands in the line cut in its middle.
         const QString deep = "/home/" + QString(5000, 'd') + "/lesson";
         const QString line = recoveryTexts::copyLine(CopyKind::Text, "Hello", deep, made);

@@ -7,9 +7,11 @@
 
 #include "doubles.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QFileInfo>
@@ -357,6 +359,120 @@ private slots:
         KeldaApp third(env);
         third.workspace().recovery->finishWrites();
         QCOMPARE(third.workspace().outputText(), QString());
+    }
+
+    // A copy written on a disk too full for the store's record (here a file
+    // size the record outgrows): the pane says so, with the reason.
+    void aCopyWhoseRecordFailsIsSaid()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("no per-process file size limit");
+#else
+        DocHarness h;
+        h.ws().recovery->finishWrites();
+        {
+            const RecoveryStore earlier(h.recoveryFolder(), h.recoveryFallbackFolder());
+            for (int i = 0; i < 6; ++i)
+                QVERIFY(!earlier.writeNew(QStringLiteral("/w/Early%1.java").arg(i), CopyKind::Text,
+                                          QByteArray::number(i), false).path.isEmpty());
+        }
+        type(h.editor(), "x");
+        QVERIFY(withFileSizeLimit(700, [&] {
+            h.ws().recovery->copyAfterPause();
+            h.ws().recovery->finishWrites();
+        }));
+        const QString said = h.ws().outputText();
+        QVERIFY2(said.startsWith("Копия несохранённого текста записана в папку " +
+                                 QDir::toNativeSeparators(h.recoveryFolder()) +
+                                 ", но список копий в ней записать не удалось (файл слишком велик для этого диска)."),
+                 qPrintable(said));
+        QVERIFY(!h.ws().recovery->currentCopy().isEmpty());
+#endif
+    }
+
+    // Copies alike but for their folder or their order in one second (two
+    // Hello.java of two lesson folders): each line reads differently and
+    // opens its own copy.
+    void lookAlikeCopiesOpenTheirOwn()
+    {
+        QTemporaryDir data;
+        Environment env;
+        RecordingProcessBackend processes;
+        ScriptedDialogs dialogs;
+        env.arguments = QStringList{data.filePath("kelda")};
+        env.processes = &processes;
+        env.dialogs = &dialogs;
+        env.recoveryFolder = data.filePath("recovery");
+        env.recoveryFallbackFolder = data.filePath("fallback");
+        const QDateTime made = QDateTime::currentDateTime().addSecs(-600);
+        const QList<std::pair<QString, QByteArray>> texts{
+            {"/lessons/1/Hello.java", "class Hello { /* 1 */ }"},
+            {"/lessons/2/Hello.java", "class Hello { /* 2 */ }"},
+            {"/lessons/1/Hello.java", "class Hello { /* 1, again */ }"}};
+        {
+            const RecoveryStore earlier(env.recoveryFolder, env.recoveryFallbackFolder, [made] { return made; });
+            for (const auto &[document, bytes] : texts)
+                QVERIFY(!earlier.writeNew(document, CopyKind::Text, bytes, false).path.isEmpty());
+        }
+        KeldaApp again(env);
+        again.workspace().recovery->finishWrites();
+        const QStringList lines = again.workspace().outputText().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 3);
+        QPlainTextEdit *pane = again.mainWindow().outputPane();
+        QSet<QByteArray> opened;
+        for (int i = 0; i < 3; ++i) {
+            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(i)));
+            pane->setFocus();
+            QTest::keyClick(pane, Qt::Key_Return);
+            const QByteArray text = again.workspace().editor->rawText();
+            opened.insert(text);
+            // The line says the folder its text came from.
+            QVERIFY2(lines[i].contains(text.contains("2 */") ? "из папки /lessons/2," : "из папки /lessons/1,"),
+                     qPrintable(lines[i]));
+        }
+        QCOMPARE(opened.size(), 3);
+    }
+
+    // A text brought back from a copy is saved where its document was: the
+    // save dialog opens in that folder (and only for it).
+    void aTextBroughtBackIsSavedWhereItCameFrom()
+    {
+        QTemporaryDir data;
+        Environment env;
+        RecordingProcessBackend processes;
+        ScriptedDialogs dialogs;
+        env.arguments = QStringList{data.filePath("kelda")};
+        env.processes = &processes;
+        env.dialogs = &dialogs;
+        env.recoveryFolder = data.filePath("recovery");
+        env.recoveryFallbackFolder = data.filePath("fallback");
+        {
+            const RecoveryStore earlier(env.recoveryFolder, env.recoveryFallbackFolder);
+            QVERIFY(!earlier.writeNew("/home/pupil/Урок 3/Lesson.java", CopyKind::Text, "int x;", false).path.isEmpty());
+        }
+        KeldaApp app(env);
+        app.workspace().recovery->finishWrites();
+        QPlainTextEdit *pane = app.mainWindow().outputPane();
+        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(0)));
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Return);
+        QCOMPARE(app.workspace().editor->rawText(), QByteArray("int x;"));
+        dialogs.cancelNext();
+        app.mainWindow().findChild<QAction *>("MenuItemSave")->trigger();
+        QCOMPARE(dialogs.shownFileDialogs.size(), 1);
+        QCOMPARE(dialogs.shownFileDialogs[0].initialDir, QString("/home/pupil/Урок 3"));
+        // Typed on, and copied: the copy keeps the document's name.
+        app.workspace().editor->setFocus();
+        QTest::keyClicks(app.workspace().editor, "y");
+        app.workspace().recovery->copyAfterPause();
+        QVERIFY(QFileInfo(app.workspace().recovery->currentCopy()).fileName().startsWith("Lesson "));
+        // A text of a file of its own is saved as before.
+        writeBytes(data.filePath("Other.java"), "class Other {}\n");
+        dialogs.confirmWith(data.filePath("Other.java"));
+        app.mainWindow().findChild<QAction *>("MenuItemOpen")->trigger();
+        app.mainWindow().findChild<QAction *>("MenuItemSaveAs")->trigger();
+        QCOMPARE(dialogs.shownFileDialogs.last().initialDir, QString());
     }
 };
 

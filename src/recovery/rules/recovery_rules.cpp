@@ -36,16 +36,19 @@ QString copiesWord(int count)
     return QStringLiteral("копий");
 }
 
-QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made)
+QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made,
+                 const QString &copyName)
 {
     const QString action = QStringLiteral("можно вернуть: дважды щёлкните по этой строке.");
+    QString when = shownTime(made);
+    if (!copyName.isEmpty())
+        when += QStringLiteral(" (копия «%1»)").arg(copyName);
     if (kind == CopyKind::ReplacedFile)
         return QStringLiteral("Прежний текст файла «%1»%2, заменённый %3, %4")
-            .arg(documentName, fromFolder(folder), shownTime(made), action);
+            .arg(documentName, fromFolder(folder), when, action);
     if (documentName == unnamedText && folder.isEmpty())
-        return QStringLiteral("Текст без имени, не сохранённый %1, %2").arg(shownTime(made), action);
-    return QStringLiteral("Текст «%1»%2, не сохранённый %3, %4")
-        .arg(documentName, fromFolder(folder), shownTime(made), action);
+        return QStringLiteral("Текст без имени, не сохранённый %1, %2").arg(when, action);
+    return QStringLiteral("Текст «%1»%2, не сохранённый %3, %4").arg(documentName, fromFolder(folder), when, action);
 }
 
 QString moreCopiesLine(int more, const QString &folder)

@@ -31,8 +31,11 @@ inline const QString folderName = QStringLiteral("recovery");
 inline const QString dataFolderName = QStringLiteral("Kelda");
 // The start-up line for one copy: what happened, where the text came from
 // (the document's folder, when it had one) and what to do. The time has its
-// seconds, so two copies of one document made in the same minute read apart.
-QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made);
+// seconds, so two copies of one document made in the same minute read apart;
+// `copyName`, when given, names the copy's file after the time, for copies
+// alike even in that.
+QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made,
+                 const QString &copyName = QString());
 // The line after the first few: how many more copies, and where they are.
 QString moreCopiesLine(int more, const QString &folder);
 // The line said once a run when a copy cannot be written.
