@@ -247,6 +247,21 @@ struct RecoveryStore::State {
         }
         return nullptr;
     }
+    // Lets `change` work on the record's entry for the copy at `path` (one
+    // of the store's own shape, in one of its folders), and saves what it
+    // changed (when it says it did).
+    template <typename Change>
+    void changeEntry(const QString &path, Change change)
+    {
+        const QString name = QFileInfo(path).fileName();
+        Place *place = placeOf(path);
+        if (!place || !isStoreFolder(place->folder) || !isRecoveryCopyName(name))
+            return;
+        RecordAccess record(*place);
+        const RecordedCopy *entry = record.find(name);
+        if (entry && change(record, *place, RecordedCopy(*entry)))
+            noteRecordFailure(record.save());
+    }
 };
 
 RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder, Clock clock) : m_state(std::make_shared<State>())
@@ -397,53 +412,39 @@ RecoveryStore::Written RecoveryStore::rewrite(const QString &path, const QByteAr
 void RecoveryStore::remove(const QString &path) const
 {
     std::lock_guard guard(m_state->mutex);
-    const QString name = QFileInfo(path).fileName();
-    Place *place = m_state->placeOf(path);
-    if (!place || !isStoreFolder(place->folder) || !isRecoveryCopyName(name))
-        return;
-    RecordAccess record(*place);
-    const RecordedCopy *own = record.find(name);
-    if (!own || own->owner != m_state->run)
-        return;
-    if (isPlainFile(path))
-        QFile::remove(path);
-    record.drop(name);
-    m_state->noteRecordFailure(record.save());
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &, const RecordedCopy &entry) {
+        if (entry.owner != m_state->run)
+            return false;
+        if (isPlainFile(path))
+            QFile::remove(path);
+        record.drop(entry.name);
+        return true;
+    });
 }
 
 void RecoveryStore::release(const QString &path) const
 {
     std::lock_guard guard(m_state->mutex);
-    const QString name = QFileInfo(path).fileName();
-    Place *place = m_state->placeOf(path);
-    if (!place || !isStoreFolder(place->folder) || !isRecoveryCopyName(name))
-        return;
-    RecordAccess record(*place);
-    const RecordedCopy *own = record.find(name);
-    if (!own || own->owner != m_state->run)
-        return;
-    RecordedCopy settled = *own;
-    settled.owner.clear();
-    record.put(settled);
-    m_state->noteRecordFailure(record.save());
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &, RecordedCopy entry) {
+        if (entry.owner != m_state->run)
+            return false;
+        entry.owner.clear();
+        record.put(entry);
+        return true;
+    });
 }
 
 void RecoveryStore::offerAgain(const QString &path) const
 {
     std::lock_guard guard(m_state->mutex);
-    const QString name = QFileInfo(path).fileName();
-    Place *place = m_state->placeOf(path);
-    if (!place || !isStoreFolder(place->folder) || !isRecoveryCopyName(name) || !isPlainFile(path))
-        return;
-    RecordAccess record(*place);
-    const RecordedCopy *known = record.find(name);
-    if (!known || !known->named)
-        return;
-    RecordedCopy again = *known;
-    again.named = false;
-    record.put(again);
-    place->namedAtStart.remove(name);
-    m_state->noteRecordFailure(record.save());
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &place, RecordedCopy entry) {
+        if (!entry.named || !isPlainFile(path))
+            return false;
+        entry.named = false;
+        record.put(entry);
+        place.namedAtStart.remove(entry.name);
+        return true;
+    });
 }
 
 void RecoveryStore::takeIn(const QStringList &olderFolders) const

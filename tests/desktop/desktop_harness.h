@@ -165,6 +165,12 @@ private:
 // are none.
 QByteArray sanitizerReport(const QByteArray &errorOutput);
 
+// The recovery copies in a user's data folder, wherever the store lies in it.
+QStringList copiesIn(const QString &dataHome);
+
+// Writes a shell script there (a stand-in for a tool) that its owner may run.
+void makeExecutable(const QString &path, const QByteArray &script);
+
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);

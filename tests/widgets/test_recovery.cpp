@@ -58,6 +58,32 @@ struct DocHarness : Harness {
     }
 };
 
+// The program started with recording doubles and its store in `data`.
+struct Start {
+    explicit Start(const QTemporaryDir &data)
+    {
+        env.arguments = QStringList{data.filePath("kelda")};
+        env.processes = &processes;
+        env.dialogs = &dialogs;
+        env.recoveryFolder = data.filePath("recovery");
+        env.recoveryFallbackFolder = data.filePath("fallback");
+    }
+    Start(const Start &) = delete;
+    Start &operator=(const Start &) = delete;
+
+    RecordingProcessBackend processes;
+    ScriptedDialogs dialogs;
+    Environment env;
+};
+
+// Enter in that line of the output pane.
+void enterInLine(QPlainTextEdit *pane, int line)
+{
+    pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(line)));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Return);
+}
+
 void type(Editor &e, const QString &text)
 {
     e.setFocus();
@@ -292,14 +318,9 @@ private slots:
     {
         QTemporaryDir data;
         const QString folder = data.filePath("recovery");
-        RecordingProcessBackend processes;
-        ScriptedDialogs dialogs;
-        Environment env;
-        env.arguments = QStringList{data.filePath("kelda")};
-        env.processes = &processes;
-        env.dialogs = &dialogs;
-        env.recoveryFolder = folder;
-        env.recoveryFallbackFolder = data.filePath("fallback");
+        Start start(data);
+        const Environment &env = start.env;
+        ScriptedDialogs &dialogs = start.dialogs;
         {
             // An empty store: the start says nothing.
             KeldaApp empty(env);
@@ -340,9 +361,7 @@ private slots:
             QVERIFY(app.workspace().editor->isModified());
 
             // Enter in the first line.
-            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(0)));
-            pane->setFocus();
-            QTest::keyClick(pane, Qt::Key_Return);
+            enterInLine(pane, 0);
             QCOMPARE(app.workspace().editor->rawText(), QByteArray("class Task5 {}"));
             QVERIFY(dialogs.errors.isEmpty());
         }
@@ -396,14 +415,8 @@ private slots:
     void lookAlikeCopiesOpenTheirOwn()
     {
         QTemporaryDir data;
-        Environment env;
-        RecordingProcessBackend processes;
-        ScriptedDialogs dialogs;
-        env.arguments = QStringList{data.filePath("kelda")};
-        env.processes = &processes;
-        env.dialogs = &dialogs;
-        env.recoveryFolder = data.filePath("recovery");
-        env.recoveryFallbackFolder = data.filePath("fallback");
+        Start start(data);
+        const Environment &env = start.env;
         const QDateTime made = QDateTime::currentDateTime().addSecs(-600);
         const QList<std::pair<QString, QByteArray>> texts{
             {"/lessons/1/Hello.java", "class Hello { /* 1 */ }"},
@@ -422,9 +435,7 @@ private slots:
         QPlainTextEdit *pane = again.mainWindow().outputPane();
         QSet<QByteArray> opened;
         for (int i = 0; i < 3; ++i) {
-            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(i)));
-            pane->setFocus();
-            QTest::keyClick(pane, Qt::Key_Return);
+            enterInLine(pane, i);
             const QByteArray text = again.workspace().editor->rawText();
             opened.insert(text);
             // The line says the folder its text came from.
@@ -439,24 +450,16 @@ private slots:
     void aTextBroughtBackIsSavedWhereItCameFrom()
     {
         QTemporaryDir data;
-        Environment env;
-        RecordingProcessBackend processes;
-        ScriptedDialogs dialogs;
-        env.arguments = QStringList{data.filePath("kelda")};
-        env.processes = &processes;
-        env.dialogs = &dialogs;
-        env.recoveryFolder = data.filePath("recovery");
-        env.recoveryFallbackFolder = data.filePath("fallback");
+        Start start(data);
+        const Environment &env = start.env;
+        ScriptedDialogs &dialogs = start.dialogs;
         {
             const RecoveryStore earlier(env.recoveryFolder, env.recoveryFallbackFolder);
             QVERIFY(!earlier.writeNew("/home/pupil/Урок 3/Lesson.java", CopyKind::Text, "int x;", false).path.isEmpty());
         }
         KeldaApp app(env);
         app.workspace().recovery->finishWrites();
-        QPlainTextEdit *pane = app.mainWindow().outputPane();
-        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(0)));
-        pane->setFocus();
-        QTest::keyClick(pane, Qt::Key_Return);
+        enterInLine(app.mainWindow().outputPane(), 0);
         QCOMPARE(app.workspace().editor->rawText(), QByteArray("int x;"));
         dialogs.cancelNext();
         app.mainWindow().findChild<QAction *>("MenuItemSave")->trigger();
