@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,6 +96,12 @@ void EndSignals::displayLost()
     m_ended = true;
     if (m_atEnd)
         m_atEnd();
+    // Qt would end the program with exit(1) now, which runs the destructors
+    // of everything static while Qt's own threads still run and nothing can
+    // be shown any more. It ends the same way, with the same code, without
+    // them.
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void EndSignals::received()

@@ -182,7 +182,7 @@ void RecoveryKeeper::startWrite(QByteArray bytes)
     const QString path = m_copy;
     const QString document = copiedDocument();
     RecoveryStore store = m_store;
-    m_writer.start([this, store, path, document, bytes = std::move(bytes)]() {
+    m_writer.start([this, store, path, document, bytes = std::move(bytes)]() mutable {
         Pending done;
         done.fresh = path.isEmpty();
         done.path = path;
@@ -193,6 +193,10 @@ void RecoveryKeeper::startWrite(QByteArray bytes)
         }
         if (done.fresh && !done.written.path.isEmpty() && !done.written.reused)
             done.droppedUnnamed = store.prune({done.written.path});
+        // Given back here, before the write counts as done: freeing a large
+        // text takes the process's memory lock, which the window's thread
+        // would otherwise wait for while it takes the next copy.
+        bytes = QByteArray();
         {
             std::lock_guard guard(m_doneMutex);
             m_done = std::move(done);

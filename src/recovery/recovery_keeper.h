@@ -44,7 +44,7 @@ public:
     static constexpr int steadyMs = 10000;
     // How much of the text one slice of a copy takes at a time, in bytes:
     // far less than a frame of the window's time.
-    static constexpr int sliceBytes = 4 * 1024 * 1024;
+    static constexpr int sliceBytes = 1024 * 1024;
 
     // The path of the document in the editor (empty while it has none).
     using DocumentPath = std::function<QString()>;
