@@ -4,8 +4,9 @@
 // blank), and it reads back as what it was made of: the store's own name,
 // with its time and attempt, and the record that lists it gives it back.
 // The input read as a record, too: whatever its lines hold, every copy read
-// from it is named by a bare name of the store's own (nothing absolute, no
-// separator, no ".."), and the record written from them reads back the same.
+// from it is named by a bare name of the store's own (one name within the
+// folder: nothing absolute, no separator, no drive), and the record written
+// from them reads back the same.
 #include "fuzz_check.h"
 
 #include "recovery/rules/recovery_rules.h"
@@ -53,7 +54,7 @@ void checkRecord(const char *data, std::size_t size)
     for (const RecordedCopy &c : read) {
         KELDA_FUZZ_CHECK(isRecoveryCopyName(c.name));
         KELDA_FUZZ_CHECK(!c.name.contains(QLatin1Char('/')) && !c.name.contains(QLatin1Char('\\')));
-        KELDA_FUZZ_CHECK(!c.name.startsWith(QLatin1String("..")) || c.name.startsWith(QLatin1String("...")));
+        KELDA_FUZZ_CHECK(c.name != QLatin1String(".") && c.name != QLatin1String(".."));
         KELDA_FUZZ_CHECK(!c.name.contains(QLatin1Char(':')) && c.name.toUtf8().size() <= kMaxCopyNameBytes);
         KELDA_FUZZ_CHECK(c.size >= 0 && !c.origin.contains(QLatin1Char('\n')));
     }

@@ -91,7 +91,8 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
     connect(pickButton, &QPushButton::clicked, this, &JdkSettingsWindow::pickJdkFolder);
 
     // Only a close box in the title bar, at the height its contents need.
-    setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
+    m_plainHeight = sizeHint().height();
+    setCloseBoxOnlyFrame(*this, QSize(520, m_plainHeight));
 }
 
 void JdkSettingsWindow::showEvent(QShowEvent *event)
@@ -103,11 +104,15 @@ void JdkSettingsWindow::showEvent(QShowEvent *event)
 
 void JdkSettingsWindow::showRefusal(const QString &text)
 {
+    if (text == m_refusal->text() && m_refusal->isVisibleTo(this) == !text.isEmpty())
+        return;
     m_refusal->setText(text);
     m_refusal->setVisible(!text.isEmpty());
     m_refusal->setAccessibleName(text);
     QLayout *column = layout();
-    const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : sizeHint().height();
+    const int height = text.isEmpty() ? m_plainHeight
+                       : column->hasHeightForWidth() ? column->totalHeightForWidth(width())
+                                                     : sizeHint().height();
     setFixedSize(width(), height);
 }
 

@@ -46,6 +46,7 @@ private:
     QRadioButton *m_externalChoice = nullptr; // external
     QLineEdit *m_jdkFolderField = nullptr;
     QLabel *m_refusal = nullptr;
+    int m_plainHeight = 0; // the window's height without a refusal shown
     FileDialog m_folderDialog{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 

@@ -7,6 +7,7 @@
 #include "templates/template_browser.h"
 #include "toolchain/jdk_settings_window.h"
 #include "base/rules/paths.h"
+#include "base/rules/profile.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
@@ -204,13 +205,14 @@ private slots:
     // starts the bare javac at once; what it shows stays a line's length.
     void aMegabyteJdkIniLineSetsNoJdk()
     {
-        Harness h("linux", {"{dir}Hello.java"}, [](const QString &dir) {
+        Harness h(Profile::builtInName(), {"{dir}Hello.java"}, [](const QString &dir) {
             writeBytes(dir + "jdk.ini", QByteArray(1 << 20, 'j') + "\n");
             writeBytes(dir + "Hello.java", "public class Hello {}\n");
         });
         QCOMPARE(h.ws().jdkDir, QString());
-        QVERIFY(h.ws().jdkSettingRefused.contains("не бывает длиннее 4095 байт"));
+        QVERIFY2(h.ws().jdkSettingRefused.contains("такой папки быть не может"), qPrintable(h.ws().jdkSettingRefused));
         h.trigger("MenuItemCompileOnly");
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
         QCOMPARE(h.processes.starts.size(), 1);
         QCOMPARE(h.processes.starts[0].executable, QString("javac"));
         QVERIFY(h.ws().outputText().size() < 1000);
