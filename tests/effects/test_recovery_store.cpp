@@ -8,6 +8,7 @@
 #include "base/system_error.h"
 
 #include "doubles.h"
+#include "read_only_mounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,9 @@
 using namespace kelda;
 
 namespace {
+
+// Why no folder can be made read-only here; empty when one can.
+QString g_namespace;
 
 QStringList filesIn(const QString &folder)
 {
@@ -472,7 +476,58 @@ private slots:
             QVERIFY2(QFileInfo::exists(folder + "/" + name), qPrintable(name));
         QCOMPARE(copiesIn(folder).size(), 2); // A's copy, and "tmp-3-0-1"
     }
+
+    // A store the system refuses a new file in (a read-only disk, which
+    // holds for root too): its run lock cannot be made, and the reason said
+    // is the system's own, while the copy goes to the second place.
+    void aLockRefusedSaysTheSystemsReason()
+    {
+        if (!g_namespace.isEmpty())
+            QSKIP(qPrintable("no read-only folder can be made here: " + g_namespace));
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        test::ReadOnlyMounts mounts;
+        QVERIFY(mounts.add(folder).isEmpty());
+        const RecoveryStore store(folder, dir.filePath("fallback"));
+        const RecoveryStore::Written w = store.writeNew("/w/Hello.java", CopyKind::Text, "text", true);
+        QCOMPARE(w.reason, systemReasons::readOnly);
+        QVERIFY(w.path.startsWith(dir.filePath("fallback") + "/"));
+        mounts.clear();
+    }
+
+    // Past the size bound with no named copy left to take, the oldest
+    // unseen ones go (never the newest), and the store says which.
+    void theSizeBoundTakesUnseenCopiesLast()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
+        const RecoveryStore::Clock clock = [&now] { return now; };
+        {
+            const RecoveryStore earlier(folder, dir.filePath("fallback"), clock);
+            QVERIFY(!earlier.writeNew("/w/Seen.java", CopyKind::Text, QByteArray(100, 's'), false).path.isEmpty());
+        }
+        ageRecord(folder, now, true);
+        const RecoveryStore run(folder, dir.filePath("fallback"), clock);
+        QStringList unseen;
+        for (int i = 0; i < 4; ++i) {
+            now = now.addSecs(60);
+            unseen << run.writeNew(QStringLiteral("/w/U%1.java").arg(i), CopyKind::Text, QByteArray(100, 'u' + i), false).path;
+        }
+        const QStringList dropped = run.prune({}, RecoveryBounds{30, 100, 250});
+        QCOMPARE(dropped, unseen.mid(0, 2));
+        QVERIFY(!QFileInfo::exists(folder + "/Seen 2026-03-10 09-00-00.java"));
+        QCOMPARE(copiesIn(folder).size(), 2);
+    }
 };
 
-QTEST_GUILESS_MAIN(RecoveryStoreTest)
+int main(int argc, char **argv)
+{
+    g_namespace = test::enterOwnMountNamespace();
+    QCoreApplication app(argc, argv);
+    RecoveryStoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_recovery_store.moc"

@@ -121,6 +121,9 @@ private slots:
         QVERIFY(line.size() < 600);
         QVERIFY(line.contains("из папки /home/ddd") && line.contains("dd…dd") && line.contains("ddd/lesson, "));
         QCOMPARE(recoveryTexts::moreCopiesLine(2, "/d"), QString("Ещё 2 копии в папке /d"));
+        QCOMPARE(recoveryTexts::unnamedDroppedLine({"A 2026-12-16 09-05-30.java", "B 2026-12-16 09-05-31.java"}, "/d"),
+                 QString("Папка копий /d переполнена (больше 100 МБ), и удалены 2 копии, которые ещё не показывались: "
+                         "A 2026-12-16 09-05-30.java, B 2026-12-16 09-05-31.java. Сохраните нужные тексты в файлы."));
         const QList<QPair<int, QString>> words{{1, "копия"},  {2, "копии"},  {4, "копии"},  {5, "копий"},
                                                {11, "копий"}, {14, "копий"}, {21, "копия"}, {22, "копии"},
                                                {111, "копий"}};
