@@ -1,5 +1,7 @@
 #include "widget_bench_main.h"
 
+#include "edit_commands/brace_indent.h"
+#include "edit_commands/caret_status.h"
 #include "editor/blank_trimming.h"
 #include "editor/change_marks.h"
 #include "editor/editor.h"
@@ -16,6 +18,8 @@ void attachEditorFeatures(Editor &editor)
     new ChangeMarks(editor);
     new BlankTrimming(editor);
     new EditorAccessibility(editor);
+    new BraceIndent(editor);
+    new CaretStatus(editor);
 }
 
 int runWidgetBenchmarks(int argc, char **argv, const std::map<std::string, std::string> &context)

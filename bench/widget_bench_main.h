@@ -9,8 +9,9 @@ class Editor;
 
 namespace kelda::bench {
 
-// Attaches to the editor what the editor room attaches to the program's:
-// the change marks, the trimming and the accessible text.
+// Attaches to the editor what the program attaches that hears every key:
+// the change marks, the trimming, the accessible text, the brace indent and
+// the caret's place of the status line.
 void attachEditorFeatures(Editor &editor);
 
 // The main() of a benchmark over widgets that are never shown: the offscreen

@@ -46,7 +46,7 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120
 # The end-to-end tests that drive a real JDK have none here (in CI they fail
 # without one); the process runner's runs against the stand-in tool instead.
 set(_kelda_needs_jdk e2e_compile_run e2e_jar_build e2e_template_programs e2e_javac_explanations
-    e2e_crash_explanations)
+    e2e_crash_explanations e2e_javac_archive)
 
 get_property(_kelda_tests DIRECTORY PROPERTY TESTS)
 foreach(test IN LISTS _kelda_tests)

@@ -9,6 +9,8 @@
 #include "documents/printing.h"
 #include "documents/reencoding.h"
 #include "edit_commands/edit_commands.h"
+#include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "integration/jar_association.h"
 #include "integration/launchers.h"
@@ -69,6 +71,28 @@ template <BracketPair which>
 void bracketPair(Workspace &ws)
 {
     appendBracketPair(ws, which);
+}
+
+// A compile needs a file: a text never saved is saved first, with the save
+// dialog as Ctrl+S shows it. False when the pupil cancelled it: the compile
+// ends there, quietly.
+bool savedForCompile(CommandContext &c)
+{
+    if (c.ws.currentFile.isEmpty() && c.ws.editor->hasText())
+        saveCommand(c.ws, c.saveDialog);
+    return !c.ws.currentFile.isEmpty();
+}
+
+void compile(CommandContext &c)
+{
+    if (savedForCompile(c))
+        compileCommand(c.ws, c.errorMarks);
+}
+
+void compileAndRun(CommandContext &c)
+{
+    if (savedForCompile(c))
+        compileAndRunCommand(c.ws, c.errorMarks);
 }
 
 // A secondary window, shown modally; the editor has the focus once it closes.
@@ -147,6 +171,9 @@ ToolButtonDef button(const QString &objectName, const QString &twinName, const Q
 
 } // namespace
 
+// Kelda's own entries come after a menu's first ones, behind a line, on keys
+// those leave free ("Новый", "Найти…" and the rest).
+//
 // Shared keys are settled so: "Interface" keeps Ctrl+Shift+F3 (it comes first
 // in its menu), F7 compiles (the main menu wins over the context menu), and
 // every context entry whose keys the main menu also carries leaves them to the
@@ -174,6 +201,8 @@ const QList<MenuDef> &mainMenu()
                   {[](CommandContext &c) { saveAsCommand(c.ws, c.saveDialog); }, "BitBtn5Click"}),
             entry("MenuItem44", "Печать", "Ctrl+P", {printCommand, "MenuItem44Click"}),
             entry("MenuItem9", "Закрыть", "Ctrl+Shift+Q", {closeWindow, "MenuItem9Click"}),
+            separator(),
+            entry("MenuItemNew", "Новый", "Ctrl+N", {newTextCommand, "newText"}),
         }},
         {QStringLiteral("MenuItemEdit"), QStringLiteral("Правка"), {
             entry("MenuItem51", "Отменить", "Ctrl+Z", {undoCommand, "MenuItem51Click"}),
@@ -183,6 +212,14 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem3", "Вставить", "Ctrl+V", {pasteCommand, "MenuItem3Click"}),
             entry("MenuItem61", "Удалить", "Ctrl+H", {deleteSelectionCommand, "MenuItem61Click"}),
             entry("MenuItem62", "Выделить все", "Ctrl+A", {selectAllCommand, "MenuItem62Click"}),
+            separator(),
+            entry("MenuItemFind", "Найти…", "F3", {[](CommandContext &c) { c.findBar->findCommand(); }, "findText"}),
+            entry("MenuItemReplace", "Заменить…", "Ctrl+R",
+                  {[](CommandContext &c) { c.findBar->replaceCommand(); }, "replaceText"}),
+            entry("MenuItemGoToLine", "Перейти к строке…", "Ctrl+G",
+                  {[](CommandContext &c) { c.lineBar->openCommand(); }, "goToLine"}),
+            entry("MenuItemComment", "Закомментировать/раскомментировать", "Ctrl+/",
+                  {toggleCommentsCommand, "toggleComments"}),
         }},
         {QStringLiteral("MenuItemInsert"), QStringLiteral("Вставить"), {
             entry("MenuItem74", "Class", "Ctrl+Shift+F1", {snippet<Snippet::Class>, "MenuItem74Click"}),
@@ -209,10 +246,8 @@ const QList<MenuDef> &mainMenu()
             entry("MenuItem43", texts::outputPaneCaption, "", {toggleOutputPane, "MenuItem43Click"}),
         }},
         {QStringLiteral("MenuItemCompile"), QStringLiteral("Компиляция"), {
-            entry("MenuItemCompileOnly", "Компилировать", "F7",
-                  {[](CommandContext &c) { compileCommand(c.ws, c.errorMarks); }, "SpeedButton2Click"}),
-            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7",
-                  {[](CommandContext &c) { compileAndRunCommand(c.ws, c.errorMarks); }, "SpeedButton6Click"}),
+            entry("MenuItemCompileOnly", "Компилировать", "F7", {compile, "SpeedButton2Click"}),
+            entry("MenuItemCompileRun", "Компилировать и запустить", "Ctrl+F7", {compileAndRun, "SpeedButton6Click"}),
         }},
         {QStringLiteral("MenuItemScript"), QStringLiteral("Cкрипт"), {
             entry("MenuItemScriptCompile", "Компилировать с помощью скриптового файла", "Ctrl+Shift+F7",

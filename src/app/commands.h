@@ -10,9 +10,11 @@ namespace kelda {
 class AboutWindow;
 class ErrorMarks;
 class ExtraEntries;
+class FindBar;
 class JarExtrasWindow;
 class JdkSettingsWindow;
 class KeywordWindow;
+class LineBar;
 class ParticipantsWindow;
 class TemplateBrowser;
 struct Workspace;
@@ -41,6 +43,9 @@ struct CommandContext {
     FileDialog htmlDialog;
     SecondaryWindows windows = {};
     QAction *outputToggle = nullptr; // the check entry that shows or hides the output area
+    // The bars below the editor: find and replace, go to a line.
+    FindBar *findBar = nullptr;
+    LineBar *lineBar = nullptr;
     // Set by a command: the window closes once the command has ended (while
     // a command runs, the window stays).
     bool closeWhenDone = false;

@@ -2,6 +2,8 @@
 
 #include "compile_run/error_marks.h"
 #include "completion/completion.h"
+#include "edit_commands/brace_indent.h"
+#include "edit_commands/caret_status.h"
 #include "editor/blank_trimming.h"
 #include "editor/change_marks.h"
 #include "editor/editor.h"
@@ -22,6 +24,8 @@ EditorFeatures attachFeatures(Editor &editor, Workspace &ws, RecoveryStore store
     f.recovery = new RecoveryKeeper(
         editor, [&ws]() { return ws.currentFile; }, [&ws](const QString &line) { ws.sayLine(line); },
         std::move(store), [&ws](const QString &question) { return ws.dialogs->askYesNo(ws.mainWindow, question); });
+    f.braceIndent = new BraceIndent(editor);
+    f.caretStatus = new CaretStatus(editor);
     return f;
 }
 

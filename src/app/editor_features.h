@@ -5,6 +5,8 @@
 namespace kelda {
 
 class BlankTrimming;
+class BraceIndent;
+class CaretStatus;
 class ChangeMarks;
 class Completion;
 class Editor;
@@ -21,6 +23,8 @@ struct EditorFeatures {
     ErrorMarks *errorMarks = nullptr;
     Completion *completion = nullptr;
     RecoveryKeeper *recovery = nullptr;
+    BraceIndent *braceIndent = nullptr;
+    CaretStatus *caretStatus = nullptr; // what the status line shows
 };
 
 // Attaches every feature of the editor; the only place that does. The

@@ -10,6 +10,9 @@
 #include "completion/rules/keyword_list.h"
 #include "documents/documents.h"
 #include "documents/html_export.h"
+#include "edit_commands/caret_status.h"
+#include "edit_commands/find_bar.h"
+#include "edit_commands/line_bar.h"
 #include "editor/editor.h"
 #include "packaging/extra_entries.h"
 #include "process/process_runner.h"
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +62,7 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_ws.mainWindow = this;
     m_ws.dialogs = dialogs;
     m_ws.processes = backend;
+    backend->setLateFailureReport([this](const QString &text) { reportLateFailure(text); });
 
     const bool ownStore = env.recoveryFolder.isEmpty();
     buildLayout(ownStore ? RecoveryStore(RecoveryStore::defaultFolder())
@@ -67,6 +72,8 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     m_commands = std::make_unique<CommandContext>(CommandContext{
         m_ws, *m_features.errorMarks, *new ExtraEntries(this), *m_outputArea, openDocumentDialog(),
         saveDocumentDialog(), htmlExportDialog()});
+    m_commands->findBar = m_findBar;
+    m_commands->lineBar = m_lineBar;
     buildMenus();
     buildToolbar();
     // A session that ends keeps the unsaved text first.
@@ -96,16 +103,17 @@ void MainWindow::openCopy(const QString &path, const QString &origin)
         if (!m_ws.keepUnsavedText())
             return;
         m_editor->setWholeText(bytes);
+        forgetDocumentName(m_ws);
         // Where it came from: its copies keep that name, a save proposes that folder.
         m_ws.recovery->setTextOrigin(origin);
-        m_ws.currentFile.clear();
-        m_ws.jarPlusCaption.reset();
-        m_ws.setCaption(m_ws.programDir);
         m_editor->setFocus();
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_ws.processes->setLateFailureReport({});
+}
 
 // Fills the workspace when the window is created.
 void MainWindow::setUpFromArguments(const QStringList &arguments)
@@ -178,6 +186,11 @@ void MainWindow::buildLayout(RecoveryStore store)
     m_editor->setAccessibleName(QStringLiteral("Редактор"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     editorBox->addWidget(m_editor);
+    // The bars below the editor, shown by their commands.
+    m_findBar = new FindBar(*m_editor, editorPanel);
+    m_lineBar = new LineBar(*m_editor, editorPanel);
+    editorBox->addWidget(m_findBar);
+    editorBox->addWidget(m_lineBar);
     column->addWidget(editorPanel, 1);
 
     m_outputArea = new QFrame(central);
@@ -204,6 +217,23 @@ void MainWindow::buildLayout(RecoveryStore store)
     column->addWidget(m_outputArea);
 
     setCentralWidget(central);
+
+    // Under the output pane: where the caret stands.
+    auto *statusLine = new QStatusBar(this);
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setSizeGripEnabled(false);
+    m_caretPlace = new QLabel(statusLine);
+    m_caretPlace->setObjectName(QStringLiteral("CaretPlace"));
+    m_caretPlace->setTextFormat(Qt::PlainText);
+    m_caretPlace->setText(m_features.caretStatus->text());
+    statusLine->addWidget(m_caretPlace, 1);
+    setStatusBar(statusLine);
+    connect(m_features.caretStatus, &CaretStatus::changed, m_caretPlace, &QLabel::setText);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_caretPlace->text();
 }
 
 void MainWindow::buildToolbar()
@@ -382,8 +412,30 @@ void MainWindow::command(const std::function<void()> &body)
     ++m_busy;
     m_ws.run(body);
     --m_busy;
+    if (!m_lateFailures.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
     if (std::exchange(m_commands->closeWhenDone, false))
         close();
+}
+
+// A failure that shows once its command has ended (no terminal ran the
+// console): said below the pane's text, the echo of that run, and in the
+// general error report, once no command runs.
+void MainWindow::reportLateFailure(const QString &text)
+{
+    m_lateFailures.append(text);
+    QTimer::singleShot(0, this, &MainWindow::sayLateFailures);
+}
+
+void MainWindow::sayLateFailures()
+{
+    while (!m_busy && !m_lateFailures.isEmpty()) {
+        const QString text = m_lateFailures.takeFirst();
+        command([&] {
+            m_ws.sayLine(text.section(QLatin1Char('\n'), 0, 0));
+            m_ws.reportError(text);
+        });
+    }
 }
 
 } // namespace kelda

@@ -21,6 +21,8 @@ class Dialogs;
 class Editor;
 class ErrorMarks;
 class ExtraEntries;
+class FindBar;
+class LineBar;
 class ProcessBackend;
 struct MenuEntry;
 
@@ -52,6 +54,10 @@ public:
     ErrorMarks &errorMarks() const { return *m_features.errorMarks; }
     QWidget *outputArea() const { return m_outputArea; }
     QMenu *contextMenu() const { return m_contextMenu; }
+    FindBar *findBar() const { return m_findBar; }
+    LineBar *lineBar() const { return m_lineBar; }
+    // The status line's text: the caret's line and column.
+    QString statusText() const;
     // The failure of loading the file named on the command line, if any.
     const QString &startupError() const { return m_startupError; }
 
@@ -74,6 +80,8 @@ private:
     QAction *makeAction(const MenuEntry &entry);
     QAction *twinAction(const QString &objectName) const;
     void command(const std::function<void()> &body);
+    void reportLateFailure(const QString &text);
+    void sayLateFailures();
     void openCopy(const QString &path, const QString &origin);
     void focusEditor();
 
@@ -87,9 +95,13 @@ private:
     QFrame *m_toolbarPanel = nullptr;
     QFrame *m_outputArea = nullptr;
     QLabel *m_versionLabel = nullptr;
+    QLabel *m_caretPlace = nullptr;
+    FindBar *m_findBar = nullptr;
+    LineBar *m_lineBar = nullptr;
     QMenu *m_contextMenu = nullptr;
     QString m_startupError;
     int m_busy = 0;
+    QStringList m_lateFailures; // said once no command runs
     std::unique_ptr<CommandContext> m_commands;
 };
 

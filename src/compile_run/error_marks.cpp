@@ -31,7 +31,7 @@ ErrorMarks::ErrorMarks(Editor &editor) : EditorAttachment(editor)
 {
     editor.setMarginType(gutter::errorMargin, QsciScintilla::SymbolMargin);
     editor.setMarginMarkerMask(gutter::errorMargin, gutter::markerBit(errorMarker) | gutter::markerBit(warningMarker));
-    editor.setMarginWidth(gutter::errorMargin, 0);
+    updateGutter();
     editor.markerDefine(QsciScintilla::Circle, errorMarker);
     editor.setMarkerBackgroundColor(kErrorColour, errorMarker);
     editor.setMarkerForegroundColor(kErrorColour.darker(130), errorMarker);
@@ -102,7 +102,7 @@ QString ErrorMarks::textAt(int position, bool inGutter) const
     for (const Placed &p : m_marks) {
         if (lineOf(p) != line)
             continue;
-        const auto [start, end] = underline(line, p.mark.column);
+        const auto [start, end] = underline(line, p.mark);
         if (inGutter || (position >= start && position <= end && start < end))
             texts.append(p.mark.text);
     }
@@ -120,11 +120,13 @@ int ErrorMarks::lineAt(int position) const
     return int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
 }
 
-// The stretch under javac's caret: the word that starts there (after the dot
+// The stretch under the mark: as many characters as it says, within the
+// line; else, under javac's caret, the word that starts there (after the dot
 // of a member), else one character; at the end of the line, the last
 // character. Empty on an empty line or without a caret.
-std::pair<int, int> ErrorMarks::underline(int line, int column) const
+std::pair<int, int> ErrorMarks::underline(int line, const Mark &mark) const
 {
+    const int column = mark.column;
     if (column < 0)
         return {0, 0};
     const auto at = [this](unsigned int message, int position) {
@@ -139,6 +141,12 @@ std::pair<int, int> ErrorMarks::underline(int line, int column) const
         pos = at(QsciScintillaBase::SCI_POSITIONAFTER, pos);
     if (pos >= end)
         pos = at(QsciScintillaBase::SCI_POSITIONBEFORE, end);
+    if (mark.length > 0) {
+        int stop = pos;
+        for (int i = 0; i < mark.length && stop < end; ++i)
+            stop = at(QsciScintillaBase::SCI_POSITIONAFTER, stop);
+        return {pos, std::min(stop, end)};
+    }
     const auto byteAt = [&at](int p) { return static_cast<unsigned char>(at(QsciScintillaBase::SCI_GETCHARAT, p)); };
     // javac points at the dot of a member ("s.length"): the member's name is
     // what is wrong.
@@ -157,7 +165,7 @@ void ErrorMarks::setUnderline(const Placed &p, int line, bool on)
     const int indicator = p.mark.warning ? warningIndicator : errorIndicator;
     send(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
     if (on) {
-        const auto [start, end] = underline(line, p.mark.column);
+        const auto [start, end] = underline(line, p.mark);
         if (start < end)
             send(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), long(end - start));
         return;
@@ -216,12 +224,12 @@ void ErrorMarks::onDwellStart(int position, int x, int y)
                        Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), editor().viewport());
 }
 
-// The gutter's column for the signs is there only while a mark is.
+// The gutter's column for the signs keeps its width whether marks are there
+// or not, so the text does not move sideways when they come or go; it
+// follows the font's height as the marks are shown or cleared.
 void ErrorMarks::updateGutter()
 {
-    const int width = m_marks.isEmpty()
-                          ? 0
-                          : std::max(12, int(send(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
+    const int width = std::max(12, int(send(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * 4 / 5);
     if (editor().marginWidth(gutter::errorMargin) != width)
         editor().setMarginWidth(gutter::errorMargin, width);
 }

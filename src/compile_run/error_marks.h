@@ -20,6 +20,7 @@ public:
     struct Mark {
         int line = 0;        // counted from 0
         int column = -1;     // characters into the line; -1: the whole line has no underline
+        int length = 0;      // characters underlined; 0: the word that starts there, else one character
         bool warning = false;
         QString text;        // shown when the pointer rests on the mark
     };
@@ -44,7 +45,7 @@ private:
 
     int lineOf(const Placed &p) const;
     int lineAt(int position) const;
-    std::pair<int, int> underline(int line, int column) const;
+    std::pair<int, int> underline(int line, const Mark &mark) const;
     void setUnderline(const Placed &p, int line, bool on);
     void forgetLines(int first, int last);
     void textChanging(const TextChange &change) override;

@@ -124,6 +124,22 @@ void saveCommand(Workspace &ws, FileDialog &d)
     ws.jarPlusCaption = ws.currentFile;
 }
 
+void newTextCommand(Workspace &ws)
+{
+    if (!ws.keepUnsavedText())
+        return;
+    ws.editor->startEmpty();
+    forgetDocumentName(ws);
+    ws.editor->setFocus();
+}
+
+void forgetDocumentName(Workspace &ws)
+{
+    ws.currentFile.clear();
+    ws.jarPlusCaption.reset();
+    ws.setCaption(ws.programDir);
+}
+
 void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);

@@ -17,4 +17,8 @@ void pasteCommand(Workspace &ws);
 void deleteSelectionCommand(Workspace &ws);
 void selectAllCommand(Workspace &ws);
 
+// "//" in or out at the first non-blank of each line of the selection, or of
+// the caret's line; one undo step.
+void toggleCommentsCommand(Workspace &ws);
+
 } // namespace kelda

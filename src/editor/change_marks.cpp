@@ -26,10 +26,21 @@ ChangeMarks::ChangeMarks(Editor &editor) : EditorAttachment(editor)
     editor.markerDefine(QsciScintilla::FullRectangle, savedMarker);
     editor.setMarkerBackgroundColor(QColor(0x2E, 0xB8, 0x4B), savedMarker);
     editor.setMarkerForegroundColor(QColor(0x2E, 0xB8, 0x4B), savedMarker);
+    connect(&editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &ChangeMarks::onSavePointReached);
+}
+
+// The text is what the file holds again: after a save, or undone or redone
+// back to it. In the second case no line differs from the file any more.
+void ChangeMarks::onSavePointReached()
+{
+    editor().flushChanges(); // the change that got here, marked first
+    if (m_recording && m_replayed)
+        send(QsciScintilla::SCI_MARKERDELETEALL, long(changedMarker));
 }
 
 void ChangeMarks::textChanged(const TextChange &change)
 {
+    m_replayed = change.replayed;
     if (!m_recording)
         return;
     const int last = change.firstLine + std::max(0, change.linesAdded);

@@ -7,6 +7,9 @@
 #include "base/text_file.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <Qsci/qscicommandset.h>
 
 #include <QKeyEvent>
@@ -24,6 +27,55 @@ constexpr int kNoLinesToken = 1;
 
 // A document line break: CR LF, LF or CR.
 inline bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+// A font asked for as the editor shows text: any typewriter font stands in.
+QFont typewriterFont(const QString &family)
+{
+    QFont f(family);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
+// Every letter as wide as any other (the Cyrillic ones too, when asked), as
+// the machine draws them: the font database's own flag is not to be trusted
+// for that.
+bool drawnMonospaced(const QFont &font, bool cyrillic)
+{
+    const QFontMetricsF m(font);
+    const qreal width = m.horizontalAdvance(QLatin1Char('W'));
+    return width > 0 && m.horizontalAdvance(QLatin1Char('i')) == width
+           && (!cyrillic || m.horizontalAdvance(QString(QChar(0x0416))) == width); // Ж
+}
+
+// The family the editor's text is drawn in: Courier New where the machine
+// has it or a font that stands in for it (as the machine's font
+// configuration picks one for that name, then for a typewriter font of
+// that name), else the first monospaced family the machine has, one with
+// Cyrillic letters first: a configuration may put a proportional font in
+// the place of a missing one, hint or not. The family found is named as it
+// is, so that Scintilla, which takes a family's name alone, draws the same.
+QString editorFamily()
+{
+    static const QString family = [] {
+        const QString courier = QStringLiteral("Courier New");
+        QList<QFont> candidates{QFont(courier), typewriterFont(courier),
+                                typewriterFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family())};
+        for (const QStringList &families :
+             {QFontDatabase::families(QFontDatabase::Cyrillic), QFontDatabase::families()}) {
+            for (const QString &f : families)
+                candidates << typewriterFont(f);
+        }
+        for (const bool cyrillic : {true, false}) {
+            for (const QFont &candidate : std::as_const(candidates)) {
+                if (drawnMonospaced(candidate, cyrillic))
+                    return QFontInfo(candidate).family();
+            }
+        }
+        return courier;
+    }();
+    return family;
+}
 
 } // namespace
 
@@ -54,6 +106,10 @@ Editor::Editor(const Profile &profile, QWidget *parent)
 
     m_lexer = new JavaLexer(this);
     setLexer(m_lexer);
+    // The brace that matches the one at the caret stands on a background of
+    // its own, and so does one that matches none.
+    setMatchedBraceBackgroundColor(QColor(0xB8, 0xE6, 0xB8));
+    setUnmatchedBraceBackgroundColor(QColor(0xFF, 0xC8, 0xC8));
 
     m_pointSize = kDefaultPointSize;
     applyFont();
@@ -320,6 +376,16 @@ void Editor::showReadOnly(const QList<QByteArray> &lines)
     setReadOnly(true);
 }
 
+void Editor::startEmpty()
+{
+    notify([](EditorAttachment &a) { a.takingText(); });
+    clearLines();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    caretToStart();
+    textTaken();
+}
+
 Editor::EditGroup::EditGroup(Editor &editor) : m_editor(editor)
 {
     const int pos = int(editor.SendScintilla(SCI_GETCURRENTPOS));
@@ -361,9 +427,7 @@ Editor::EditGroup::~EditGroup()
 
 QFont Editor::editorFont() const
 {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
+    QFont f = typewriterFont(editorFamily());
     f.setPointSizeF(std::max<qreal>(m_pointSize, 1.0));
     return f;
 }

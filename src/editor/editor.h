@@ -78,6 +78,9 @@ public:
     // Shows the lines for reading only: no undo history, no change marks, the
     // caret at the start.
     void showReadOnly(const QList<QByteArray> &lines);
+    // An empty text of no file, as at a start: no lines, no undo history,
+    // nothing changed or marked.
+    void startEmpty();
 
     // Groups line edits into one undo step; the caret keeps its line and
     // column, within the line's new length, and the view does not scroll.

@@ -8,7 +8,7 @@ namespace kelda::gutter {
 // Margins, left to right.
 inline constexpr int lineNumberMargin = 0;
 inline constexpr int changeMargin = 1;     // ChangeMarks' bar
-inline constexpr int errorMargin = 2;      // ErrorMarks' signs, there while a mark is
+inline constexpr int errorMargin = 2;      // ErrorMarks' signs, as wide with marks as without
 
 // Markers: a line's markers are the bits of one mask.
 inline constexpr int changedMarker = 0;    // ChangeMarks: changed since the file was opened

@@ -57,6 +57,7 @@ void TextChanges::onModified(int position, int type, int length, int token)
     change.inserted = inserting;
     change.position = position;
     change.length = length;
+    change.replayed = type & (QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO);
     change.firstLine = int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                   static_cast<unsigned long>(position)));
     m_linesBefore = lineCount();

@@ -17,6 +17,7 @@ struct TextChange {
     int firstLine = 0;    // the line holding `position`
     int linesAdded = 0;   // negative when lines went
     QByteArray text;      // the bytes, only while setKeepText(true) holds
+    bool replayed = false; // undone or redone from the editor's history
 };
 
 // Reports every change of an editor's text: as it is about to happen, and

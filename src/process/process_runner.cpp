@@ -2,6 +2,7 @@
 
 #include "process/modal_wait.h"
 #include "process/process_start.h"
+#include "process/terminal_start.h"
 #include "base/rules/errors.h"
 #include "base/system_error.h"
 
@@ -48,9 +49,39 @@ SystemProcessBackend::Child *SystemProcessBackend::find(int id) const
     return nullptr;
 }
 
+namespace {
+
+// The editor's environment with the start's settings on top.
+QProcessEnvironment childEnvironment(const ProcessStart &s)
+{
+    if (s.environment.isEmpty())
+        return QProcessEnvironment(QProcessEnvironment::InheritFromParent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : s.environment) {
+        const qsizetype equals = setting.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            environment.insert(setting.left(equals), setting.mid(equals + 1));
+    }
+    return environment;
+}
+
+} // namespace
+
+void cannotStartChild(const ProcessStart &s, const QString &shown, int code, const QString &reason)
+{
+    if (s.missingHint.isEmpty())
+        errors::cannotStart(shown, code, reason);
+    errors::cannotStart(shown, code, reason.isEmpty() ? s.missingHint : s.missingHint + QLatin1Char('\n') + reason);
+}
+
 int SystemProcessBackend::start(const ProcessStart &s)
 {
     const QString shown = windowsCommandLine(s.executable, s.arguments);
+    const QProcessEnvironment environment = childEnvironment(s);
+    // Nobody tracks a console's terminal: the id names no child.
+    if (startInTerminal(s, environment, m_find, shown, lateFailureReport(), this))
+        return m_nextId++;
+
     auto process = std::make_unique<QProcess>(); // no parent: destroying it would kill the child
     process->setWorkingDirectory(s.workingDirectory);
     // Nobody reads what a child writes, so it goes nowhere and never fills a
@@ -61,20 +92,12 @@ int SystemProcessBackend::start(const ProcessStart &s)
             process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardInputFile(QProcess::nullDevice());
     }
-    if (!s.environment.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &setting : s.environment) {
-            const qsizetype equals = setting.indexOf(QLatin1Char('='));
-            if (equals > 0)
-                environment.insert(setting.left(equals), setting.mid(equals + 1));
-        }
-        process->setProcessEnvironment(environment);
-    }
+    process->setProcessEnvironment(environment);
     prepareStart(*process, s, m_find, shown);
 
     process->start();
     if (!process->waitForStarted(-1))
-        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound), process->errorString());
+        cannotStartChild(s, shown, systemErrorCode(SystemFailure::NotFound), process->errorString());
 
     auto *child = new Child;
     child->id = m_nextId++;

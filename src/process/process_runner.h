@@ -18,10 +18,17 @@ namespace kelda {
 // the child.
 using StopQuestion = std::function<bool()>;
 
+// Hears of a failure that shows only after start() has returned (no terminal
+// ran a console): the whole text for the general error report.
+using LateFailureReport = std::function<void(const QString &text)>;
+
 // Where children really start. Tests swap in a recording double.
 class ProcessBackend {
 public:
     virtual ~ProcessBackend() = default;
+    // Who tells the user of a late failure; set by the one who shows the
+    // window.
+    void setLateFailureReport(LateFailureReport report) { m_lateFailure = std::move(report); }
     // Returns once the child runs; throws KeldaError when it cannot start.
     // The result identifies the child for waitForEnd.
     virtual int start(const ProcessStart &start) = 0;
@@ -34,12 +41,21 @@ public:
     // child and what it started are stopped. The output is there for an
     // awaited child only.
     virtual ChildEnd waitForEnd(int child, const StopQuestion &askStop) = 0;
+
+protected:
+    const LateFailureReport &lateFailureReport() const { return m_lateFailure; }
+
+private:
+    LateFailureReport m_lateFailure;
 };
 
 // Starts real processes. Output that nobody reads goes to the null device, and
 // an awaited child's output is read as it comes, so no child ever blocks on a
 // full pipe; a child is reaped when it ends and is left running when the
-// editor closes.
+// editor closes. A child in a console of its own on Linux runs in a terminal
+// emulator: start() returns once a terminal runs, and the terminals are tried
+// in turn until one runs the console (terminal_start.h); when none does, the
+// late failure report hears it.
 class SystemProcessBackend : public QObject, public ProcessBackend {
     Q_OBJECT
 

@@ -8,8 +8,10 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -92,45 +94,34 @@ void becomeGuardedGroup(LifeLine line)
 
 } // namespace
 
-void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &find, const QString &shown)
+void requireStartable(const ProcessStart &s, const QString &shown)
 {
-    QString program = s.executable;
-    QStringList arguments = s.arguments;
-    if (s.mode == ProcessMode::OwnConsole) {
-        // The console program, when there is one, starts the child in the terminal.
-        QString hosted = s.executable;
-        QStringList hostedArguments = s.arguments;
-        if (!s.consoleHost.isEmpty()) {
-            const QFileInfo host(s.consoleHost);
-            if (!host.isFile() || !host.isExecutable())
-                errors::noConsoleHost(shown, s.consoleHost);
-            hosted = s.consoleHost;
-            hostedArguments.prepend(s.executable);
-        }
-        const auto terminal = terminalCommand(hosted, hostedArguments, find);
-        if (!terminal) {
-            QStringList tried;
-            for (const auto &entry : terminalEmulators())
-                tried << entry.first;
-            errors::noTerminal(shown, tried);
-        }
-        program = terminal->program;
-        arguments = terminal->arguments;
-        if (const int code = startObstacle(s.executable, s.workingDirectory))
-            errors::cannotStart(shown, code, systemErrorText(code));
-        // The terminal emulator's own messages are not ours to show.
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-    }
-    if (const int code = startObstacle(program, s.workingDirectory))
-        errors::cannotStart(shown, code, systemErrorText(code));
+    if (const int code = startObstacle(s.executable, s.workingDirectory))
+        cannotStartChild(s, shown, code, systemErrorText(code));
+}
 
-    process.setProgram(program);
-    process.setArguments(arguments);
+void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &, const QString &shown)
+{
+    requireStartable(s, shown);
+
+    process.setProgram(s.executable);
+    process.setArguments(s.arguments);
     if (s.awaited) {
         const LifeLine line = lifeLine();
         process.setChildProcessModifier([line] { becomeGuardedGroup(line); });
     }
+}
+
+bool inheritedLocaleIsUtf8()
+{
+    // The environment read as a child's setlocale(LC_ALL, "") reads it: a
+    // locale named there but not installed counts as none.
+    const locale_t locale = ::newlocale(LC_ALL_MASK, "", locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        return false;
+    const bool utf8 = qstrcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    ::freelocale(locale);
+    return utf8;
 }
 
 ChildGroup::ChildGroup(const QProcess &process) : m_handle(qintptr(process.processId()))

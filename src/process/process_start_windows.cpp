@@ -66,9 +66,11 @@ WindowsStart windowsStart(const ProcessStart &s)
 {
     // The console program takes the rest of its line after its own name as
     // the child's whole command line, unchanged.
-    if (!s.consoleHost.isEmpty())
-        return {s.consoleHost,
-                windowsProgramName(s.consoleHost) + QLatin1Char(' ') + windowsCommandLine(s.executable, s.arguments)};
+    if (!s.consoleHost.isEmpty()) {
+        const QStringList hosted = consoleHostArguments(s);
+        return {s.consoleHost, windowsProgramName(s.consoleHost) + QLatin1Char(' ')
+                                   + windowsCommandLine(hosted.value(0), hosted.mid(1))};
+    }
     if (!isBatchFile(s.executable))
         return {s.executable, windowsCommandLine(s.executable, s.arguments)};
     const QFileInfo script(s.executable);
@@ -84,19 +86,24 @@ WindowsStart windowsStart(const ProcessStart &s)
 
 } // namespace
 
-void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &, const QString &shown)
+void requireStartable(const ProcessStart &s, const QString &shown)
 {
     if (s.executable.isEmpty())
-        errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound), systemErrorText(SystemFailure::NotFound));
+        cannotStartChild(s, shown, systemErrorCode(SystemFailure::NotFound), systemErrorText(SystemFailure::NotFound));
     if (isBatchFile(s.executable)) {
         // The interpreter starts whether or not the script is there.
         const QFileInfo script(QDir(s.workingDirectory).filePath(s.executable));
         if (!script.isFile())
-            errors::cannotStart(shown, systemErrorCode(SystemFailure::NotFound),
-                                systemErrorText(SystemFailure::NotFound));
+            cannotStartChild(s, shown, systemErrorCode(SystemFailure::NotFound),
+                             systemErrorText(SystemFailure::NotFound));
     } else if (const int code = startObstacle(s.executable)) {
-        errors::cannotStart(shown, code, systemErrorText(code));
+        cannotStartChild(s, shown, code, systemErrorText(code));
     }
+}
+
+void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFinder &, const QString &shown)
+{
+    requireStartable(s, shown);
     if (!s.consoleHost.isEmpty() && !QFileInfo(s.consoleHost).isFile())
         errors::noConsoleHost(shown, s.consoleHost);
 
@@ -128,6 +135,11 @@ void prepareStart(QProcess &process, const ProcessStart &s, const ExecutableFind
             a->startupInfo->wShowWindow = SW_HIDE;
         }
     });
+}
+
+bool inheritedLocaleIsUtf8()
+{
+    return true;
 }
 
 // A job object holds the child and what it starts (a child started in the

@@ -340,6 +340,14 @@ bool RecoveryKeeper::keepText(bool mayAsk)
     return true;
 }
 
+// A text of another origin comes (a file, an empty text): the copy brought
+// back is no longer what the editor holds.
+void RecoveryKeeper::takingText()
+{
+    m_origin.clear();
+    m_sameAs.clear();
+}
+
 void RecoveryKeeper::textLoaded()
 {
     m_pause.stop();

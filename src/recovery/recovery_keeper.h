@@ -119,6 +119,7 @@ private:
     void textChanging(const TextChange &change) override;
     void textChanged(const TextChange &change) override;
     void typingPaused();
+    void takingText() override;
     void textLoaded() override;
     void textSaved() override;
     void beforeSave(const QString &path, bool fromThatFile) override;

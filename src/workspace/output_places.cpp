@@ -4,8 +4,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace kelda {
 
@@ -43,6 +47,28 @@ void OutputPlaces::say(const QList<OutputLine> &lines)
     // The pane is low: the first line said is the one in view.
     m_pane.setTextCursor(QTextCursor(m_pane.document()->findBlockByNumber(firstSaid)));
     m_pane.ensureCursorVisible();
+}
+
+// Scrolled, the pane's rows start at its top edge; the document's margin
+// stays below the last one.
+int OutputPlaces::visibleLines() const
+{
+    const int room = m_pane.viewport()->height() - int(m_pane.document()->documentMargin());
+    return std::max(1, room / std::max(1, m_pane.fontMetrics().lineSpacing()));
+}
+
+void OutputPlaces::showFrom(int paneLine)
+{
+    const QTextBlock target = m_pane.document()->findBlockByNumber(paneLine);
+    if (!target.isValid())
+        return;
+    // The pane counts its scroll in rows, and a long line takes more than
+    // one: the rows above are known once their lines are laid out.
+    QAbstractTextDocumentLayout *layout = m_pane.document()->documentLayout();
+    for (QTextBlock b = m_pane.document()->firstBlock(); b.isValid() && b != target; b = b.next())
+        layout->blockBoundingRect(b);
+    m_pane.setTextCursor(QTextCursor(target));
+    m_pane.verticalScrollBar()->setValue(target.firstLineNumber());
 }
 
 bool OutputPlaces::go(int paneLine)

@@ -36,6 +36,12 @@ public:
     // Goes to the place of that line of the pane, counted from 0; false
     // when it names none.
     bool go(int paneLine);
+    // How many lines the pane shows at once; at least one.
+    int visibleLines() const;
+    // Scrolls the pane so that this line of it, counted from 0, is the top
+    // one in view, as far as the lines below it reach; the pane's cursor goes
+    // there too, so Enter on it goes to its place.
+    void showFrom(int paneLine);
     // Gives the line with this text an action.
     void addAction(const QString &line, std::function<void()> action);
 

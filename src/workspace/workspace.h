@@ -55,6 +55,14 @@ struct Workspace {
     // just saved or started); the window shows it whenever it opens.
     std::optional<QString> jarPlusCaption;
 
+    // The source whose class the last good compile made, by its bytes'
+    // digest: a later save of the same bytes leaves that class current.
+    struct CompiledSource {
+        QString file;
+        QByteArray digest;
+    };
+    CompiledSource lastGoodCompile;
+
     // The main window's caption.
     void setCaption(const QString &text) const;
     QString caption() const;

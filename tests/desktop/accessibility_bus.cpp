@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -182,6 +183,17 @@ QJsonObject AccessibilityBus::ask(const QStringList &arguments)
         return {};
     }
     return answer(client);
+}
+
+QStringList AccessibilityBus::names(qint64 pid, const QString &prefix)
+{
+    QStringList found;
+    const QJsonObject answer = ask({QStringLiteral("names"), QString::number(pid), prefix});
+    for (const QJsonValue &name : answer.value(QStringLiteral("names")).toArray())
+        found << name.toString();
+    if (found.isEmpty() && m_error.isEmpty())
+        m_error = QStringLiteral("no accessible name begins with ") + prefix;
+    return found;
 }
 
 QJsonObject AccessibilityBus::read(qint64 pid, const QString &name)

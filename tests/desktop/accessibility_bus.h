@@ -14,6 +14,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kelda::desktop {
@@ -44,6 +45,10 @@ public:
     // Where the character at the offset of that accessible's text is shown
     // on the screen, waited for in the same way.
     QRect characterExtents(qint64 pid, const QString &name, const QString &role, int offset);
+    // The names of the program's accessibles that begin with the prefix (a
+    // label is named by its text); empty with error() set when none can be
+    // read.
+    QStringList names(qint64 pid, const QString &prefix);
 
     // Listens for one AT-SPI event (e.g. "object:text-changed:insert") of
     // that accessible; true once listening. It listens until watched().
@@ -60,6 +65,7 @@ private:
     QString dbusCall(const QString &bus, const QString &destination, const QString &path, const QString &method,
                      const QString &argument = QString());
     qint64 pidOnAccessibilityBus(const QString &name);
+    // Runs the client with the verb, for the program pid.
     QJsonObject answer(Child &client);
 
     Desktop &m_desktop;

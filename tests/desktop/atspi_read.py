@@ -6,6 +6,9 @@ screen reader does, and prints what it found as one line of JSON.
         The text, caret and character count of the accessible called NAME in
         the program with process id PID:
         {"text": ..., "caret": N, "characters": N}
+    atspi_read.py names PID PREFIX
+        The names of the accessibles of that program that begin with PREFIX
+        (a label is named by its text): {"names": [...]}
     atspi_read.py watch PID NAME EVENT SECONDS
         Listens for EVENT (e.g. object:text-changed:insert), prints "ready"
         once listening, then the first such event of that accessible within
@@ -84,6 +87,12 @@ def read(pid, name):
     return {"text": text.getText(0, -1), "caret": text.caretOffset, "characters": text.characterCount}
 
 
+def names(pid, prefix):
+    found = pyatspi.utils.findAllDescendants(application(pid),
+                                             lambda a: a is not None and (a.name or "").startswith(prefix))
+    return {"names": [a.name for a in found]}
+
+
 def watch(pid, name, event_type, seconds):
     accessible(pid, name)  # there before listening, so a missing one fails at once
     seen = []
@@ -116,6 +125,8 @@ def main(arguments):
     try:
         if len(arguments) == 3 and arguments[0] == "read":
             result = read(int(arguments[1]), arguments[2])
+        elif len(arguments) == 3 and arguments[0] == "names":
+            result = names(int(arguments[1]), arguments[2])
         elif len(arguments) == 5 and arguments[0] == "watch":
             result = watch(int(arguments[1]), arguments[2], arguments[3], float(arguments[4]))
         elif len(arguments) == 4 and arguments[0] == "extents":

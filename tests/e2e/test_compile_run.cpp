@@ -3,6 +3,7 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/error_marks.h"
+#include "toolchain/rules/jdk_hints.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,33 @@ private slots:
     }
 
     // jdk.ini naming the JDK's folder: the tools come from its bin folder.
+    // With no UTF-8 locale at all (the POSIX locale, as with LANG unset),
+    // javac and java still open a lesson in a Cyrillic folder: they are given
+    // one that reads UTF-8, the command lines unchanged.
+    void cyrillicLessonWithoutAUtf8Locale()
+    {
+        const QByteArray before = qgetenv("LC_ALL");
+        const bool hadOne = qEnvironmentVariableIsSet("LC_ALL");
+        qputenv("LC_ALL", "C");
+        const auto restore = qScopeGuard([&] {
+            if (hadOne)
+                qputenv("LC_ALL", before);
+            else
+                qunsetenv("LC_ALL");
+        });
+        const QString lesson = m_tmp.path() + "/Мои программы";
+        QVERIFY(QDir().mkpath(lesson));
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        h.ws().currentFile = lesson + "/Hello.java";
+        h.editor().setLines(helloSource(false));
+        h.trigger("MenuItemCompileRun");
+        h.realProcesses.waitForLast();
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QVERIFY(QFileInfo::exists(lesson + "/Hello.class"));
+        QCOMPARE(readBytes(lesson + "/ran.txt"), QByteArray("ran"));
+        QCOMPARE(h.ws().outputText(), "java -cp " + lesson + " Hello");
+    }
+
     void chosenJdkFolder()
     {
         const QString javac = QFileInfo(javacOnPath()).canonicalFilePath(); // <jdk>/bin/javac
@@ -192,8 +221,21 @@ private slots:
         QVERIFY2(h.dialogs.errors[0].startsWith("Failed to execute \"" + jdk + "/bin/javac\" -encoding utf8 \""
                                                 + source() + "\" : 2"),
                  qPrintable(h.dialogs.errors[0]));
+        // Then what to do about it, in Russian.
+        QCOMPARE(h.dialogs.errors[0].section('\n', 1, 1), missingJdkHint(jdk, "javac", h.ws().profile));
         QCOMPARE(h.ws().outputText(), jdk + "/bin/javac -encoding utf8 " + source());
         QCOMPARE(readBytes(source()), QByteArray(helloSource(false).join('\n') + '\n')); // saved all the same
+
+        // A run without java on the search path: the same, before any
+        // terminal opens.
+        h.ws().jdkDir.clear();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        h.trigger("MenuItemRunClass");
+        qputenv("PATH", path);
+        QCOMPARE(h.dialogs.errors.size(), 2);
+        QVERIFY2(h.dialogs.errors[1].startsWith("Failed to execute java -cp "), qPrintable(h.dialogs.errors[1]));
+        QCOMPARE(h.dialogs.errors[1].section('\n', 1, 1), missingJdkHint("", "java", h.ws().profile));
     }
 
     // The pane after a good, a warning-only and a two-error compile: the echo

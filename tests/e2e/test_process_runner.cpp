@@ -1,6 +1,8 @@
 // The process runner against real children: POSIX tools on Linux; on Windows
 // the stand-in tool (tests/wine/standin_tool.cpp), which logs how it was started.
 #include "process/process_runner.h"
+#include "process/process_start.h"
+#include "process/rules/terminal_launch.h"
 #include "base/current_dir.h"
 #include "base/rules/errors.h"
 
@@ -326,42 +328,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!running(javac) && !running(child), 20000);
     }
 
+    // A child in a console of its own runs in the terminal found, which gets
+    // its option and one plain word: the launcher, which runs the child
+    // with its arguments byte for byte in its folder and is gone then. No
+    // terminal found: said at once, with what to install.
     void ownConsoleRunsInATerminal()
     {
         const QString terminal = m_dir.filePath("fake-terminal");
-        test::writeBytes(terminal, "#!/bin/sh\necho \"$@\" > terminal-args\n");
+        test::writeBytes(terminal, "#!/bin/sh\nprintf '%s\\n' \"$@\" > terminal-args\nshift\nexec \"$@\"\n");
         QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString work = m_dir.filePath("my work");
+        QDir().mkpath(work);
 
         SystemProcessBackend backend;
         backend.setExecutableFinder([&](const QString &name) { return name == "xterm" ? terminal : QString(); });
-        const ProcessStart jshell = childOf(ProcessMode::OwnConsole, "sh", {"my script.sh"});
-        backend.waitForEnd(backend.start(jshell), {});
-        QCOMPARE(test::readBytes(m_dir.filePath("terminal-args")), QByteArray("-e sh my script.sh\n"));
+        const ProcessStart jshell = childOf(ProcessMode::OwnConsole, "sh",
+                                            {"-c", "printf '[%s]' \"$@\" > ran; pwd >> ran", "sh", "my script.sh", ""},
+                                            work);
+        backend.start(jshell);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(work + "/ran"), 20000);
+        QCOMPARE(test::readBytes(work + "/ran"), "[my script.sh][]" + work.toUtf8() + "\n");
+        const QList<QByteArray> words = test::readBytes(work + "/terminal-args").split('\n');
+        QCOMPARE(words.size(), 3); // -e, the launcher, and the last line break
+        QCOMPARE(words[0], QByteArray("-e"));
+        const QString launcher = QString::fromUtf8(words[1]);
+        QVERIFY2(isPlainWord(launcher), words[1].constData());
+        QTRY_VERIFY(!QFileInfo::exists(launcher));
 
         backend.setExecutableFinder([](const QString &) { return QString(); });
         const QString text = startFailure(backend, jshell);
-        QVERIFY(text.startsWith("Failed to execute sh \"my script.sh\" : 2"));
-        QVERIFY(text.contains("xterm"));
+        QVERIFY2(text.startsWith("Failed to execute sh -c "), qPrintable(text));
+        QVERIFY(text.contains("apt install xterm"));
     }
 
-    // A run's program under the console program: the terminal runs the
-    // console program with the program's command line after its name; a
+    // A run's program under the console program: the console program runs
+    // in the terminal with the program's command line after its name; a
     // console program that is not there is said before anything starts.
     void consoleHostRunsInTheTerminal()
     {
         const QString terminal = m_dir.filePath("fake-terminal");
-        test::writeBytes(terminal, "#!/bin/sh\necho \"$@\" > terminal-args\n");
+        test::writeBytes(terminal, "#!/bin/sh\nshift\nexec \"$@\"\n");
         QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString host = m_dir.filePath("kelda-console");
-        test::writeBytes(host, "#!/bin/sh\n");
+        test::writeBytes(host, "#!/bin/sh\nprintf '[%s]' \"$@\" > host-args.part && mv host-args.part host-args\n");
         QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         SystemProcessBackend backend;
         backend.setExecutableFinder([&](const QString &name) { return name == "xterm" ? terminal : QString(); });
         ProcessStart run = childOf(ProcessMode::OwnConsole, "sh", {"-cp", "my work", "Hello"});
         run.consoleHost = host;
-        backend.waitForEnd(backend.start(run), {});
-        QCOMPARE(test::readBytes(m_dir.filePath("terminal-args")), "-e " + host.toUtf8() + " sh -cp my work Hello\n");
+        backend.start(run);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_dir.filePath("host-args")), 20000);
+        QCOMPARE(test::readBytes(m_dir.filePath("host-args")), QByteArray("[sh][-cp][my work][Hello]"));
 
         run.consoleHost = m_dir.filePath("gone/kelda-console");
         const QString text = startFailure(backend, run);
@@ -369,7 +387,51 @@ private slots:
                                  + run.consoleHost + ","),
                  qPrintable(text));
     }
+
+    // A JDK locale check as a child's setlocale reads the environment: a
+    // locale named there but not installed is none.
+    void inheritedLocale_data()
+    {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("the POSIX locale") << QByteArray("C") << false;
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << true;
+        QTest::newRow("not installed") << QByteArray("xx_XX.UTF-8") << false;
+    }
+    void inheritedLocale()
+    {
+        QFETCH(QByteArray, lcAll);
+        const QByteArray before = qgetenv("LC_ALL");
+        const bool hadOne = qEnvironmentVariableIsSet("LC_ALL");
+        qputenv("LC_ALL", lcAll);
+        const bool found = inheritedLocaleIsUtf8();
+        if (hadOne)
+            qputenv("LC_ALL", before);
+        else
+            qunsetenv("LC_ALL");
+        QTEST(found, "utf8");
+    }
 #endif
+
+    // A tool that is not there: the start's own report, then what to do.
+    void missingToolSaysWhatToDo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("piped") << int(ProcessMode::PipedNoConsole);
+        QTest::newRow("in a console of its own") << int(ProcessMode::OwnConsole);
+    }
+    void missingToolSaysWhatToDo()
+    {
+        QFETCH(int, mode);
+        SystemProcessBackend backend;
+        ProcessStart tool = childOf(ProcessMode(mode), "no-such-tool-kelda", {"-version"});
+        tool.missingHint = "Выберите JDK.";
+        const QString text = startFailure(backend, tool);
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.value(0), QString("Failed to execute no-such-tool-kelda -version : 2"));
+        QCOMPARE(lines.value(1), tool.missingHint);
+        QVERIFY(!lines.value(2).isEmpty()); // the system's reason
+    }
 
     void missingProgramGivesTheMessage()
     {

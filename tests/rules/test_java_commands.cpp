@@ -2,7 +2,11 @@
 // the way each starts, and what each shows.
 #include "compile_run/rules/java_commands.h"
 
+#include "toolchain/rules/jdk_hints.h"
+
 #include <QTest>
+
+#include <functional>
 
 using namespace kelda;
 
@@ -27,21 +31,31 @@ ProcessStart started(ProcessMode mode, const QString &executable, const QStringL
     return s;
 }
 
+// What the start of a JDK tool says when the tool is not there: the hint
+// for that tool of that JDK folder.
+struct Tool {
+    QString os;
+    QString jdkDir;
+    QString name;
+};
+
 // javac's start: awaited, with the language set in its environment.
-JavaCommand expectedJavac(const QString &executable, const QStringList &arguments, const QString &echo,
-                  const QString &toolOptions, const QString &caption)
+JavaCommand expectedJavac(const Tool &tool, const QString &executable, const QStringList &arguments,
+                          const QString &echo, const QString &toolOptions, const QString &caption)
 {
     ProcessStart s = started(ProcessMode::PipedNoConsole, executable, arguments, echo);
     s.awaited = true;
     s.environment = QStringList{"JAVA_TOOL_OPTIONS=" + toolOptions};
+    s.missingHint = missingJdkHint(tool.jdkDir, tool.name, Profile::byName(tool.os));
     return {s, caption};
 }
 
-JavaCommand expectedRun(ProcessMode mode, const QString &consoleHost, const QString &executable, const QStringList &arguments,
-                const QString &echo, const QString &caption)
+JavaCommand expectedRun(const Tool &tool, ProcessMode mode, const QString &consoleHost, const QString &executable,
+                        const QStringList &arguments, const QString &echo, const QString &caption)
 {
     ProcessStart s = started(mode, executable, arguments, echo);
     s.consoleHost = consoleHost;
+    s.missingHint = missingJdkHint(tool.jdkDir, tool.name, Profile::byName(tool.os));
     return {s, caption};
 }
 
@@ -53,12 +67,13 @@ char *toString(const JavaCommand &c)
 {
     const ProcessStart &s = c.start;
     return QTest::toString(QStringLiteral("mode=%1 exe=[%2] args=[%3] folder=[%4] host=[%5] awaited=%6 env=[%7] "
-                                          "echo=[%8] caption=[%9]")
+                                          "echo=[%8] caption=[%9] hint=[%10]")
                                .arg(int(s.mode))
                                .arg(s.executable, s.arguments.join(QStringLiteral("|")), s.workingDirectory,
                                     s.consoleHost, s.awaited ? QStringLiteral("yes") : QStringLiteral("no"),
                                     s.environment.join(QStringLiteral("|")),
-                                    s.echo ? *s.echo : QStringLiteral("(none)"), c.caption));
+                                    s.echo ? *s.echo : QStringLiteral("(none)"), c.caption)
+                               .arg(s.missingHint));
 }
 } // namespace kelda
 
@@ -77,21 +92,21 @@ private slots:
         const QString english = "-Duser.language=en -Duser.country=US";
         QTest::newRow("win, JDK folder, package")
             << "win" << "C:\\jdk" << "D:\\work\\Hello.java" << "com.example" << ""
-            << expectedJavac("C:\\jdk\\bin\\javac", {"-d", "./", "-encoding", "utf8", "D:\\work\\Hello.java"},
+            << expectedJavac({"win", "C:\\jdk", "javac"}, "C:\\jdk\\bin\\javac", {"-d", "./", "-encoding", "utf8", "D:\\work\\Hello.java"},
                      "C:\\jdk\\bin\\javac -d ./ -encoding utf8 D:\\work\\Hello.java", english, "D:\\work\\Hello.java");
         QTest::newRow("win, search path, no package")
             << "win" << "" << "D:\\work\\Hello.java" << "" << "  "
-            << expectedJavac("javac", {"-encoding", "utf8", "D:\\work\\Hello.java"},
+            << expectedJavac({"win", "", "javac"}, "javac", {"-encoding", "utf8", "D:\\work\\Hello.java"},
                      "javac -encoding utf8 D:\\work\\Hello.java", english, "D:\\work\\Hello.java");
         QTest::newRow("linux, blanks stay unquoted")
             << "linux" << "/opt/my jdk" << "/home/u/my work/A.java" << "demo.app" << ""
-            << expectedJavac("/opt/my jdk/bin/javac", {"-d", "./", "-encoding", "utf8", "/home/u/my work/A.java"},
+            << expectedJavac({"linux", "/opt/my jdk", "javac"}, "/opt/my jdk/bin/javac", {"-d", "./", "-encoding", "utf8", "/home/u/my work/A.java"},
                      "/opt/my jdk/bin/javac -d ./ -encoding utf8 /home/u/my work/A.java", english,
                      "/home/u/my work/A.java");
         // The pupil's own options stay, the language is set after them.
         QTest::newRow("linux, search path, no package, options of the environment")
             << "linux" << "" << "/w/A.java" << "" << " -Xmx64m -Dfile.encoding=UTF-8 "
-            << expectedJavac("javac", {"-encoding", "utf8", "/w/A.java"}, "javac -encoding utf8 /w/A.java",
+            << expectedJavac({"linux", "", "javac"}, "javac", {"-encoding", "utf8", "/w/A.java"}, "javac -encoding utf8 /w/A.java",
                      "-Xmx64m -Dfile.encoding=UTF-8 " + english, "/w/A.java");
     }
     void javac()
@@ -170,11 +185,12 @@ private slots:
         // The run's program runs under the console program beside the editor.
         const QString host = programDir + (os == "win" ? "kelda-console.exe" : "kelda-console");
         QCOMPARE(consoleRunStart(profile, tools, document, folder, programDir),
-                 expectedRun(ProcessMode::OwnConsole, host, launcher, arguments, QString(echo).replace("{launcher}", launcher),
-                     caption));
+                 expectedRun({os, jdkDir, "java"}, ProcessMode::OwnConsole, host, launcher, arguments,
+                             QString(echo).replace("{launcher}", launcher), caption));
         QCOMPARE(windowedRunStart(profile, tools, document, folder),
-                 expectedRun(ProcessMode::PipedShownConsole, QString(), windowedLauncher, arguments,
-                     QString(echo).replace("{launcher}", windowedLauncher), caption));
+                 expectedRun({os, jdkDir, os == "win" ? "javaw" : "java"}, ProcessMode::PipedShownConsole, QString(),
+                             windowedLauncher, arguments, QString(echo).replace("{launcher}", windowedLauncher),
+                             caption));
     }
 
     // The tools' names are the workspace's, never fixed ones.
@@ -191,6 +207,35 @@ private slots:
                  QString("C:\\jdk/bin/java-17"));
     }
 
+    // Without a UTF-8 locale from the editor's environment, every JDK tool
+    // of these starts gets C.UTF-8 on Linux, on top of what it had; the
+    // command lines stay. Windows' tools take no locale from there.
+    void localeWhereNoneReadsUtf8()
+    {
+        const JavaSource document{.file = "/home/u/Мои программы/Main.java", .packageName = "p"};
+        const JdkTools utf8{};
+        const JdkTools posix{.inheritsUtf8Locale = false};
+        for (const char *os : {"linux", "win"}) {
+            const Profile profile = Profile::byName(os);
+            const QStringList added = QString(os) == "linux" ? QStringList{"LC_ALL=C.UTF-8"} : QStringList{};
+            QCOMPARE(jdkLocaleEnvironment(profile, utf8), QStringList{});
+            QCOMPARE(jdkLocaleEnvironment(profile, posix), added);
+            const QList<std::function<JavaCommand(const JdkTools &)>> starts{
+                [&](const JdkTools &t) { return javacStart(profile, t, document, folder, "-Xmx64m"); },
+                [&](const JdkTools &t) { return consoleRunStart(profile, t, document, folder, programDir); },
+                [&](const JdkTools &t) { return windowedRunStart(profile, t, document, folder); },
+                [&](const JdkTools &t) { return jarRunStart(profile, t, document, folder); },
+            };
+            for (const auto &start : starts) {
+                JavaCommand inUtf8 = start(utf8);
+                const JavaCommand inPosix = start(posix);
+                QCOMPARE(inPosix.start.environment, inUtf8.start.environment + added);
+                inUtf8.start.environment = inPosix.start.environment;
+                QCOMPARE(inPosix, inUtf8);
+            }
+        }
+    }
+
     void jarRun_data()
     {
         QTest::addColumn<QString>("os");
@@ -200,19 +245,19 @@ private slots:
         // The launcher's trailing blank stays in the echo: two blanks before "-jar".
         QTest::newRow("win, JDK folder")
             << "win" << "C:\\jdk" << "D:\\work\\Hello.java"
-            << expectedRun(ProcessMode::PipedNoConsole, "", "C:\\jdk\\bin\\javaw", {"-jar", "D:\\work\\Hello.jar"},
+            << expectedRun({"win", "C:\\jdk", "javaw"}, ProcessMode::PipedNoConsole, "", "C:\\jdk\\bin\\javaw", {"-jar", "D:\\work\\Hello.jar"},
                    "C:\\jdk\\bin\\javaw  -jar D:\\work\\Hello.jar", "Hello.jar");
         QTest::newRow("win, search path")
             << "win" << "" << "D:\\work\\Hello.java"
-            << expectedRun(ProcessMode::PipedNoConsole, "", "javaw", {"-jar", "D:\\work\\Hello.jar"},
+            << expectedRun({"win", "", "javaw"}, ProcessMode::PipedNoConsole, "", "javaw", {"-jar", "D:\\work\\Hello.jar"},
                    "javaw  -jar D:\\work\\Hello.jar", "Hello.jar");
         QTest::newRow("linux, blanks")
             << "linux" << "/opt/my jdk" << "/home/u/my work/App.java"
-            << expectedRun(ProcessMode::PipedNoConsole, "", "/opt/my jdk/bin/java", {"-jar", "/home/u/my work/App.jar"},
+            << expectedRun({"linux", "/opt/my jdk", "java"}, ProcessMode::PipedNoConsole, "", "/opt/my jdk/bin/java", {"-jar", "/home/u/my work/App.jar"},
                    "/opt/my jdk/bin/java  -jar /home/u/my work/App.jar", "App.jar");
         QTest::newRow("linux, search path")
             << "linux" << "" << "/w/App.java"
-            << expectedRun(ProcessMode::PipedNoConsole, "", "java", {"-jar", "/w/App.jar"}, "java  -jar /w/App.jar",
+            << expectedRun({"linux", "", "java"}, ProcessMode::PipedNoConsole, "", "java", {"-jar", "/w/App.jar"}, "java  -jar /w/App.jar",
                    "App.jar");
     }
     void jarRun()

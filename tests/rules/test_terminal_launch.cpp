@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(text, QByteArray("#!/bin/sh\n"
                                   "# Kelda's console: the terminal runs this file by its name, and it runs the\n"
                                   "# program with its arguments exactly as Kelda gave them.\n"
-                                  "rm -- '/run/user/1000/kelda/console-42-1' 2>/dev/null || exit 0\n"
+                                  "command -p rm -- '/run/user/1000/kelda/console-42-1' 2>/dev/null || exit 0\n"
                                   "cd -- '/home/p/Мои программы' || { printf '%s\\n' 'Не удалось перейти в папку "
                                   "/home/p/Мои программы. Нажмите Enter, чтобы закрыть окно.'; read -r _; exit 1; }\n"
                                   "exec '/opt/Kelda программа/kelda-console' 'java' '-cp' '/home/p/Мои программы' "

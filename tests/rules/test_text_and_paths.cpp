@@ -133,24 +133,6 @@ private slots:
         QTEST(kelda::windowsCommandLine(exe, args), "line");
     }
 
-    void terminalChoice()
-    {
-        auto only = [](const QString &present) {
-            return [present](const QString &name) { return name == present ? "/usr/bin/" + name : QString(); };
-        };
-        auto t = terminalCommand("/opt/jdk/bin/jshell", {"-q"}, only("xterm"));
-        QVERIFY(t);
-        QCOMPARE(t->program, QString("/usr/bin/xterm"));
-        QCOMPARE(t->arguments, (QStringList{"-e", "/opt/jdk/bin/jshell", "-q"}));
-        t = terminalCommand("jshell", {}, [](const QString &name) {
-            return name == "xterm" || name == "x-terminal-emulator" ? "/usr/bin/" + name : QString();
-        });
-        QCOMPARE(t->program, QString("/usr/bin/x-terminal-emulator"));
-        t = terminalCommand("jshell", {}, only("gnome-terminal"));
-        QCOMPARE(t->arguments, (QStringList{"--", "jshell"}));
-        QVERIFY(!terminalCommand("jshell", {}, only("none")));
-    }
-
     void dialogFilters()
     {
         QCOMPARE(qtNameFilters("Файлы Java (*.java)|*.java"), QStringList{"Файлы Java (*.java)"});

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -34,6 +36,8 @@ int RecordingProcessBackend::start(const ProcessStart &start)
 ChildEnd RecordingProcessBackend::waitForEnd(int child, const StopQuestion &askStop)
 {
     waited.append(child);
+    if (duringWait)
+        duringWait();
     if (leaveDuringWait && askStop && askStop()) {
         ChildEnd stopped;
         stopped.kind = ChildEnd::Kind::Stopped;
@@ -53,8 +57,19 @@ int WatchedProcessBackend::start(const ProcessStart &start)
 
 void WatchedProcessBackend::waitForLast()
 {
-    if (last)
-        waitForEnd(std::exchange(last, 0), {});
+    if (!last)
+        return;
+    const int child = std::exchange(last, 0);
+    if (starts.last().mode != ProcessMode::OwnConsole || consoleEnds.isEmpty() || Profile::builtIn().isWin()) {
+        waitForEnd(child, {});
+        return;
+    }
+    const qsizetype consoles =
+        std::count_if(starts.cbegin(), starts.cend(), [](const ProcessStart &p) { return p.mode == ProcessMode::OwnConsole; });
+    QElapsedTimer clock;
+    clock.start();
+    while (readBytes(consoleEnds).count('\n') < consoles && clock.elapsed() < 60000)
+        QTest::qWait(20);
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialog &d)
@@ -134,7 +149,9 @@ Harness::Harness(const QString &osName, const QStringList &extraArgs,
 #endif
         QFile::copy(qEnvironmentVariable("KELDA_TEST_PROGRAM_DIR") + QLatin1Char('/') + console, programDir() + console);
         const QString terminal = dataDir.filePath(QStringLiteral("terminal"));
-        writeBytes(terminal, "#!/bin/sh\nshift\nexec \"$@\" </dev/null >/dev/null 2>&1\n");
+        realProcesses.consoleEnds = dataDir.filePath(QStringLiteral("console-ends"));
+        writeBytes(terminal, "#!/bin/sh\nshift\n\"$@\" </dev/null >/dev/null 2>&1\necho ended >> '"
+                                 + QFile::encodeName(realProcesses.consoleEnds) + "'\n");
         QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         realProcesses.setExecutableFinder([terminal](const QString &name) {
             return name == QLatin1String("xterm") ? terminal : QString();

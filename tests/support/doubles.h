@@ -30,17 +30,27 @@ public:
     // When set, every wait is asked to end once, as the close box or Esc
     // would; a yes ends it as a stopped child.
     bool leaveDuringWait = false;
+    // Run in every wait, as what happens meanwhile.
+    std::function<void()> duringWait;
+    // A failure that shows after its start has returned, as a terminal that
+    // never ran the console makes one.
+    void reportLate(const QString &text) const { lateFailureReport()(text); }
 };
 
 // Starts real children and keeps the one started last, for a test to wait for.
 class WatchedProcessBackend : public SystemProcessBackend {
 public:
     int start(const ProcessStart &start) override;
-    // Waits for the end of the child started last, when there is one.
+    // Waits for the end of the child started last, when there is one. A
+    // console's terminal is no child the backend tracks: for one, waits (a
+    // minute at most) until `consoleEnds` holds a line for every console
+    // started.
     void waitForLast();
 
     QList<ProcessStart> starts;
     int last = 0;
+    // Where the terminal writes a line as each console ends; empty: none.
+    QString consoleEnds;
 };
 
 // Answers dialogs from a script, first in first out, and records what was shown.

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "workspace/output_places.h"
 #include "workspace/workspace.h"
+#include "compile_run/rules/accepted_mistakes.h"
 #include "compile_run/rules/compile_report.h"
 #include "editor/editor.h"
 #include "editor/gutter_numbers.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,22 @@ int markersAt(Editor &e, int line)
            & (gutter::markerBit(gutter::errorMarker) | gutter::markerBit(gutter::warningMarker));
 }
 
+// The pane's line at the top of its view.
+int topPaneLine(QPlainTextEdit *pane)
+{
+    return pane->cursorForPosition(QPoint(1, 1)).blockNumber();
+}
+
+// Whether that line of the pane is in view whole.
+bool paneLineInView(QPlainTextEdit *pane, int line)
+{
+    QTextCursor start(pane->document()->findBlockByNumber(line));
+    QTextCursor end = start;
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect view = pane->viewport()->rect();
+    return view.contains(pane->cursorRect(start)) && view.contains(pane->cursorRect(end));
+}
+
 QList<int> markedLines(ErrorMarks &marks)
 {
     QList<int> lines;
@@ -131,6 +149,22 @@ class CompileDiagnosticsTest : public QObject {
         h.ws().currentFile = file();
         h.editor().setLines(source);
         h.editor().setCursorPosition(6, 1);
+    }
+
+    // The window on screen with the text, its pane made two lines high in
+    // this platform's font (the desktop test sees the pane as it is).
+    bool showWith(Harness &h, const Lines &text)
+    {
+        QPlainTextEdit *pane = h.window().outputPane();
+        auto *area = qobject_cast<QFrame *>(pane->parentWidget());
+        if (!area)
+            return false;
+        area->setFixedHeight(2 * pane->fontMetrics().lineSpacing() + int(pane->document()->documentMargin())
+                             + 2 * area->frameWidth() + 4);
+        h.window().show();
+        h.ws().currentFile = file();
+        h.editor().setLines(text);
+        return QTest::qWaitForWindowExposed(&h.window());
     }
 
 private slots:
@@ -265,12 +299,14 @@ private slots:
         }
     }
 
-    // The next compile replaces the marks; a successful one clears them and
-    // the gutter's column for them goes.
+    // The next compile replaces the marks; a successful one clears them, and
+    // the gutter's column for them keeps its width, so the text stays put.
     void nextCompileReplacesTheMarks()
     {
         Harness h;
         prepare(h);
+        const int widthWithout = h.editor().marginWidth(gutter::errorMargin);
+        QVERIFY(widthWithout > 0);
         compile(h, 1, javacSays);
         compile(h, 1, "{src}:7: error: class, interface, enum, or record expected\n}\n^\n1 error\n");
         ErrorMarks &marks = h.window().errorMarks();
@@ -279,11 +315,12 @@ private slots:
         QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 2, 16));
         QVERIFY(underlined(h.editor(), gutter::errorIndicator, 6, 0));
 
+        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), widthWithout);
         compile(h, 0, "Note: {src} uses unchecked or unsafe operations.\n");
         QVERIFY(marks.standing().isEmpty());
         QCOMPARE(markersAt(h.editor(), 6), 0);
         QVERIFY(!underlined(h.editor(), gutter::errorIndicator, 6, 0));
-        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), 0);
+        QCOMPARE(h.editor().marginWidth(gutter::errorMargin), widthWithout);
         QCOMPARE(h.dialogs.errors.size(), 2);
     }
 
@@ -328,6 +365,117 @@ private slots:
         h.ws().showInOutput("other");
         QVERIFY(!h.ws().outputPlaces->go(2));
         QCOMPARE(caret(e), (Place{0, 0}));
+    }
+
+    // A } left out in the middle of main: javac notices it only at the next
+    // method. The mark, the caret and the pane's line are on the block that
+    // lacks it; the report keeps javac's own place. The pane, two lines
+    // high, shows the count and that line.
+    void bracketMistakeIsShownWhereItIs()
+    {
+        const Lines text{
+            "public class Hello {",                         // 0
+            "    public static void main(String[] args) {", // 1
+            "        int sum = 0;",                         // 2
+            "        for (int i = 1; i <= 10; i++) {",      // 3
+            "            sum += i;",                        // 4
+            "            if (sum > 20) {",                  // 5
+            "                System.out.println(sum);",     // 6: its } belongs after this line
+            "        }",                                    // 7
+            "        System.out.println(sum);",             // 8
+            "    }",                                        // 9
+            "",                                             // 10
+            "    static int twice(int x) {",                // 11: where javac notices
+            "        return 2 * x;",                        // 12
+            "    }",                                        // 13
+            "}",                                            // 14
+        };
+        Harness h;
+        QVERIFY(showWith(h, text));
+        compile(h, 1, "{src}:12: error: illegal start of expression\n    static int twice(int x) {\n    ^\n1 error\n");
+        Editor &e = h.editor();
+        ErrorMarks &marks = h.window().errorMarks();
+
+        QCOMPARE(markedLines(marks), QList<int>{6});
+        QCOMPARE(markersAt(e, 6), gutter::markerBit(gutter::errorMarker));
+        QCOMPARE(markersAt(e, 11), 0);
+        const int lineEnd = int(text[6].size());
+        QVERIFY(underlined(e, gutter::errorIndicator, 6, lineEnd - 1));
+        const QString said = marks.textAt(positionOf(e, 6, lineEnd - 1), false);
+        QVERIFY2(said.contains("«}» у блока if из строки 6") && said.contains("после строки 7"), qPrintable(said));
+        QCOMPARE(caret(e), (Place{6, lineEnd}));
+
+        // The report: javac's lines as it wrote them, its place among them,
+        // the explanation beneath.
+        QCOMPARE(h.dialogs.reports.size(), 1);
+        const QStringList shown = h.dialogs.reports.first().text.split('\n');
+        QCOMPARE(shown.first(), file() + ":12: error: illegal start of expression");
+        QVERIFY2(shown[1].contains("после строки 7") && shown[1].contains("только в строке 12"), qPrintable(shown[1]));
+
+        QPlainTextEdit *pane = h.window().outputPane();
+        const QString finding = pane->document()->findBlockByNumber(2).text();
+        QVERIFY2(finding.startsWith("Строка 7, ошибка: ") && finding.endsWith("[javac, строка 12: illegal start of expression]"),
+                 qPrintable(finding));
+        QCOMPARE(topPaneLine(pane), 1);
+        QVERIFY(paneLineInView(pane, 2));
+        e.setCursorPosition(0, 0);
+        QTest::keyClick(pane, Qt::Key_Return); // the pane's cursor stands on the count: it leads nowhere
+        QCOMPARE(caret(e), (Place{0, 0}));
+        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(2)));
+        QTest::keyClick(pane, Qt::Key_Return);
+        QCOMPARE(caret(e), (Place{6, lineEnd}));
+    }
+
+    // After a good compile the mistakes javac accepts are marked as warnings
+    // beside javac's own, the whole place underlined and explained on hover,
+    // and said in the pane, which shows the first of them; no window opens.
+    void acceptedMistakesAreMarkedAfterAGoodCompile()
+    {
+        const Lines text{
+            "public class Hello {",                       // 0
+            "    public static void main(String[] a) {",  // 1
+            "        String answer = a[0];",              // 2
+            "        new Integer(5);",                    // 3
+            "        if (answer == \"да\") {",          // 4
+            "            System.out.println(answer);",    // 5
+            "        }",                                  // 6
+            "    }",                                      // 7
+            "}",                                          // 8
+        };
+        Harness h;
+        QVERIFY(showWith(h, text));
+        compile(h, 0,
+                "{src}:4: warning: [removal] Integer(int) in Integer has been deprecated and marked for removal\n"
+                "        new Integer(5);\n        ^\n1 warning\n");
+        Editor &e = h.editor();
+        ErrorMarks &marks = h.window().errorMarks();
+
+        QVERIFY(h.dialogs.errors.isEmpty());
+        QCOMPARE(markedLines(marks), (QList<int>{3, 4}));
+        QCOMPARE(markersAt(e, 4), gutter::markerBit(gutter::warningMarker));
+        const int op = int(text[4].indexOf("=="));
+        QVERIFY(!underlined(e, gutter::warningIndicator, 4, op - 1));
+        QVERIFY(underlined(e, gutter::warningIndicator, 4, op));
+        QVERIFY(underlined(e, gutter::warningIndicator, 4, op + 1));
+        QVERIFY(!underlined(e, gutter::warningIndicator, 4, op + 2));
+        QVERIFY(!underlined(e, gutter::errorIndicator, 4, op));
+        const QList<SourceWarning> accepted = acceptedMistakes(text);
+        QCOMPARE(accepted.size(), 1);
+        QCOMPARE(marks.textAt(positionOf(e, 4, op + 1), false), accepted.first().hover);
+        QVERIFY(marks.textAt(positionOf(e, 3, 9), false).contains("«Integer(int)» устарело"));
+
+        // Count, javac's warning, then the accepted one: the count and
+        // javac's warning show, and the pane's line leads to the "==".
+        QPlainTextEdit *pane = h.window().outputPane();
+        QCOMPARE(pane->document()->blockCount(), 4);
+        QVERIFY(pane->document()->findBlockByNumber(1).text().contains("2 предупреждения"));
+        QCOMPARE(pane->document()->findBlockByNumber(3).text(), accepted.first().text);
+        QVERIFY(accepted.first().text.startsWith("Строка 5: "));
+        QCOMPARE(topPaneLine(pane), 1);
+        QVERIFY(paneLineInView(pane, 2));
+        e.setCursorPosition(0, 0);
+        QVERIFY(h.ws().outputPlaces->go(3));
+        QCOMPARE(caret(e), (Place{4, op}));
     }
 
     // Marks are not text: the saved file and the HTML page are the same with

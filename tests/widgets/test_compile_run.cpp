@@ -2,6 +2,7 @@
 #include "process/process_runner.h"
 #include "compile_run/rules/compile_report.h"
 #include "compile_run/rules/java_commands.h"
+#include "compile_run/rules/run_freshness.h"
 #include "editor/editor.h"
 #include "base/text_file.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolButton>
 
 using namespace kelda;
 using namespace kelda::test;
@@ -64,7 +66,11 @@ class CompileRunTest : public QObject {
 
 private slots:
     // Options a user set for every Java program, which javac keeps.
-    void initTestCase() { qputenv("JAVA_TOOL_OPTIONS", "-Xss4m"); }
+    void initTestCase()
+    {
+        qputenv("JAVA_TOOL_OPTIONS", "-Xss4m");
+        qputenv("LC_ALL", "C.UTF-8");
+    }
 
     void init()
     {
@@ -149,7 +155,8 @@ private slots:
         QCOMPARE(canonical(s.workingDirectory), canonical(folder()));
         // The echo stays the pane's first line; a compile says below it how it ended.
         QCOMPARE(h.ws().outputText().section('\n', 0, 0), fill(echo));
-        // javac alone is told to speak English; the command line stays.
+        // javac alone is told to speak English (the test's locale is UTF-8,
+        // so no tool needs one of its own); the command line stays.
         QCOMPARE(s.environment, s.awaited ? QStringList{"JAVA_TOOL_OPTIONS=-Xss4m -Duser.language=en -Duser.country=US"}
                                           : QStringList());
         QCOMPARE(h.ws().caption(), fill(caption));
@@ -186,6 +193,85 @@ private slots:
         QCOMPARE(h.ws().outputText(),
                  "java -cp " + classPath(h.ws().profile) + (package ? " demo.app.Hello" : " Hello"));
         QCOMPARE(h.ws().caption(), caption.replace("{src}", source()));
+    }
+
+    // A run of a class compiled before the source was last saved still
+    // starts, and the pane says below the echo that the old version runs.
+    // Compile-and-run compiles first: its class is the source's.
+    void staleClassIsSaid_data()
+    {
+        QTest::addColumn<QString>("action"); // SpeedButton16: the toolbar button, clicked
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<int>("classAge");   // seconds the class is older than the source; 0: no class
+        QTest::addColumn<bool>("said");
+        QTest::newRow("F9, the class older") << "MenuItemRunClass" << false << 60 << true;
+        QTest::newRow("context entry, package: the class in its folder") << "PopupRun" << true << 60 << true;
+        QTest::newRow("toolbar button") << "SpeedButton16" << false << 60 << true;
+        QTest::newRow("windowed run") << "MenuItemRunWindowed" << true << 60 << true;
+        QTest::newRow("F9, the class newer") << "MenuItemRunClass" << true << -60 << false;
+        QTest::newRow("F9, no class: the launcher says so") << "MenuItemRunClass" << false << 0 << false;
+        QTest::newRow("Ctrl+F7, the class left older by javac") << "MenuItemCompileRun" << false << 60 << false;
+    }
+    void staleClassIsSaid()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, package);
+        QFETCH(int, classAge);
+        QFETCH(bool, said);
+        Harness h;
+        const Lines lines = package ? withPackage : withoutPackage;
+        prepare(h, lines, "");
+        const QDateTime saved = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const auto writeWithTime = [](const QString &path, const QByteArray &bytes, const QDateTime &time) {
+            writeBytes(path, bytes);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        writeWithTime(source(), joinLines(lines, "\n"), saved);
+        const QString classFile = folder() + (package ? "/demo/app/Hello.class" : "/Hello.class");
+        if (classAge != 0)
+            writeWithTime(classFile, "\xCA\xFE\xBA\xBE", saved.addSecs(-classAge));
+
+        if (action == "SpeedButton16")
+            h.window().findChild<QToolButton *>(action)->click();
+        else
+            h.trigger(action);
+
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        const ProcessStart &run = h.processes.starts.last();
+        QCOMPARE(run.executable, QString("java"));
+        QStringList expected{*run.echo};
+        if (said)
+            expected << runTexts::staleClass;
+        QCOMPARE(h.ws().outputText().split('\n'), expected);
+    }
+
+    // After a good compile, a save that writes the same bytes again makes the
+    // source newer than its class but not changed: F9 says nothing. A save
+    // of a changed text does.
+    void staleClassGoesByWhatWasCompiled()
+    {
+        Harness h;
+        prepare(h, withoutPackage, "");
+        const QString classFile = folder() + "/Hello.class";
+        const auto age = [](const QString &path, int seconds) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+        };
+        h.trigger("MenuItemCompileOnly"); // javac (the double) succeeds
+        writeBytes(classFile, "\xCA\xFE\xBA\xBE");
+        age(classFile, 600);
+        h.trigger("MenuItemSave");
+        h.trigger("MenuItemRunClass");
+        QCOMPARE(h.ws().outputText(), *h.processes.starts.last().echo);
+
+        h.editor().setLines({"public class Hello {", "    int x;", "}"});
+        h.trigger("MenuItemSave");
+        h.trigger("MenuItemRunClass");
+        QCOMPARE(h.ws().outputText().split('\n'), QStringList({*h.processes.starts.last().echo, runTexts::staleClass}));
     }
 
     // How javac ended decides what follows: a failure is reported with its
@@ -330,6 +416,49 @@ private slots:
         QCOMPARE(canonical(QDir::currentPath()), canonical(m_before));
     }
 
+    // A text never saved is saved first, with the save dialog as Ctrl+S shows
+    // it (the class found proposed); the compile goes on with the file the
+    // pupil chose, and a cancelled dialog ends the command with no report
+    // and nothing started.
+    void neverSavedTextAsksWhereToSave_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("F7, saved") << "MenuItemCompileOnly" << true << 1;
+        QTest::newRow("Ctrl+F7, saved: compiled and run") << "MenuItemCompileRun" << true << 2;
+        QTest::newRow("F7, cancelled") << "MenuItemCompileOnly" << false << 0;
+        QTest::newRow("Ctrl+F7, cancelled") << "MenuItemCompileRun" << false << 0;
+    }
+    void neverSavedTextAsksWhereToSave()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, confirm);
+        QFETCH(int, starts);
+        Harness h("linux");
+        prepare(h, withoutPackage, "");
+        h.ws().currentFile.clear();
+        QDir().mkpath(folder());
+        if (confirm)
+            h.dialogs.confirmWith(source());
+        else
+            h.dialogs.cancelNext();
+
+        h.trigger(action);
+
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.dialogs.shownFileDialogs.size(), 1);
+        QCOMPARE(h.dialogs.shownFileDialogs.first().fileName, QString("Hello.java"));
+        QCOMPARE(h.processes.starts.size(), starts);
+        QCOMPARE(h.ws().currentFile, confirm ? source() : QString());
+        QCOMPARE(QFileInfo::exists(source()), confirm);
+        if (confirm) {
+            QCOMPARE(readBytes(source()), QByteArray("public class Hello {\n}\n"));
+            QCOMPARE(h.processes.starts.first().arguments.last(), source());
+        }
+        QCOMPARE(h.editor().lines(), withoutPackage);
+    }
+
     // A failure ends the command with one report; nothing after it happens
     // and the editor keeps its text.
     void failuresEndInOneReport_data()
@@ -338,7 +467,6 @@ private slots:
         QTest::addColumn<QString>("currentFile"); // {gone}: a document whose folder was deleted
         QTest::addColumn<bool>("failStarts");
         QTest::addColumn<QString>("message");
-        QTest::newRow("compile, no document") << "MenuItemCompileOnly" << "" << false << "Не удалось записать файл ";
         QTest::newRow("compile, folder deleted")
             << "MenuItemCompileOnly" << "{gone}" << false << "Не удалось записать файл {gone}";
         QTest::newRow("compile-and-run, folder deleted")

@@ -7,6 +7,8 @@
 
 #include "doubles.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -251,6 +253,13 @@ private slots:
         e.setCursorPosition(3, 0);
         QTest::keyClicks(&e, "z");
         QCOMPARE(marks(), (QList<long>{0, saved, saved, changed, 0}));
+        // Undone back to what was saved: no line differs from the file.
+        e.undo();
+        QApplication::processEvents();
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, 0, 0}));
+        e.redo();
+        QApplication::processEvents();
+        QCOMPARE(marks(), (QList<long>{0, saved, saved, changed, 0}));
 
         // A command's change is marked by the time the event loop has run.
         e.replaceLine(0, "A");
@@ -259,6 +268,32 @@ private slots:
 
         e.loadFromFile(path);
         QCOMPARE(marks(), (QList<long>{0, 0, 0, 0, 0}));
+    }
+
+    // Typing undone back to the loaded text leaves no mark, and a save that
+    // failed does not keep the marks from going.
+    void undoBackToTheFileTakesTheMarksAway()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Undo.java");
+        test::writeBytes(path, "a\nb\n");
+        Editor e(Profile::byName("linux"));
+        new ChangeMarks(e);
+        e.loadFromFile(path);
+        e.show();
+        const auto marked = [&e] {
+            return e.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, long(gutter::markerBit(gutter::changedMarker)));
+        };
+        e.setCursorPosition(1, 1);
+        QTest::keyClicks(&e, "xyz");
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(marked(), 1L);
+        QVERIFY_THROWS_EXCEPTION(KeldaError, e.saveToFile(dir.filePath("no such folder/Undo.java")));
+        while (e.isUndoAvailable())
+            e.undo();
+        QApplication::processEvents();
+        QCOMPARE(marked(), -1L);
+        QCOMPARE(e.rawText(), QByteArray("a\nb"));
     }
 
     void trailingBlanksGoWhenEnterLeavesTheLine()
@@ -294,6 +329,33 @@ private slots:
         for (unsigned long line : {0UL, 1UL})
             QCOMPARE(e.SendScintilla(QsciScintillaBase::SCI_MARKERGET, line) & gutter::markerBit(gutter::changedMarker),
                      gutter::markerBit(gutter::changedMarker));
+    }
+
+    // The text is drawn in a font whose letters are all as wide, whatever
+    // fonts the machine has: Courier New where it is, else any monospaced
+    // font stands in (asked for as a typewriter font, and named to Scintilla
+    // as the family found, since Scintilla takes a family's name alone).
+    void anyMonospacedFontStandsIn()
+    {
+        Editor e(Profile::byName("linux"));
+        const QFont f = e.editorFont();
+        QCOMPARE(f.styleHint(), QFont::TypeWriter);
+        QVERIFY(f.fixedPitch());
+        QByteArray family(256, '\0');
+        e.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, family.data());
+        QCOMPARE(QString::fromLatin1(family.constData()), f.family());
+
+        bool machineHasOne = false;
+        for (const QString &candidate : QFontDatabase::families()) {
+            const QFontMetricsF m{QFont(candidate)};
+            machineHasOne = machineHasOne || m.horizontalAdvance('i') == m.horizontalAdvance('W');
+        }
+        if (!machineHasOne)
+            QSKIP("this machine has no monospaced font");
+        const auto width = [&](const char *text) {
+            return e.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, text);
+        };
+        QCOMPARE(width("iiiiiiii"), width("WWWWWWWW"));
     }
 
     void fontSizeHasNoBound()

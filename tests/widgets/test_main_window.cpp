@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QStyle>
 #include <QToolButton>
@@ -380,6 +381,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&h.window()));
         QTest::keyClicks(&h.editor(), "x");
         QCOMPARE(h.editor().lines(), QList<QByteArray>{"x"});
+    }
+
+    // A failure that shows after its command has returned (no terminal ran
+    // the console) is said below the pane's text and in the error report
+    // once no command runs: one that comes during a compile's wait is said
+    // when the compile has ended.
+    void lateFailuresAreSaidOnceNoCommandRuns()
+    {
+        Harness h;
+        const QString text = "Окно консоли не открылось: ни один эмулятор терминала не запустил программу.\n"
+                             "Установите xterm.";
+        h.ws().showInOutput("java -cp /w Hello");
+        h.processes.reportLate(text);
+        QVERIFY(h.dialogs.errors.isEmpty()); // said from the event loop, not from where it was found
+        QTRY_COMPARE(h.dialogs.errors, QStringList{text});
+        QCOMPARE(h.ws().outputText(), "java -cp /w Hello\n" + text.section('\n', 0, 0));
+
+        QTemporaryDir dir;
+        h.dialogs.errors.clear();
+        h.ws().currentFile = dir.filePath("Hello.java");
+        h.editor().setLines({"public class Hello {", "}"});
+        QStringList shownDuringTheWait{"(the wait did not come)"};
+        h.processes.duringWait = [&] {
+            h.processes.reportLate("late");
+            QCoreApplication::processEvents(); // as the wait's own event loop runs
+            shownDuringTheWait = h.dialogs.errors;
+        };
+        h.trigger("MenuItemCompileOnly");
+        QCOMPARE(shownDuringTheWait, QStringList{});
+        QTRY_COMPARE(h.dialogs.errors, QStringList{"late"});
+        QVERIFY2(h.ws().outputText().endsWith("\nlate"), qPrintable(h.ws().outputText()));
     }
 };
 

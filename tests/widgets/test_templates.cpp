@@ -128,7 +128,7 @@ private slots:
         QVERIFY(p.javaLexer() && p.lexer() == p.javaLexer());
         QCOMPARE(p.marginType(gutter::lineNumberMargin), QsciScintilla::NumberMargin);
         QVERIFY(p.marginWidth(gutter::lineNumberMargin) > 0);
-        QCOMPARE(p.javaLexer()->baseFont().family(), QString("Courier New"));
+        QCOMPARE(p.javaLexer()->baseFont().family(), h.editor().editorFont().family());
         QCOMPARE(p.javaLexer()->baseFont().pointSizeF(), 12.0); // 16 pixels at 96 dpi
         QVERIFY(p.fontPointSize() != h.editor().fontPointSize());
 

@@ -58,11 +58,9 @@ void cannotStart(const QString &commandLine, int code, const QString &reason)
     throw KeldaError(text);
 }
 
-void noTerminal(const QString &commandLine, const QStringList &tried)
+void noTerminal(const QString &commandLine, const QString &why)
 {
-    throw KeldaError(QStringLiteral("Failed to execute %1 : 2\n"
-                                    "Не найден эмулятор терминала (искали: %2)")
-                         .arg(shown(commandLine), shown(tried.join(QStringLiteral(", ")))));
+    throw KeldaError(QStringLiteral("Failed to execute %1 : 2\n").arg(shown(commandLine)) + why);
 }
 
 void noConsoleHost(const QString &commandLine, const QString &host)

@@ -46,7 +46,8 @@ namespace errors {
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason);
 [[noreturn]] void cannotChangeDir(const QString &path, const QString &reason);
 [[noreturn]] void cannotStart(const QString &commandLine, int code, const QString &reason);
-[[noreturn]] void noTerminal(const QString &commandLine, const QStringList &tried);
+// No terminal ran the console: `why` says what each did and what to install.
+[[noreturn]] void noTerminal(const QString &commandLine, const QString &why);
 [[noreturn]] void noConsoleHost(const QString &commandLine, const QString &host);
 // Outside text that would change what a script line, a file line or a tool's
 // argument list does. `refused` says what was not done.

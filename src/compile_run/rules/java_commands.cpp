@@ -1,6 +1,7 @@
 #include "compile_run/rules/java_commands.h"
 
 #include "toolchain/rules/jdk_choice.h"
+#include "toolchain/rules/jdk_hints.h"
 #include "base/rules/argument_checks.h"
 #include "base/rules/paths.h"
 
@@ -25,6 +26,8 @@ JavaCommand classRun(const Profile &profile, const JdkTools &tools, const QStrin
     c.start.executable = toolPath(tools.jdkDir, profile.binSubdir, launcherName);
     c.start.arguments << QStringLiteral("-cp") << classPath << className;
     c.start.workingDirectory = folder.path;
+    c.start.environment = jdkLocaleEnvironment(profile, tools);
+    c.start.missingHint = missingJdkHint(tools.jdkDir, launcherName, profile);
     c.start.echo = c.start.executable + QStringLiteral(" -cp ") + classPath + QLatin1Char(' ') + className;
     if (!source.packageName.isEmpty())
         c.caption = className;
@@ -52,7 +55,8 @@ JavaCommand javacStart(const Profile &profile, const JdkTools &tools, const Java
     c.start.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << source.file;
     c.start.workingDirectory = folder.path;
     c.start.awaited = true;
-    c.start.environment = javacEnvironment(toolOptions);
+    c.start.environment = javacEnvironment(toolOptions) + jdkLocaleEnvironment(profile, tools);
+    c.start.missingHint = missingJdkHint(tools.jdkDir, tools.javac, profile);
     c.start.echo = c.start.executable
                    + (source.packageName.isEmpty() ? QStringLiteral(" -encoding utf8 ")
                                                    : QStringLiteral(" -d ./ -encoding utf8 "))
@@ -97,6 +101,8 @@ JavaCommand jarRunStart(const Profile &profile, const JdkTools &tools, const Jav
     c.start.executable = toolPath(tools.jdkDir, profile.binSubdir, launcher);
     c.start.arguments << QStringLiteral("-jar") << jar;
     c.start.workingDirectory = folder.path;
+    c.start.environment = jdkLocaleEnvironment(profile, tools);
+    c.start.missingHint = missingJdkHint(tools.jdkDir, launcher, profile);
     c.start.echo = toolPath(tools.jdkDir, profile.binSubdir, profile.jarLauncher) + QStringLiteral(" -jar ") + jar;
     c.caption = baseName + QStringLiteral(".jar");
     return c;
@@ -107,6 +113,13 @@ QStringList javacEnvironment(const QString &existingOptions)
     const QString english = QStringLiteral("-Duser.language=en -Duser.country=US");
     const QString options = existingOptions.trimmed().isEmpty() ? english : existingOptions.trimmed() + QLatin1Char(' ') + english;
     return {QStringLiteral("JAVA_TOOL_OPTIONS=") + options};
+}
+
+QStringList jdkLocaleEnvironment(const Profile &profile, const JdkTools &tools)
+{
+    if (tools.inheritsUtf8Locale || profile.isWin())
+        return {};
+    return {QStringLiteral("LC_ALL=C.UTF-8")};
 }
 
 } // namespace kelda

@@ -8,12 +8,17 @@
 
 namespace kelda {
 
-// Where the JDK's tools are found, and their names there.
+// Where the JDK's tools are found, their names there, and what the
+// environment they get from the editor holds.
 struct JdkTools {
     QString jdkDir{}; // no trailing separator; empty: the tools on the search path
     QString javac = QStringLiteral("javac");
     QString java = QStringLiteral("java");
     QString javaw = QStringLiteral("javaw");
+    // The locale the tools get from the editor's environment reads UTF-8.
+    // Without one (LANG unset: the POSIX locale) a Linux JDK cannot open a
+    // path with letters beyond ASCII, so its tools are given one that does.
+    bool inheritsUtf8Locale = true;
 };
 
 // The document a compile or run acts on.
@@ -35,7 +40,9 @@ struct JavaCommand {
 // Each command is refused (KeldaError) when an argument made of outside text
 // would be read as an option or an argument file ("-...", "@..."), and a run
 // when the class name is no Java class name. Each starts in `folder`, echoes
-// its command line, and is awaited by nobody unless said.
+// its command line, and is awaited by nobody unless said. Each tool's start
+// says what to do when the tool is not there (missingJdkHint) and carries
+// jdkLocaleEnvironment in its environment.
 
 // javac on the source, with no console window (its output comes to the
 // report), awaited. With a package the classes go below the current
@@ -77,5 +84,13 @@ JavaCommand jarRunStart(const Profile &profile, const JdkTools &tools, const Jav
 // (the environment's JAVA_TOOL_OPTIONS) hold, as "NAME=value". The command
 // line stays as it is.
 QStringList javacEnvironment(const QString &existingOptions);
+
+// What a JDK tool's environment gets so that it reads and opens any path:
+// none when the locale it inherits reads UTF-8 or on Windows (where the
+// locale plays no part in that); else the C.UTF-8 locale for every category
+// ("LC_ALL=C.UTF-8": a category set to a locale that is not installed
+// would leave the tool in the POSIX locale again). The command line stays
+// as it is.
+QStringList jdkLocaleEnvironment(const Profile &profile, const JdkTools &tools);
 
 } // namespace kelda

@@ -37,12 +37,24 @@ struct ProcessStart {
     bool awaited = false;
     // Set in the child's environment on top of the editor's own, "NAME=value".
     QStringList environment;
+    // What to do when the executable cannot be started because it is not
+    // there or cannot run (choose a JDK, install one): a line said below the
+    // start's report. Empty: the report alone.
+    QString missingHint;
     // The line the output pane shows, in place of what it held, as the child
     // is started; none: the pane stays as it is.
     std::optional<QString> echo;
 
     friend bool operator==(const ProcessStart &, const ProcessStart &) = default;
 };
+
+// What the console program gets after its own name: the child's executable
+// and its arguments, which it starts exactly so. Every platform starts the
+// console program with these.
+inline QStringList consoleHostArguments(const ProcessStart &start)
+{
+    return QStringList{start.executable} + start.arguments;
+}
 
 // The folder a child starts in, as the system names it once the command has
 // made it current. A type of its own, so that a rule's caller cannot give it

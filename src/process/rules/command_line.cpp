@@ -106,33 +106,4 @@ QStringList splitWindowsCommandLine(const QString &commandLine)
     return words;
 }
 
-const QList<QPair<QString, QString>> &terminalEmulators()
-{
-    static const QList<QPair<QString, QString>> list = {
-        {QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")},
-        {QStringLiteral("gnome-terminal"), QStringLiteral("--")},
-        {QStringLiteral("konsole"), QStringLiteral("-e")},
-        {QStringLiteral("xfce4-terminal"), QStringLiteral("-x")},
-        {QStringLiteral("mate-terminal"), QStringLiteral("-x")},
-        {QStringLiteral("lxterminal"), QStringLiteral("-e")},
-        {QStringLiteral("xterm"), QStringLiteral("-e")},
-    };
-    return list;
-}
-
-std::unique_ptr<TerminalCommand> terminalCommand(const QString &executable, const QStringList &arguments,
-                                                 const ExecutableFinder &find)
-{
-    for (const auto &[name, option] : terminalEmulators()) {
-        const QString path = find(name);
-        if (path.isEmpty())
-            continue;
-        auto command = std::make_unique<TerminalCommand>();
-        command->program = path;
-        command->arguments << option << executable << arguments;
-        return command;
-    }
-    return nullptr;
-}
-
 } // namespace kelda

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace kelda {
 
@@ -26,18 +23,7 @@ QString windowsArgument(const QString &argument);
 // round trip, for checking what windowsCommandLine composes.
 QStringList splitWindowsCommandLine(const QString &commandLine);
 
-// A console window on Linux: the first terminal emulator found runs the
-// command with its own input and output.
-struct TerminalCommand {
-    QString program;
-    QStringList arguments;
-};
+// Finds a program by its name as the search path does; empty: not found.
 using ExecutableFinder = std::function<QString(const QString &name)>;
-// The terminal emulators tried, in order, each with the option that runs the
-// rest of its arguments as the command.
-const QList<QPair<QString, QString>> &terminalEmulators();
-// Null when none of them is found.
-std::unique_ptr<TerminalCommand> terminalCommand(const QString &executable, const QStringList &arguments,
-                                                 const ExecutableFinder &find);
 
 } // namespace kelda

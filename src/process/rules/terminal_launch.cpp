@@ -83,6 +83,15 @@ QStringList launcherFolders(const LauncherFolderSources &s)
     return plain;
 }
 
+QString noLauncherFolderText(const QStringList &folders)
+{
+    return QStringLiteral("Окно консоли не открылось: нет папки, из которой терминал может запустить программу "
+                          "(проверены: %1). Такая папка должна принадлежать вам, быть закрыта для других и лежать "
+                          "на диске, с которого можно запускать программы; сообщите об этом администратору "
+                          "компьютера.")
+        .arg(folders.isEmpty() ? QStringLiteral("ни одной") : folders.join(QStringLiteral(", ")));
+}
+
 QString launcherFileName(qint64 processId, quint64 serial)
 {
     return QStringLiteral("console-%1-%2").arg(processId).arg(serial);
@@ -109,7 +118,9 @@ QByteArray consoleLauncherText(const QString &launcher, const QString &workingFo
                       "# program with its arguments exactly as Kelda gave them.\n";
     // Removed first: Kelda sees the console started; when Kelda removed it
     // first, this terminal came too late and runs nothing.
-    text += "rm -- " + shellQuoted(launcher) + " 2>/dev/null || exit 0\n";
+    // rm from the system's own folders: the search path is the pupil's and
+    // passes to the program as it is.
+    text += "command -p rm -- " + shellQuoted(launcher) + " 2>/dev/null || exit 0\n";
     if (!workingFolder.isEmpty()) {
         const QString refused = QStringLiteral("Не удалось перейти в папку %1. Нажмите Enter, чтобы закрыть окно.")
                                     .arg(workingFolder);

@@ -53,6 +53,8 @@ struct LauncherFolderSources {
     uint userId = 0;
 };
 QStringList launcherFolders(const LauncherFolderSources &sources);
+// The report's second line when none of `folders` may hold a launcher.
+QString noLauncherFolderText(const QStringList &folders);
 
 // The launcher's file name for one start: the editor's process and a count.
 QString launcherFileName(qint64 processId, quint64 serial);
