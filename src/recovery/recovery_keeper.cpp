@@ -340,10 +340,13 @@ bool RecoveryKeeper::keepText(bool mayAsk)
     return true;
 }
 
-// A text of another origin comes (a file, an empty text): the copy brought
-// back is no longer what the editor holds.
+// A text of another origin comes (a file, an empty text): a copy being taken
+// of the text that goes is taken whole first, and the copy brought back is
+// no longer what the editor holds.
 void RecoveryKeeper::takingText()
 {
+    while (m_snapshot)
+        takeSlice();
     m_origin.clear();
     m_sameAs.clear();
 }

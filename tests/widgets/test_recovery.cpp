@@ -477,6 +477,32 @@ private slots:
         app.mainWindow().findChild<QAction *>("MenuItemSaveAs")->trigger();
         QCOMPARE(dialogs.shownFileDialogs.last().initialDir, QString());
     }
+
+    // A big text is copied in slices between the keys: what is typed while
+    // the slices are taken, before or after them, is in the copy, which
+    // holds the text as it stands once the last slice is taken.
+    void aBigTextIsCopiedWhileTyping()
+    {
+        DocHarness h;
+        Editor &e = h.editor();
+        QByteArray big;
+        while (big.size() < 5 * RecoveryKeeper::sliceBytes)
+            big += "int x = 1; // " + QByteArray::number(big.size()) + "\n";
+        e.setWholeText(big);
+        h.ws().recovery->copyAfterPause();
+        QVERIFY(h.ws().recovery->copying());
+        // Typed at the start (behind the first slice), in the middle, and at
+        // the end, while the copy is taken.
+        for (const int at : {0, int(big.size()) / 2, int(e.rawText().size())}) {
+            QVERIFY(h.ws().recovery->copying()); // the slices are still being taken
+            e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(at));
+            QTest::keyClicks(&e, "/*typed*/");
+            QCoreApplication::processEvents(); // one slice more
+        }
+        QTRY_VERIFY(!h.ws().recovery->copying());
+        QCOMPARE(e.rawText().count("/*typed*/"), 3);
+        QCOMPARE(readBytes(h.ws().recovery->currentCopy()), e.rawText());
+    }
 };
 
 QTEST_MAIN(RecoveryTest)
