@@ -5,9 +5,15 @@
 // QsciScintilla with the stock Java lexer holding the same bytes, in the same
 // run. The "accessible" rows type at the end of the big file while an
 // assistive client is taken to be listening (QAccessible active).
+//
+// BM_CopyOfHugeText: the recovery keeper's copy of a 100 MB text after a pause
+// in typing, a key typed in its middle first; the time is the longest the
+// window's thread spends on it at one go (from the pause until the copy is
+// written), so a key typed meanwhile waits at most that long.
 #include "java_corpus.h"
 #include "widget_bench_main.h"
 #include "editor/editor.h"
+#include "recovery/recovery_keeper.h"
 
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qsciscintilla.h>
@@ -17,6 +23,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -159,6 +166,56 @@ void BM_TypeKelda(benchmark::State &state)
     typeKeys(state, editor, place);
 }
 
+void BM_CopyOfHugeText(benchmark::State &state)
+{
+    static const QByteArray corpus = [] {
+        const QByteArray piece = kelda::bench::javaCorpus(100000);
+        QByteArray text;
+        while (text.size() < 100 * 1024 * 1024)
+            text += piece;
+        return text;
+    }();
+    const QString path = fileWith(QStringLiteral("Huge.java"), corpus);
+    QTemporaryDir store;
+    kelda::Editor editor(kelda::Profile::byName("linux"));
+    kelda::bench::attachEditorFeatures(editor);
+    auto *keeper = new kelda::RecoveryKeeper(
+        editor, [path] { return path; }, [](const QString &) {},
+        kelda::RecoveryStore(store.filePath(QStringLiteral("recovery")), store.filePath(QStringLiteral("fallback"))));
+    editor.loadFromFile(path);
+    editor.resize(1274, 696);
+    editor.show();
+    editor.setFocus();
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(corpus.size() / 2));
+    QCoreApplication::processEvents();
+    double longest = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&editor, &release);
+        QCoreApplication::processEvents();
+        QElapsedTimer slice;
+        slice.start();
+        keeper->copyAfterPause();
+        double iterationLongest = double(slice.nsecsElapsed()) / 1e9;
+        const QDeadlineTimer deadline(60000);
+        while (keeper->copying() && !deadline.hasExpired()) {
+            slice.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            iterationLongest = std::max(iterationLongest, double(slice.nsecsElapsed()) / 1e9);
+        }
+        if (deadline.hasExpired()) {
+            state.SkipWithError("the copy was never written");
+            break;
+        }
+        state.SetIterationTime(iterationLongest);
+        longest = std::max(longest, iterationLongest);
+    }
+    state.counters["longest_ms"] = longest * 1000;
+    keeper->finishWrites();
+}
+
 void places(benchmark::internal::Benchmark *b)
 {
     b->ArgName("place");
@@ -173,5 +230,6 @@ void places(benchmark::internal::Benchmark *b)
 // 6 the middle of the small file
 BENCHMARK(BM_TypeBareQScintilla)->Apply(places);
 BENCHMARK(BM_TypeKelda)->Apply(places);
+BENCHMARK(BM_CopyOfHugeText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 int main(int argc, char **argv) { return kelda::bench::runWidgetBenchmarks(argc, argv); }

@@ -3,6 +3,10 @@
 // Windows refuses, no lone half of a surrogate pair, no trailing dot or
 // blank), and it reads back as what it was made of: the store's own name,
 // with its time and attempt, and the record that lists it gives it back.
+// The input read as a record, too: whatever its lines hold, every copy read
+// from it is named by a bare name of the store's own (one name within the
+// folder: nothing absolute, no separator, no drive), and the record written
+// from them reads back the same.
 #include "fuzz_check.h"
 
 #include "recovery/rules/recovery_rules.h"
@@ -42,8 +46,33 @@ std::optional<CopyNameParts> byPattern(const QString &fileName)
 
 } // namespace
 
+namespace {
+
+void checkRecord(const char *data, std::size_t size)
+{
+    const QList<RecordedCopy> read = parseRecord(QByteArrayView(data, qsizetype(size)));
+    for (const RecordedCopy &c : read) {
+        KELDA_FUZZ_CHECK(isRecoveryCopyName(c.name));
+        KELDA_FUZZ_CHECK(!c.name.contains(QLatin1Char('/')) && !c.name.contains(QLatin1Char('\\')));
+        KELDA_FUZZ_CHECK(c.name != QLatin1String(".") && c.name != QLatin1String(".."));
+        KELDA_FUZZ_CHECK(!c.name.contains(QLatin1Char(':')) && c.name.toUtf8().size() <= kMaxCopyNameBytes);
+        KELDA_FUZZ_CHECK(c.size >= 0 && !c.origin.contains(QLatin1Char('\n')));
+    }
+    const QList<RecordedCopy> again = parseRecord(recordText(read));
+    KELDA_FUZZ_CHECK(again.size() == read.size());
+    for (qsizetype i = 0; i < read.size() && i < again.size(); ++i) {
+        const RecordedCopy &a = read[i];
+        const RecordedCopy &b = again[i];
+        KELDA_FUZZ_CHECK(a.name == b.name && a.kind == b.kind && a.named == b.named && a.made == b.made
+                         && a.size == b.size && a.hash == b.hash && a.owner == b.owner && a.origin == b.origin);
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    checkRecord(reinterpret_cast<const char *>(data), size);
     if (size < 6)
         return 0;
     // The first bytes choose the time and the attempt; the rest is the

@@ -4,6 +4,7 @@
 #include "app/command_map.h"
 #include "app/kelda_style.h"
 #include "app/tool_icons.h"
+#include "base/rules/paths.h"
 #include "completion/keyword_window.h"
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
@@ -72,6 +73,12 @@ int keldaMain(int argc, char **argv, const std::function<void(KeldaApp &)> &star
 
     Environment env;
     env.arguments = QApplication::arguments();
+#ifdef Q_OS_UNIX
+    // The file named on the command line as its bytes are: Qt's decoding
+    // loses a byte that is no part of UTF-8, and the file with it.
+    for (int i = 1; i < argc && i < env.arguments.size(); ++i)
+        env.arguments[i] = fileNameFromBytes(QByteArray(argv[i]));
+#endif
     // The program's own full path, as the system reports it.
     QString self = QApplication::applicationFilePath();
     if (Profile::builtIn().isWin())

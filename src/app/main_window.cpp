@@ -84,22 +84,24 @@ MainWindow::MainWindow(const Environment &env, QWidget *parent) : QMainWindow(pa
     new EndSignals([this]() { m_ws.recovery->keepText(false); }, this);
     setUpFromArguments(env.arguments);
     prepareAfterFirstFrame();
-    // Said once the window is up: the first frame does not wait for the
-    // lines, and the pane lays them out once, at its real width.
-    QTimer::singleShot(0, this, [this, ownStore]() {
-        for (const RecoveryKeeper::StartLine &line :
-             m_ws.recovery->earlierCopies(ownStore ? RecoveryStore::olderFolders() : QStringList())) {
-            m_ws.sayLine(line.text);
-            if (!line.copyPath.isEmpty())
-                m_ws.outputPlaces->addAction(line.text, [this, path = line.copyPath]() { openCopy(path); });
-        }
-    });
+    // Found off the window's thread and said once the window is up: the
+    // first frame waits neither for the store nor for the lines, and the
+    // pane lays them out once, at its real width.
+    m_ws.recovery->nameEarlierCopies(ownStore ? RecoveryStore::olderFolders() : QStringList(),
+                                     [this](const QList<RecoveryKeeper::StartLine> &lines) {
+                                         for (const RecoveryKeeper::StartLine &line : lines) {
+                                             m_ws.sayLine(line.text);
+                                             if (!line.copyPath.isEmpty())
+                                                 m_ws.outputPlaces->addAction(
+                                                     line.text, [this, line]() { openCopy(line.copyPath, line.origin); });
+                                         }
+                                     });
 }
 
 // A copy from the recovery store comes back as a new text without a name: a
 // later save asks where to save it, so nothing of the pupil's is written
 // into the store.
-void MainWindow::openCopy(const QString &path)
+void MainWindow::openCopy(const QString &path, const QString &origin)
 {
     command([&] {
         const QByteArray bytes = readFileBytes(path);
@@ -107,6 +109,8 @@ void MainWindow::openCopy(const QString &path)
             return;
         m_editor->setWholeText(bytes);
         forgetDocumentName(m_ws);
+        // Where it came from: its copies keep that name, a save proposes that folder.
+        m_ws.recovery->setTextOrigin(origin);
         m_editor->setFocus();
     });
 }
@@ -181,7 +185,9 @@ void MainWindow::setUpFromArguments(const QStringList &arguments)
         }
     }
 
-    ws.jdkSetting = readJdkSetting(jdkSettingPlace(ws).read);
+    const JdkSettingRead jdk = readJdkSetting(jdkSettingPlace(ws).read, p);
+    ws.jdkSetting = jdk.setting;
+    ws.jdkSettingRefused = jdk.refusal;
     ws.jdkDir = jdkDirFromSetting(ws.jdkSetting, ws.programPath, p);
 
     const QString keywords = keywordListPlace(ws).read;

@@ -87,7 +87,7 @@ private:
     void command(const std::function<void()> &body);
     void reportLateFailure(const QString &text);
     void sayLateFailures();
-    void openCopy(const QString &path);
+    void openCopy(const QString &path, const QString &origin);
     void focusEditor();
     void prepareAfterFirstFrame();
 

@@ -3,12 +3,19 @@
 #include "base/file_identity.h"
 #include "base/rules/errors.h"
 #include "base/rules/lines.h"
+#include "base/rules/paths.h"
 #include "base/system_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kelda {
 
@@ -17,6 +24,9 @@ namespace {
 const QString noName = QStringLiteral("Имя файла не задано");
 const QString isFolder = QStringLiteral("Это папка, а не файл");
 const QString tooManyLinks = QStringLiteral("Too many levels of symbolic links");
+const QString foreignBytes =
+    QStringLiteral("В имени файла есть байты не в кодировке UTF-8, и файл с таким именем Kelda записать не может. "
+                   "Сохраните текст под другим именем («Сохранить как»).");
 
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinkHops = 40;
@@ -81,6 +91,38 @@ bool replaceFile(const QString &path, const QString &target, const QByteArray &b
     return true;
 }
 
+#ifdef Q_OS_UNIX
+// A file whose name holds a byte that is no part of UTF-8: Qt's classes
+// would look for another name, so it is opened by its own bytes.
+QByteArray readByOwnName(const QString &path)
+{
+    const QByteArray name = fileNameBytes(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        errors::cannotRead(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        errors::cannotRead(path, systemReason(code));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errors::cannotRead(path, S_ISDIR(st.st_mode) ? isFolder : notPlainFileText);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errors::cannotRead(path, inOwnWords(file.errorString()));
+    }
+    clearLastSystemError();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        errors::cannotRead(path, failureReason(file, lastSystemError()));
+    return bytes;
+}
+#endif
+
 } // namespace
 
 QString failureReason(const QFileDevice &file, int code)
@@ -100,6 +142,10 @@ QByteArray readFileBytes(const QString &path)
 {
     if (path.isEmpty())
         errors::cannotRead(path, noName);
+#ifdef Q_OS_UNIX
+    if (holdsForeignBytes(path))
+        return readByOwnName(path);
+#endif
     const QFileInfo info(path);
     if (info.isDir())
         errors::cannotRead(path, isFolder);
@@ -126,6 +172,9 @@ void writeTextLines(const QString &path, const QList<QByteArray> &lines, const Q
 {
     if (path.isEmpty())
         errors::cannotWrite(path, noName);
+    // Qt's classes would write a file of another name beside it.
+    if (holdsForeignBytes(path))
+        errors::cannotWrite(path, foreignBytes);
     const QString named = namedInMessages(path);
     const QString target = followLinks(path);
     if (QFileInfo(target).isDir())

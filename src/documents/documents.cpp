@@ -7,10 +7,13 @@
 #include "editor/editor.h"
 #include "base/rules/paths.h"
 #include "base/text_file.h"
+#include "recovery/recovery_keeper.h"
 #include "workspace/user_files.h"
 #include "workspace/workspace.h"
 
 #include <QPlainTextEdit>
+
+#include <utility>
 
 namespace kelda {
 
@@ -25,6 +28,19 @@ void proposeClassName(Workspace &ws, FileDialog &d)
         return;
     d.fileName = className + documentTexts::javaExtension;
     ws.setCaption(className);
+}
+
+// The save dialog; for a text brought back from a copy it opens in the folder
+// of the document the copy was made of, not wherever it was last.
+bool executeSaveDialog(Workspace &ws, FileDialog &d)
+{
+    const QString origin = ws.recovery && ws.currentFile.isEmpty() ? ws.recovery->textOrigin() : QString();
+    if (origin.isEmpty())
+        return ws.dialogs->execute(ws.mainWindow, d);
+    const QString before = std::exchange(d.initialDir, folderPart(origin, ws.profile));
+    const bool confirmed = ws.dialogs->execute(ws.mainWindow, d);
+    d.initialDir = before;
+    return confirmed;
 }
 
 } // namespace
@@ -99,7 +115,7 @@ void saveCommand(Workspace &ws, FileDialog &d)
 {
     if (ws.currentFile.isEmpty()) {
         proposeClassName(ws, d);
-        if (ws.dialogs->execute(ws.mainWindow, d))
+        if (executeSaveDialog(ws, d))
             ws.currentFile = d.fileName;
     }
     if (!ws.currentFile.isEmpty())
@@ -127,7 +143,7 @@ void forgetDocumentName(Workspace &ws)
 void saveAsCommand(Workspace &ws, FileDialog &d)
 {
     proposeClassName(ws, d);
-    if (ws.dialogs->execute(ws.mainWindow, d)) {
+    if (executeSaveDialog(ws, d)) {
         // The editor's save guard keeps the bytes of a file written over.
         ws.currentFile = d.fileName;
         ws.editor->saveToFile(ws.currentFile);

@@ -66,6 +66,15 @@ bool hasWidgets()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+// Input that ended waits held back, not delivered yet, with the object each
+// was for; only the window's thread touches it.
+using HeldInput = QList<std::pair<QPointer<QObject>, std::shared_ptr<QEvent>>>;
+HeldInput &heldAfterWaits()
+{
+    static HeldInput held;
+    return held;
+}
+
 // The application's cursor while an object of this kind lives.
 class CursorShape {
 public:
@@ -96,10 +105,20 @@ ModalWait::~ModalWait()
     if (m_widgets)
         QApplication::restoreOverrideCursor();
     // Delivered from the event loop once the command that waited is done,
-    // in the order it came.
-    for (auto &[receiver, event] : m_heldInput) {
+    // in the order it came, unless the command opens a window first.
+    if (m_heldInput.isEmpty())
+        return;
+    heldAfterWaits() += std::move(m_heldInput);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &ModalWait::deliverHeldInput, Qt::QueuedConnection);
+}
+
+void ModalWait::deliverHeldInput()
+{
+    // Taken whole first: what an event does may wait again, or open a window.
+    const HeldInput held = std::exchange(heldAfterWaits(), HeldInput());
+    for (const auto &[receiver, event] : held) {
         if (receiver)
-            QCoreApplication::postEvent(receiver, event->clone());
+            QCoreApplication::sendEvent(receiver, event.get());
     }
 }
 

@@ -8,6 +8,8 @@ EndSignals::EndSignals(std::function<void()> atEnd, QObject *parent) : QObject(p
 
 EndSignals::~EndSignals() = default;
 
+void EndSignals::displayLost() {}
+
 void EndSignals::received() {}
 
 } // namespace kelda

@@ -10,12 +10,20 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 
-#include <map>
+#include <atomic>
 #include <mutex>
 
 namespace kelda {
+
+namespace {
+
+const QString kTemporaryPrefix = QStringLiteral(".tmp-");
+std::atomic<int> g_temporaryCount{0};
+
+} // namespace
 
 QString store_files::failure(const QString &reason)
 {
@@ -27,10 +35,36 @@ QString store_files::notAFolderReason(const QString &folder)
     return QStringLiteral("%1 — не папка (ссылка или файл на её месте)").arg(QDir::toNativeSeparators(folder));
 }
 
+QString store_files::temporaryPath(const QString &folder)
+{
+    return folder + QLatin1Char('/') + kTemporaryPrefix
+           + QStringLiteral("%1-%2-%3")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(g_temporaryCount.fetch_add(1))
+                 .arg(QRandomGenerator::global()->generate(), 0, 16);
+}
+
+std::optional<qint64> store_files::temporaryFileProcess(const QString &name)
+{
+    if (!name.startsWith(kTemporaryPrefix))
+        return std::nullopt;
+    const QStringList parts = name.mid(kTemporaryPrefix.size()).split(QLatin1Char('-'));
+    if (parts.size() != 3 || parts[2].isEmpty())
+        return std::nullopt;
+    bool pidOk = false;
+    bool countOk = false;
+    bool randomOk = false;
+    const qint64 pid = parts[0].toLongLong(&pidOk);
+    parts[1].toInt(&countOk);
+    parts[2].toUInt(&randomOk, 16);
+    if (!pidOk || !countOk || !randomOk || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
 using store_files::ensureFolder;
 using store_files::failure;
 using store_files::isPlainFile;
-using store_files::nameTaken;
 using store_files::writeFile;
 
 namespace {
@@ -40,30 +74,61 @@ const QString kRecordLock = QStringLiteral(".copies.lock");
 const QString kRunPrefix = QStringLiteral("run-");
 const QString kRunSuffix = QStringLiteral(".lock");
 
+// The longest the record's lock is waited for: less than a frame of the
+// window, which may be the thread that waits.
+constexpr int kRecordWaitMs = 10;
+
 QByteArray hashOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// One place of the store: a folder, its record and this run's lock in it.
+// One place of the store: a folder, this run's lock in it, the entries this
+// run has for its record and could not write there yet, and the copies this
+// run's start named.
 struct Place {
     QString folder;
     std::unique_ptr<QLockFile> runLock;
+    QList<RecordedCopy> unrecorded;
+    QSet<QString> namedAtStart;
 };
 
-// The record is read and written under a lock of its own: two instances may
-// write copies at once.
+// Why the folder refused a lock file: the system's reason, found by trying.
+QString lockFailure(const QString &folder)
+{
+    const QString reason = store_files::creationFailure(folder);
+    return reason.isEmpty() ? QStringLiteral("не удалось создать файл блокировки в папке %1")
+                                  .arg(QDir::toNativeSeparators(folder))
+                            : reason;
+}
+
+// The record as this run sees it: read under its lock, with the entries
+// that wait in memory put over it. A change goes to both, and to the disk
+// when the record is saved with its lock held; without the lock (another
+// instance holds it now, or it cannot be had) the changes wait for the next
+// time.
 class RecordAccess {
 public:
-    explicit RecordAccess(const QString &folder) : m_folder(folder), m_lock(folder + QLatin1Char('/') + kRecordLock)
+    explicit RecordAccess(Place &place) : m_place(place), m_lock(place.folder + QLatin1Char('/') + kRecordLock)
     {
-        m_locked = m_lock.tryLock(5000);
-        QFile file(folder + QLatin1Char('/') + kRecordName);
+        m_locked = m_lock.tryLock(kRecordWaitMs);
+        // Held by another instance: only a moment, normally. Anything else
+        // (no right to make the lock file, a folder in its place that the
+        // lock takes for one held) is said, with the system's reason.
+        if (!m_locked && m_lock.error() != QLockFile::LockFailedError)
+            m_lockReason = lockFailure(place.folder);
+        QFile file(place.folder + QLatin1Char('/') + kRecordName);
         if (isPlainFile(file.fileName()) && file.open(QIODevice::ReadOnly))
             copies = parseRecord(file.readAll());
+        for (const RecordedCopy &waiting : std::as_const(place.unrecorded))
+            putOnly(waiting);
+        m_changed = !place.unrecorded.isEmpty();
     }
+    RecordAccess(const RecordAccess &) = delete;
+    RecordAccess &operator=(const RecordAccess &) = delete;
+
     bool locked() const { return m_locked; }
-    QString save() const { return writeFile(m_folder + QLatin1Char('/') + kRecordName, recordText(copies), false); }
+
     RecordedCopy *find(const QString &name)
     {
         for (RecordedCopy &c : copies) {
@@ -72,13 +137,52 @@ public:
         }
         return nullptr;
     }
+    // Adds the entry, or changes the one of its name.
+    void put(const RecordedCopy &copy)
+    {
+        putOnly(copy);
+        m_place.unrecorded.removeIf([&copy](const RecordedCopy &c) { return c.name == copy.name; });
+        m_place.unrecorded.append(copy);
+        m_changed = true;
+    }
+    void drop(const QString &name)
+    {
+        copies.removeIf([&name](const RecordedCopy &c) { return c.name == name; });
+        m_place.unrecorded.removeIf([&name](const RecordedCopy &c) { return c.name == name; });
+        m_changed = true;
+    }
+    // Writes what changed; the reason when it could not be written, empty
+    // when it was, or when it waits for a lock another instance holds.
+    QString save()
+    {
+        if (!m_changed)
+            return QString();
+        if (!m_locked)
+            return m_lockReason;
+        const QString reason = writeFile(m_place.folder + QLatin1Char('/') + kRecordName, recordText(copies), false);
+        if (reason.isEmpty()) {
+            m_place.unrecorded.clear();
+            m_changed = false;
+        }
+        return reason;
+    }
 
     QList<RecordedCopy> copies;
 
 private:
-    QString m_folder;
+    void putOnly(const RecordedCopy &copy)
+    {
+        if (RecordedCopy *known = find(copy.name))
+            *known = copy;
+        else
+            copies.append(copy);
+    }
+
+    Place &m_place;
     QLockFile m_lock;
     bool m_locked = false;
+    bool m_changed = false;
+    QString m_lockReason;
 };
 
 // The runs whose locks are held in the folder now, this one's among them.
@@ -105,6 +209,20 @@ QSet<QString> runningOwners(const QString &folder, const QString &ownRun)
     return running;
 }
 
+// A real folder of the store's: never a link, never a file.
+bool isStoreFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink();
+}
+
+// The path of a copy the record names, or none for a name that is not the
+// store's own: nothing outside the folder is ever reached through a record.
+QString copyPath(const QString &folder, const QString &name)
+{
+    return isRecoveryCopyName(name) ? folder + QLatin1Char('/') + name : QString();
+}
+
 } // namespace
 
 struct RecoveryStore::State {
@@ -112,6 +230,38 @@ struct RecoveryStore::State {
     QString run;
     Place places[2];
     Clock clock;
+    QString recordFailure;
+
+    // Keeps the first reason the record could not be written for.
+    void noteRecordFailure(const QString &reason)
+    {
+        if (!reason.isEmpty() && recordFailure.isEmpty())
+            recordFailure = reason;
+    }
+    Place *placeOf(const QString &path)
+    {
+        const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+        for (Place &place : places) {
+            if (place.folder == folder)
+                return &place;
+        }
+        return nullptr;
+    }
+    // Lets `change` work on the record's entry for the copy at `path` (one
+    // of the store's own shape, in one of its folders), and saves what it
+    // changed (when it says it did).
+    template <typename Change>
+    void changeEntry(const QString &path, Change change)
+    {
+        const QString name = QFileInfo(path).fileName();
+        Place *place = placeOf(path);
+        if (!place || !isStoreFolder(place->folder) || !isRecoveryCopyName(name))
+            return;
+        RecordAccess record(*place);
+        const RecordedCopy *entry = record.find(name);
+        if (entry && change(record, *place, RecordedCopy(*entry)))
+            noteRecordFailure(record.save());
+    }
 };
 
 RecoveryStore::RecoveryStore(QString folder, QString fallbackFolder, Clock clock) : m_state(std::make_shared<State>())
@@ -171,7 +321,7 @@ QString prepare(Place &place, const QString &run)
         auto lock = std::make_unique<QLockFile>(place.folder + QLatin1Char('/') + kRunPrefix + run + kRunSuffix);
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0))
-            return QStringLiteral("не удалось занять папку копий");
+            return lockFailure(place.folder);
         place.runLock = std::move(lock);
     }
     return QString();
@@ -189,34 +339,38 @@ RecoveryStore::Written RecoveryStore::writeNew(const QString &documentPath, Copy
     for (Place &place : m_state->places) {
         QString reason = prepare(place, m_state->run);
         if (reason.isEmpty()) {
-            RecordAccess record(place.folder);
-            if (!record.locked()) {
-                reason = QStringLiteral("запись копий занята другой программой");
-            } else {
+            RecordAccess record(place);
+            // Only under the record's lock: without it another start could
+            // remove the copy just found.
+            if (record.locked()) {
                 const QSet<QString> running = runningOwners(place.folder, m_state->run);
                 for (const RecordedCopy &c : std::as_const(record.copies)) {
-                    const QString path = QDir(place.folder).filePath(c.name);
+                    const QString path = copyPath(place.folder, c.name);
                     const bool settled = c.owner.isEmpty() || !running.contains(c.owner);
                     if (settled && c.hash == hash && c.size == bytes.size() && isPlainFile(path)
                         && QFileInfo(path).size() == bytes.size()) {
                         result.path = path;
                         result.reused = true;
+                        m_state->noteRecordFailure(result.recordReason = record.save());
                         return result;
                     }
                 }
-                for (int attempt = 1; reason.isEmpty() || reason == systemReasons::exists; ++attempt) {
-                    const QString name = recoveryCopyName(documentPath, now, attempt);
-                    const QString path = QDir(place.folder).filePath(name);
-                    reason = writeFile(path, bytes, true);
-                    if (reason.isEmpty()) {
-                        record.copies.append({name, kind, false, now, bytes.size(), hash, live ? m_state->run : QString()});
-                        record.save();
-                        result.path = path;
-                        return result;
-                    }
-                    if (attempt > 1000)
-                        break;
-                }
+            }
+            for (int attempt = 1; attempt <= 1000; ++attempt) {
+                const QString name = recoveryCopyName(documentPath, now, attempt);
+                if (record.find(name))
+                    continue; // the record's, though its file may be gone
+                const QString path = place.folder + QLatin1Char('/') + name;
+                reason = writeFile(path, bytes, true);
+                if (reason == systemReasons::exists)
+                    continue;
+                if (!reason.isEmpty())
+                    break;
+                record.put({name, kind, false, now, bytes.size(), hash, live ? m_state->run : QString(),
+                            documentPath});
+                result.path = path;
+                m_state->noteRecordFailure(result.recordReason = record.save());
+                return result;
             }
         }
         if (result.reason.isEmpty())
@@ -229,67 +383,68 @@ RecoveryStore::Written RecoveryStore::rewrite(const QString &path, const QByteAr
 {
     std::lock_guard guard(m_state->mutex);
     Written result;
-    const QString folder = QFileInfo(path).absolutePath();
     const QString name = QFileInfo(path).fileName();
-    for (Place &place : m_state->places) {
-        if (QDir::cleanPath(place.folder) != QDir::cleanPath(folder))
-            continue;
-        QString reason = prepare(place, m_state->run);
-        if (reason.isEmpty()) {
-            RecordAccess record(place.folder);
-            RecordedCopy *own = record.locked() ? record.find(name) : nullptr;
-            if (!own || own->owner != m_state->run) {
-                reason = QStringLiteral("копия больше не принадлежит этой программе");
-            } else {
-                reason = writeFile(path, bytes, false);
-                if (reason.isEmpty()) {
-                    own->made = m_state->clock();
-                    own->size = bytes.size();
-                    own->hash = hashOf(bytes);
-                    record.save();
-                    result.path = path;
-                    return result;
-                }
+    Place *place = m_state->placeOf(path);
+    QString reason = place ? prepare(*place, m_state->run) : QString();
+    if (place && reason.isEmpty()) {
+        RecordAccess record(*place);
+        const RecordedCopy *own = isRecoveryCopyName(name) ? record.find(name) : nullptr;
+        if (!own || own->owner != m_state->run) {
+            reason = QStringLiteral("копия больше не принадлежит этой программе");
+        } else {
+            reason = writeFile(path, bytes, false);
+            if (reason.isEmpty()) {
+                RecordedCopy changed = *own;
+                changed.made = m_state->clock();
+                changed.size = bytes.size();
+                changed.hash = hashOf(bytes);
+                record.put(changed);
+                result.path = path;
+                m_state->noteRecordFailure(result.recordReason = record.save());
+                return result;
             }
         }
-        result.reason = failure(reason);
     }
-    if (result.reason.isEmpty())
-        result.reason = failure(QString());
+    result.reason = failure(reason);
     return result;
 }
 
 void RecoveryStore::remove(const QString &path) const
 {
-    changeOwnCopy(path, OwnCopyChange::Remove);
+    std::lock_guard guard(m_state->mutex);
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &, const RecordedCopy &entry) {
+        if (entry.owner != m_state->run)
+            return false;
+        if (isPlainFile(path))
+            QFile::remove(path);
+        record.drop(entry.name);
+        return true;
+    });
 }
 
 void RecoveryStore::release(const QString &path) const
 {
-    changeOwnCopy(path, OwnCopyChange::Release);
+    std::lock_guard guard(m_state->mutex);
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &, RecordedCopy entry) {
+        if (entry.owner != m_state->run)
+            return false;
+        entry.owner.clear();
+        record.put(entry);
+        return true;
+    });
 }
 
-void RecoveryStore::changeOwnCopy(const QString &path, OwnCopyChange change) const
+void RecoveryStore::offerAgain(const QString &path) const
 {
     std::lock_guard guard(m_state->mutex);
-    const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
-    const QString name = QFileInfo(path).fileName();
-    for (Place &place : m_state->places) {
-        if (QDir::cleanPath(place.folder) != folder || !ensureFolder(place.folder).isEmpty())
-            continue;
-        RecordAccess record(place.folder);
-        RecordedCopy *own = record.locked() ? record.find(name) : nullptr;
-        if (!own || own->owner != m_state->run)
-            continue;
-        if (change == OwnCopyChange::Release) {
-            own->owner.clear();
-        } else {
-            if (isPlainFile(path))
-                QFile::remove(path);
-            record.copies.removeIf([&name](const RecordedCopy &c) { return c.name == name; });
-        }
-        record.save();
-    }
+    m_state->changeEntry(path, [&](RecordAccess &record, Place &place, RecordedCopy entry) {
+        if (!entry.named || !isPlainFile(path))
+            return false;
+        entry.named = false;
+        record.put(entry);
+        place.namedAtStart.remove(entry.name);
+        return true;
+    });
 }
 
 void RecoveryStore::takeIn(const QStringList &olderFolders) const
@@ -301,13 +456,13 @@ void RecoveryStore::takeIn(const QStringList &olderFolders) const
         if (!info.isDir() || info.isSymLink() || QDir::cleanPath(older) == place.folder)
             continue;
         const QStringList names = QDir(older).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        QList<RecordedCopy> taken;
         if (!prepare(place, m_state->run).isEmpty())
             return;
+        RecordAccess record(place);
         for (const QString &name : names) {
             const QString from = QDir(older).filePath(name);
-            const QString to = QDir(place.folder).filePath(name);
-            if (!isRecoveryCopyName(name) || !isPlainFile(from) || nameTaken(to))
+            const QString to = place.folder + QLatin1Char('/') + name;
+            if (!isRecoveryCopyName(name) || !isPlainFile(from) || store_files::nameTaken(to) || record.find(name))
                 continue;
             QFile file(from);
             if (!file.open(QIODevice::ReadOnly))
@@ -318,16 +473,29 @@ void RecoveryStore::takeIn(const QStringList &olderFolders) const
             if (!writeFile(to, bytes, true).isEmpty())
                 continue;
             QFile::remove(from);
-            taken.append({name, CopyKind::Text, false, made, bytes.size(), hashOf(bytes), QString()});
+            record.put({name, CopyKind::Text, false, made, bytes.size(), hashOf(bytes), QString(), QString()});
         }
-        if (!taken.isEmpty()) {
-            RecordAccess record(place.folder);
-            if (record.locked()) {
-                record.copies += taken;
-                record.save();
-            }
-        }
+        m_state->noteRecordFailure(record.save());
         QDir().rmdir(older); // only when nothing else is left in it
+    }
+}
+
+void RecoveryStore::sweepLeftovers() const
+{
+    std::lock_guard guard(m_state->mutex);
+    for (Place &place : m_state->places) {
+        if (!isStoreFolder(place.folder))
+            continue;
+        QSet<qint64> writing;
+        for (const QString &run : runningOwners(place.folder, m_state->run))
+            writing.insert(run.section(QLatin1Char('-'), 0, 0).toLongLong());
+        writing.insert(QCoreApplication::applicationPid());
+        for (const QString &name : QDir(place.folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const std::optional<qint64> process = store_files::temporaryFileProcess(name);
+            const QString path = place.folder + QLatin1Char('/') + name;
+            if (process && !writing.contains(*process) && isPlainFile(path))
+                QFile::remove(path);
+        }
     }
 }
 
@@ -336,25 +504,31 @@ QList<RecoveryStore::Found> RecoveryStore::takeCopiesToName() const
     std::lock_guard guard(m_state->mutex);
     QList<Found> result;
     for (Place &place : m_state->places) {
-        const QFileInfo info(place.folder);
-        if (!info.isDir() || info.isSymLink())
+        if (!isStoreFolder(place.folder))
             continue;
-        RecordAccess record(place.folder);
-        if (!record.locked())
-            continue;
-        const QSet<QString> running = runningOwners(place.folder, m_state->run);
-        bool changed = false;
-        for (const RecordedCopy &c : copiesToName(record.copies, running)) {
-            const QString path = QDir(place.folder).filePath(c.name);
-            if (RecordedCopy *own = record.find(c.name)) {
-                own->named = true;
-                changed = true;
-            }
-            if (isPlainFile(path))
-                result.append({path, c});
+        RecordAccess record(place);
+        // The store's own copies that never reached the record (it could
+        // not be written) are read back into it.
+        for (const QString &name : QDir(place.folder).entryList(QDir::Files | QDir::Hidden)) {
+            const QString path = place.folder + QLatin1Char('/') + name;
+            if (!isRecoveryCopyName(name) || record.find(name) || !store_files::isOwnCopyFile(path))
+                continue;
+            const QFileInfo info(path);
+            record.put({name, CopyKind::Text, false, info.lastModified(), info.size(), QByteArray(), QString(),
+                        QString()});
         }
-        if (changed)
-            record.save();
+        const QSet<QString> running = runningOwners(place.folder, m_state->run);
+        for (const RecordedCopy &c : copiesToName(record.copies, running)) {
+            const QString path = copyPath(place.folder, c.name);
+            if (!isPlainFile(path))
+                continue;
+            RecordedCopy named = c;
+            named.named = true;
+            record.put(named);
+            place.namedAtStart.insert(c.name);
+            result.append({path, c});
+        }
+        m_state->noteRecordFailure(record.save());
     }
     std::sort(result.begin(), result.end(), [](const Found &a, const Found &b) {
         return a.copy.made != b.copy.made ? a.copy.made > b.copy.made : a.copy.name > b.copy.name;
@@ -362,45 +536,58 @@ QList<RecoveryStore::Found> RecoveryStore::takeCopiesToName() const
     return result;
 }
 
-void RecoveryStore::prune(const QDateTime &now, const QStringList &keep, const RecoveryBounds &bounds) const
+QStringList RecoveryStore::prune(const QStringList &keep, const RecoveryBounds &bounds) const
 {
     std::lock_guard guard(m_state->mutex);
+    const QDateTime now = m_state->clock();
+    QStringList droppedUnnamed;
     for (Place &place : m_state->places) {
-        const QFileInfo info(place.folder);
-        if (!info.isDir() || info.isSymLink())
+        if (!isStoreFolder(place.folder))
             continue; // never through a link, never in a file
-        RecordAccess record(place.folder);
+        RecordAccess record(place);
         if (!record.locked())
             continue;
         const QSet<QString> running = runningOwners(place.folder, m_state->run);
-        QStringList kept;
+        QStringList kept(place.namedAtStart.begin(), place.namedAtStart.end());
         for (const QString &path : keep)
             kept.append(QFileInfo(path).fileName());
         QList<StoredCopy> candidates;
-        QList<RecordedCopy> present;
+        QStringList gone;
         for (const RecordedCopy &c : std::as_const(record.copies)) {
-            const QString path = QDir(place.folder).filePath(c.name);
-            if (!isPlainFile(path))
-                continue; // gone, or something else took its name: no longer the store's
-            present.append(c);
+            const QString path = copyPath(place.folder, c.name);
+            if (!isPlainFile(path)) {
+                gone.append(c.name); // gone, or something else took its name: no longer the store's
+                continue;
+            }
             if (c.owner.isEmpty() || c.owner == m_state->run || !running.contains(c.owner))
-                candidates.append({c.name, c.size, c.made});
+                candidates.append({c.name, c.size, c.made, c.named});
         }
-        const QStringList drop = copiesToDrop(candidates, now, kept, bounds);
-        for (const QString &name : drop)
-            QFile::remove(QDir(place.folder).filePath(name));
-        present.removeIf([&drop](const RecordedCopy &c) { return drop.contains(c.name); });
-        if (present.size() != record.copies.size()) {
-            record.copies = present;
-            record.save();
+        const CopiesToDrop drop = copiesToDrop(candidates, now, kept, bounds);
+        for (const QString &name : drop.all()) {
+            QFile::remove(place.folder + QLatin1Char('/') + name);
+            gone.append(name);
         }
+        for (const QString &name : drop.unnamed)
+            droppedUnnamed.append(place.folder + QLatin1Char('/') + name);
+        for (const QString &name : std::as_const(gone))
+            record.drop(name);
+        m_state->noteRecordFailure(record.save());
     }
+    return droppedUnnamed;
+}
+
+QString RecoveryStore::takeRecordFailure() const
+{
+    std::lock_guard guard(m_state->mutex);
+    return std::exchange(m_state->recordFailure, QString());
 }
 
 QList<RecordedCopy> RecoveryStore::record(const QString &folder) const
 {
     std::lock_guard guard(m_state->mutex);
-    return RecordAccess(folder).copies;
+    Place place;
+    place.folder = QDir::cleanPath(folder);
+    return RecordAccess(place).copies;
 }
 
 } // namespace kelda

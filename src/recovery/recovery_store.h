@@ -15,20 +15,29 @@ namespace kelda {
 
 // The recovery store on disk: a folder of copies, each written whole or not
 // at all, readable by its owner alone, and a record of the copies the store
-// wrote itself. Only recorded copies are ever named or removed: whatever else
-// lies in the folder stays. When the folder cannot be written, the copies go
-// to a second one in the system's temporary folder. Nothing here throws or
-// asks: a failure comes back as the system's reason, and the caller decides
-// how to say so.
+// wrote itself. Only the store's own copies are ever named or removed: a
+// recorded one, or one of its own shape and mode the record lost (a record
+// that could not be written); whatever else lies in the folder stays, and a
+// name the record holds is used only when it is a bare name of the store's
+// own shape. When the folder cannot be written, the copies go to a second one
+// in the system's temporary folder. Nothing here throws or asks: a failure
+// comes back as the system's reason, and the caller decides how to say so.
 //
 // Each running instance holds a lock of its own in the folders it writes; its
 // copies are neither named nor removed by another instance while it runs.
+// The record has a lock of its own, which nothing waits for longer than a
+// frame of the window: a copy whose record cannot be taken now is written all
+// the same, and its entry waits in memory for the next time the record is
+// taken (or, should the run end first, for the next start, which reads the
+// copy back from the folder).
+//
 // The store may be written from one thread besides the main one, never from
 // two at once.
 class RecoveryStore {
 public:
-    // The time a copy is made or rewritten at: the system's clock unless one
-    // is given. Read under the store's lock, on the thread that writes.
+    // The time a copy is made or rewritten at, and the time the bounds are
+    // kept by: the system's clock unless one is given. Read under the
+    // store's lock, on the thread that writes.
     using Clock = std::function<QDateTime()>;
 
     explicit RecoveryStore(QString folder, QString fallbackFolder = defaultFallbackFolder(), Clock clock = {});
@@ -50,6 +59,9 @@ public:
     struct Written {
         QString path;   // the copy that holds the bytes; empty when none does
         QString reason; // why the first place failed, even when the second took it
+        // The copy is written, but the record could not be: why. Its entry
+        // is kept for the next time the record is taken.
+        QString recordReason;
         bool reused = false; // an earlier copy held the same bytes already
     };
     // Writes a fresh copy of the bytes, named for the document. A copy that
@@ -63,32 +75,42 @@ public:
     // This run lets go of its copy: from now on it is settled, an earlier
     // copy like any other.
     void release(const QString &path) const;
+    // The copy holds a text dropped once more as it was (brought back from
+    // it, and left unchanged): the next start names it again.
+    void offerAgain(const QString &path) const;
 
     // Moves the copies of earlier versions' stores in, once.
     void takeIn(const QStringList &olderFolders) const;
 
+    // Removes what a write cut short left in the folders (the temporary file
+    // of a run killed while it wrote), never a running instance's.
+    void sweepLeftovers() const;
+
     // The copies an earlier run left that no start named yet, newest first
-    // (full paths with their record); from now on they count as named.
+    // (full paths with their record), the store's own copies the record lost
+    // read back into it first. From now on they count as named, and this
+    // run keeps them whatever the bounds.
     struct Found {
         QString path;
         RecordedCopy copy;
     };
     QList<Found> takeCopiesToName() const;
 
-    // Removes recorded copies past the age, count and size bounds, oldest
-    // first; a running instance's copies and those named in `keep` (full
-    // paths) stay.
-    void prune(const QDateTime &now, const QStringList &keep = {}, const RecoveryBounds &bounds = {}) const;
+    // Removes recorded copies past the age, count and size bounds, by the
+    // store's clock: a copy no start named goes only when the size bound
+    // cannot be kept otherwise. A running instance's copies, those named at
+    // this run's start and those in `keep` (full paths) stay. Returns the
+    // copies no start had named that had to go (full paths).
+    QStringList prune(const QStringList &keep = {}, const RecoveryBounds &bounds = {}) const;
+
+    // Why the record could not be written or taken, the first time since
+    // the last call; empty when it always could.
+    QString takeRecordFailure() const;
 
     // The recorded copies of one of the two folders (for tests and checks).
     QList<RecordedCopy> record(const QString &folder) const;
 
 private:
-    // A copy this run wrote: removed with its entry in the record, or left
-    // to the runs after this one.
-    enum class OwnCopyChange { Remove, Release };
-    void changeOwnCopy(const QString &path, OwnCopyChange change) const;
-
     struct State;
     std::shared_ptr<State> m_state;
 };

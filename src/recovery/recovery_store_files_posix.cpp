@@ -2,14 +2,12 @@
 
 #include "base/system_error.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +38,26 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-std::atomic<int> g_tempCounter{0};
+// Puts the temporary file in the path's place; a fresh one never replaces
+// what is there (a file system that cannot promise that gets the check
+// before the rename). 0 or the system's code.
+int moveIntoPlace(const QByteArray &temp, const QByteArray &path, bool fresh)
+{
+#ifdef RENAME_NOREPLACE
+    if (fresh) {
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0)
+            return EEXIST;
+    }
+#else
+    Q_UNUSED(fresh);
+#endif
+    return ::rename(temp.constData(), path.constData()) == 0 ? 0 : errno;
+}
 
 } // namespace
 
@@ -48,6 +65,13 @@ bool isPlainFile(const QString &path)
 {
     struct stat st {};
     return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isOwnCopyFile(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & 07777) == 0600;
 }
 
 bool nameTaken(const QString &path)
@@ -82,10 +106,7 @@ QString writeFile(const QString &path, const QByteArray &bytes, bool fresh)
     if (fresh && nameTaken(path))
         return systemReasons::exists;
     const QString folder = QFileInfo(path).absolutePath();
-    const QString temp = folder + QStringLiteral("/.tmp-%1-%2-%3")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(g_tempCounter.fetch_add(1))
-                                      .arg(QRandomGenerator::global()->generate(), 0, 16);
+    const QString temp = temporaryPath(folder);
     const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return systemErrorText(errno);
@@ -94,17 +115,28 @@ QString writeFile(const QString &path, const QByteArray &bytes, bool fresh)
         code = errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
-    if (code == 0 && ::rename(native(temp).constData(), native(path).constData()) != 0)
-        code = errno;
+    if (code == 0)
+        code = moveIntoPlace(native(temp), native(path), fresh);
     if (code != 0) {
         ::unlink(native(temp).constData());
-        return systemErrorText(code);
+        return fresh && code == EEXIST ? systemReasons::exists : systemErrorText(code);
     }
     const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    return QString();
+}
+
+QString creationFailure(const QString &folder)
+{
+    const QByteArray probe = native(temporaryPath(folder));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return systemErrorText(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
     return QString();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,13 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
     jdkBox->addLayout(externalRow);
     column->addWidget(m_choiceGroup);
 
+    // Why the stored line or the typed path was not taken.
+    m_refusal = named(new QLabel(this), "LabelJdkRefused");
+    m_refusal->setTextFormat(Qt::PlainText);
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    column->addWidget(m_refusal);
+
     // Shown only: the compiler is always told UTF-8.
     auto *encodingGroup = named(new QGroupBox(jdkTexts::encodingGroup, this), "GroupBox2");
     auto *encodingBox = new QVBoxLayout(encodingGroup);
@@ -83,7 +91,8 @@ JdkSettingsWindow::JdkSettingsWindow(Workspace &ws, QWidget *parent) : QDialog(p
     connect(pickButton, &QPushButton::clicked, this, &JdkSettingsWindow::pickJdkFolder);
 
     // Only a close box in the title bar, at the height its contents need.
-    setCloseBoxOnlyFrame(*this, QSize(520, sizeHint().height()));
+    m_plainHeight = sizeHint().height();
+    setCloseBoxOnlyFrame(*this, QSize(520, m_plainHeight));
 }
 
 void JdkSettingsWindow::showEvent(QShowEvent *event)
@@ -93,8 +102,23 @@ void JdkSettingsWindow::showEvent(QShowEvent *event)
         showStoredChoice();
 }
 
+void JdkSettingsWindow::showRefusal(const QString &text)
+{
+    if (text == m_refusal->text() && m_refusal->isVisibleTo(this) == !text.isEmpty())
+        return;
+    m_refusal->setText(text);
+    m_refusal->setVisible(!text.isEmpty());
+    m_refusal->setAccessibleName(text);
+    QLayout *column = layout();
+    const int height = text.isEmpty() ? m_plainHeight
+                       : column->hasHeightForWidth() ? column->totalHeightForWidth(width())
+                                                     : sizeHint().height();
+    setFixedSize(width(), height);
+}
+
 void JdkSettingsWindow::showStoredChoice()
 {
+    showRefusal(m_ws.jdkSetting.isEmpty() ? m_ws.jdkSettingRefused : QString());
     // The path field keeps its text unless the external choice is shown.
     switch (choiceOfSetting(m_ws.jdkSetting)) {
     case JdkChoice::Default:
@@ -119,8 +143,19 @@ void JdkSettingsWindow::saveChoice()
     else if (m_externalChoice->isChecked())
         choice = JdkChoice::External;
 
+    // A path no folder can have is no choice: the rest of the program would
+    // lay it out in every command line and message.
+    const QString setting = settingOfChoice(choice, m_jdkFolderField->text());
+    const QString refusal = jdkSettingRefusal(setting, m_ws.profile);
+    if (!refusal.isEmpty()) {
+        showRefusal(QStringLiteral("Путь не сохранён: %1.").arg(refusal));
+        return;
+    }
+    m_ws.jdkSettingRefused.clear();
+    showRefusal(QString());
+
     // The choice is in force at once, even if it cannot be stored.
-    m_ws.jdkSetting = settingOfChoice(choice, m_jdkFolderField->text());
+    m_ws.jdkSetting = setting;
     m_ws.jdkDir = jdkDirFromSetting(m_ws.jdkSetting, m_ws.programPath, m_ws.profile);
     if (choice == JdkChoice::BuiltIn)
         m_builtInChoice->setText(builtInCaption(m_ws.jdkDir));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -34,12 +35,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Says why a setting was not taken, or nothing; the window takes the
+    // height the text needs.
+    void showRefusal(const QString &text);
+
     Workspace &m_ws;
     QGroupBox *m_choiceGroup = nullptr;
     QRadioButton *m_defaultChoice = nullptr; // default
     QRadioButton *m_builtInChoice = nullptr; // built-in
     QRadioButton *m_externalChoice = nullptr; // external
     QLineEdit *m_jdkFolderField = nullptr;
+    QLabel *m_refusal = nullptr;
+    int m_plainHeight = 0; // the window's height without a refusal shown
     FileDialog m_folderDialog{FileDialog::Kind::Folder, QStringLiteral("SelectDirectoryDialog1")};
 };
 

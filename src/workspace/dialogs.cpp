@@ -1,5 +1,6 @@
 #include "workspace/dialogs.h"
 
+#include "process/modal_wait.h"
 #include "workspace/report_dialog.h"
 #include "workspace/rules/dialog_filters.h"
 
@@ -13,8 +14,11 @@
 
 namespace kelda {
 
+// Every dialog here is modal: the keys a wait held back reach the editor
+// before it opens.
 bool SystemDialogs::execute(QWidget *parent, FileDialog &d)
 {
+    ModalWait::deliverHeldInput();
     QFileDialog dialog(parent);
     dialog.setObjectName(d.objectName);
     if (!d.initialDir.isEmpty())
@@ -53,12 +57,14 @@ bool SystemDialogs::execute(QWidget *parent, FileDialog &d)
 
 bool SystemDialogs::executePrint(QWidget *parent, QPrinter &printer)
 {
+    ModalWait::deliverHeldInput();
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void SystemDialogs::showError(QWidget *parent, const QString &text, const QString &detail)
 {
+    ModalWait::deliverHeldInput();
     if (detail.isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                         parent);
@@ -74,6 +80,7 @@ void SystemDialogs::showError(QWidget *parent, const QString &text, const QStrin
 
 int SystemDialogs::showReport(QWidget *parent, const QString &text, const ReportDetail &detail)
 {
+    ModalWait::deliverHeldInput();
     if (detail.text.isEmpty()) {
         showError(parent, text);
         return -1;
@@ -83,6 +90,7 @@ int SystemDialogs::showReport(QWidget *parent, const QString &text, const Report
 
 bool SystemDialogs::askYesNo(QWidget *parent, const QString &text)
 {
+    ModalWait::deliverHeldInput();
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);

@@ -40,6 +40,7 @@ struct Workspace {
     QString versionText;
     QString jdkSetting;
     QString jdkDir;            // no trailing separator
+    QString jdkSettingRefused; // why jdk.ini's first line was not taken; empty when it was
 
     // Surfaces and effects.
     QWidget *mainWindow = nullptr;       // the MainWindow

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -107,6 +109,13 @@ bool Desktop::start()
     }
     m_error.clear();
     return true;
+}
+
+bool Desktop::killDisplay()
+{
+    QProcess &xvfb = m_xvfb.process();
+    xvfb.kill();
+    return xvfb.waitForFinished(10000);
 }
 
 QProcessEnvironment Desktop::environment() const
@@ -349,6 +358,22 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList copiesIn(const QString &dataHome)
+{
+    QStringList found;
+    QDirIterator it(dataHome, {QStringLiteral("*.java")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    return found;
+}
+
+void makeExecutable(const QString &path, const QByteArray &script)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, "#!/bin/sh\n" + script));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 } // namespace kelda::desktop

@@ -90,6 +90,10 @@ public:
     // What the tool printed; empty when it failed.
     QByteArray output(const QString &program, const QStringList &arguments);
 
+    // Kills the X server at once (SIGKILL), as a crash of it would: every
+    // program on the display loses its connection. True once it has ended.
+    bool killDisplay();
+
     // xdotool key, one keysym chord per argument ("ctrl+KP_Add").
     bool keys(const QStringList &chords);
     bool type(const QString &text);
@@ -146,6 +150,8 @@ public:
     // (SIGTERM) when it does not, and makes it.
     void stop();
     qint64 pid() const { return m_process.pid(); }
+    // The process itself: whether and how it ended.
+    QProcess &process() { return m_process.process(); }
     // What it wrote to its output and error output so far.
     QByteArray output() const;
 
@@ -161,6 +167,12 @@ private:
 // UndefinedBehaviorSanitizer) in a program's error output; empty when there
 // are none.
 QByteArray sanitizerReport(const QByteArray &errorOutput);
+
+// The recovery copies in a user's data folder, wherever the store lies in it.
+QStringList copiesIn(const QString &dataHome);
+
+// Writes a shell script there (a stand-in for a tool) that its owner may run.
+void makeExecutable(const QString &path, const QByteArray &script);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);

@@ -18,27 +18,6 @@
 
 using namespace kelda::desktop;
 
-namespace {
-
-// The copies in the user's data folder, wherever the store lies in it.
-QStringList copiesIn(const QString &dataHome)
-{
-    QStringList found;
-    QDirIterator it(dataHome, {"*.java"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(it.next());
-    return found;
-}
-
-void makeExecutable(const QString &path, const QByteArray &script)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QVERIFY(writeFile(path, "#!/bin/sh\n" + script));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-} // namespace
-
 class RecoveryDesktopTest : public QObject {
     Q_OBJECT
 
@@ -162,13 +141,24 @@ private slots:
     }
 
     // Keys typed while javac runs (a stand-in that takes two seconds) reach
-    // the editor afterwards, in order.
+    // the editor afterwards, in order; when javac fails, before its report
+    // opens (input sent behind that window would be lost), so Ctrl+S once
+    // it is closed saves them.
+    void keysTypedDuringTheCompileArrive_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("javac succeeds") << false;
+        QTest::newRow("javac fails") << true;
+    }
     void keysTypedDuringTheCompileArrive()
     {
+        QFETCH(bool, fails);
         QTemporaryDir jdk;
         const QString done = jdk.filePath("done");
+        const QByteArray end = fails ? "echo \"$3:1: error: class, interface, enum, or record expected\"\nexit 1\n"
+                                     : "exit 0\n";
         makeExecutable(jdk.filePath("bin/javac"), "touch '" + jdk.filePath("started").toUtf8() + "'\nsleep 2\ntouch '"
-                                                      + done.toUtf8() + "'\nexit 0\n");
+                                                      + done.toUtf8() + "'\n" + end);
         QVERIFY(writeFile(m_desktop.programFolder() + "jdk.ini", jdk.path().toUtf8() + "\n"));
         const QString source = m_desktop.programFolder() + "Wait.java";
         QVERIFY(writeFile(source, "class Wait {}\n"));
@@ -181,6 +171,11 @@ private slots:
             QVERIFY(m_desktop.keys({"Right", "d"}));
             const bool typedInTime = !QFileInfo::exists(done);
             QVERIFY(waitFor([&] { return QFileInfo::exists(done); }));
+            if (fails) {
+                QVERIFY2(!kelda.waitForOtherWindow().isEmpty(), "no report opened");
+                QVERIFY(m_desktop.keys({"Escape"}));
+                QVERIFY(kelda.waitForMainWindowActive());
+            }
             QVERIFY(m_desktop.keys({"ctrl+s"}));
             QByteArray saved;
             QVERIFY2(waitFor([&] { return (saved = readFile(source)) != "class Wait {}\n"; }), saved.constData());
@@ -191,14 +186,17 @@ private slots:
         }
     }
 
-    // The end of a session (SIGTERM, SIGHUP) a moment after typing: the copy
-    // is written first. The next start's line, double-clicked, opens it as a
-    // new text without a name: a save asks where.
+    // The end of a session (SIGTERM, SIGHUP), or Ctrl+C or Ctrl+\ in the
+    // terminal that started it (SIGINT, SIGQUIT), a moment after typing: the
+    // copy is written first. The next start's line, double-clicked, opens it
+    // as a new text without a name: a save asks where.
     void theEndOfASessionKeepsTheTextAndTheLineOpensIt_data()
     {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
     }
     void theEndOfASessionKeepsTheTextAndTheLineOpensIt()
     {

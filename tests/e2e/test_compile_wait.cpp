@@ -8,6 +8,7 @@
 #include "doubles.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -89,6 +91,17 @@ class CompileWaitTest : public QObject {
                       "kill $!\n"
                       "exit 0\n");
         tool("java", "echo \"$@\" > '" + dir + "/java.log'\n");
+    }
+
+    // javac that waits until the test lets it go, then fails on the first line.
+    void failingJavacThatWaits()
+    {
+        const QByteArray dir = m_tmp.path().toUtf8();
+        tool("javac", "echo $$ > '" + dir + "/javac.pid'\n"
+                      "while [ ! -e '" + dir + "/release' ]; do sleep 0.02; done\n"
+                      "echo \"$3:1: error: class, interface, enum, or record expected\"\n"
+                      "echo '1 error'\n"
+                      "exit 1\n");
     }
 
     void open(Harness &h)
@@ -263,6 +276,68 @@ private slots:
         QTRY_COMPARE(edit->text(), QStringLiteral("abc"));
         QVERIFY(!QGuiApplication::overrideCursor());
         QTRY_VERIFY(!running(file("child.pid")));
+    }
+
+    // Keys typed while a failing compile runs, or one the pupil stops, are in
+    // the editor before the report window opens (keys sent behind a modal
+    // window would be lost), in order; a save afterwards keeps them.
+    void keysTypedDuringAFailedCompileArriveBeforeTheReport_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("javac fails") << false;
+        QTest::newRow("the pupil stops it") << true;
+    }
+    void keysTypedDuringAFailedCompileArriveBeforeTheReport()
+    {
+        QFETCH(bool, stopped);
+        failingJavacThatWaits();
+        Harness h("linux", {}, {}, Harness::Processes::Real);
+        SystemDialogs dialogs; // real modal windows, which take the input for themselves
+        h.ws().dialogs = &dialogs;
+        open(h);
+        h.editor().setCursorPosition(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window()));
+
+        QStringList windows;
+        QList<QByteArray> linesAtReport;
+        std::function<void(QWidget *)> onModal = [&](QWidget *w) {
+            windows << w->metaObject()->className();
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->text() == compileTexts::stopQuestion) {
+                whenModalShown(onModal);
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            linesAtReport = h.editor().lines();
+            qobject_cast<QDialog *>(w)->reject();
+        };
+        whenModalShown(onModal);
+        bool typed = false;
+        Driver driver([&]() {
+            if (!running(file("javac.pid")))
+                return false;
+            // As the window system delivers them: to the window, which
+            // passes them on to its focus, and which a modal window blocks.
+            QWindow *window = h.window().windowHandle();
+            for (const Qt::Key key : {Qt::Key_Q, Qt::Key_W, Qt::Key_E})
+                QTest::keyClick(window, key);
+            typed = true;
+            if (stopped)
+                QTest::keyClick(window, Qt::Key_Escape);
+            else
+                writeBytes(file("release"), "");
+            return true;
+        });
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY(typed);
+        QCOMPARE(windows.size(), stopped ? 2 : 1);
+        Lines expected = source;
+        expected.first().prepend("qwe");
+        QCOMPARE(linesAtReport, expected);
+        QCOMPARE(h.editor().lines(), expected);
+        // Ctrl+S afterwards saves them.
+        h.ws().dialogs = &h.dialogs;
+        h.trigger("MenuItemSave");
+        QCOMPARE(readBytes(src()), "qwe" + source.join('\n') + "\n");
     }
 };
 

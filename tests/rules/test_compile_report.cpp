@@ -248,6 +248,14 @@ private slots:
         QCOMPARE(lines[1].column, 19);
         // A failed compile says javac's errors alone.
         QCOMPARE(compileOutcome(profile, "/w/Main.java", "", ended(1, "/w/Main.java:9: error: x\n"), accepted).size(), 2);
+
+        // javac wrote more than the head that is read (200,000 errors): the
+        // count says it is of the part read, not all javac found.
+        ChildEnd flood = ended(1, "/w/Main.java:1: error: x\n/w/Main.java:2: error: y\n");
+        flood.outputDropped = 30'000'000;
+        QCOMPARE(compileOutcome(profile, "/w/Main.java", "", flood, accepted).value(0).text,
+                 QString("Компиляция не удалась: в прочитанной части вывода javac 2 ошибки (вывод слишком длинный, "
+                         "дальше он не читался), файл .class не создан."));
     }
 
     // The report, given the source: the bracket's place for the marks and

@@ -10,9 +10,14 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 16), QTime(12, 30, 5));
 
-StoredCopy copy(const QString &name, int daysOld, qint64 size = 10, int secondsLater = 0)
+StoredCopy copy(const QString &name, int daysOld, qint64 size = 10, int secondsLater = 0, bool named = true)
 {
-    return {name, size, kNow.addDays(-daysOld).addSecs(secondsLater)};
+    return {name, size, kNow.addDays(-daysOld).addSecs(secondsLater), named};
+}
+
+StoredCopy unseen(const QString &name, int daysOld, qint64 size = 10, int secondsLater = 0)
+{
+    return copy(name, daysOld, size, secondsLater, false);
 }
 
 } // namespace
@@ -66,7 +71,8 @@ private slots:
         QCOMPARE(recoveryCopyName(parts->documentName, parts->when, attempt), made);
     }
 
-    // A file the store did not name is never taken for a copy.
+    // A file the store did not name is never taken for a copy, and no name
+    // a record may hold reaches past the store's folder.
     void otherNamesAreNoCopies()
     {
         for (const char *name : {"Hello.java", "notes.txt", "Hello 2026-12-16 12-30-05.txt",
@@ -76,26 +82,48 @@ private slots:
                                  "Hello 2026-12-16 12-30-05(2).java", "Hello 2026-12-16 12-30-05 (1234567890).java",
                                  "Hello 2026-12-16 12:30:05.java", "Hello 2026-12-16 12-30-05.java\n",
                                  "Hello 2026-12-16 12-30-05 (2)x.java", "Hello 2026-12-16 12-30-05.JAVA",
-                                 "Hello 2026-12-16 12-30-05 (٣).java"})
+                                 "Hello 2026-12-16 12-30-05 (٣).java",
+                                 // of the shape, but no name the store makes
+                                 "/home/pupil/Hello 2026-12-16 12-30-05.java", "../Hello 2026-12-16 12-30-05.java",
+                                 "../../home/pupil/Task 2026-12-16 12-30-05.java", "a/b 2026-12-16 12-30-05.java",
+                                 "..\\Hello 2026-12-16 12-30-05.java", "C:\\Уроки\\Hello 2026-12-16 12-30-05.java",
+                                 "C:Hello 2026-12-16 12-30-05.java", ".. 2026-12-16 12-30-05.java",
+                                 " Hello 2026-12-16 12-30-05.java", "Hello. 2026-12-16 12-30-05.java",
+                                 "Hello.java 2026-12-16 12-30-05.java", "a\tb 2026-12-16 12-30-05.java"})
             QVERIFY2(!isRecoveryCopyName(QString::fromUtf8(name)), name);
+        QVERIFY(!isRecoveryCopyName(QString(200, 'x') + " 2026-12-16 12-30-05.java")); // longer than it cuts
         // A document name may hold what the tail holds.
         for (const char *name : {"a (2) 2026-12-16 12-30-05.java", "a 2026-12-16 12-30-05 2026-12-16 12-30-05.java",
-                                 "Hello 2026-12-16 12-30-05 (999999999).java"})
+                                 "Hello 2026-12-16 12-30-05 (999999999).java", "...Hello 2026-12-16 12-30-05.java"})
             QVERIFY2(isRecoveryCopyName(QString::fromUtf8(name)), name);
     }
 
-    // What the start says: what happened and what to do, in plain words.
+    // What the start says: what happened, where the text came from and what
+    // to do, in plain words; the seconds tell two copies of a minute apart.
     void startLines()
     {
         const QDateTime made(QDate(2026, 12, 16), QTime(9, 5, 30));
-        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, "Hello", made),
-                 QString("Текст «Hello», не сохранённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните по этой строке."));
-        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, recoveryTexts::unnamedText, made),
-                 QString("Текст без имени, не сохранённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните по этой строке."));
-        QCOMPARE(recoveryTexts::copyLine(CopyKind::ReplacedFile, "Hello", made),
-                 QString("Прежний текст файла «Hello», заменённый 16.12.2026 в 09:05, можно вернуть: дважды щёлкните "
-                         "по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, "Hello", "/home/pupil/Урок 1", made),
+                 QString("Текст «Hello» из папки /home/pupil/Урок 1, не сохранённый 16.12.2026 в 09:05:30, можно "
+                         "вернуть: дважды щёлкните по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, recoveryTexts::unnamedText, "", made),
+                 QString("Текст без имени, не сохранённый 16.12.2026 в 09:05:30, можно вернуть: дважды щёлкните по "
+                         "этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::ReplacedFile, "Hello", "C:\\Уроки", made),
+                 QString("Прежний текст файла «Hello» из папки C:\\Уроки, заменённый 16.12.2026 в 09:05:30, можно "
+                         "вернуть: дважды щёлкните по этой строке."));
+        QCOMPARE(recoveryTexts::copyLine(CopyKind::Text, "Hello", "/w", made, "Hello 2026-12-16 09-05-30 (2).java"),
+                 QString("Текст «Hello» из папки /w, не сохранённый 16.12.2026 в 09:05:30 (копия «Hello 2026-12-16 "
+                         "09-05-30 (2).java»), можно вернуть: дважды щёлкните по этой строке."));
+        // A folder of any length stands in the line cut in its middle.
+        const QString deep = "/home/" + QString(5000, 'd') + "/lesson";
+        const QString line = recoveryTexts::copyLine(CopyKind::Text, "Hello", deep, made);
+        QVERIFY(line.size() < 600);
+        QVERIFY(line.contains("из папки /home/ddd") && line.contains("dd…dd") && line.contains("ddd/lesson, "));
         QCOMPARE(recoveryTexts::moreCopiesLine(2, "/d"), QString("Ещё 2 копии в папке /d"));
+        QCOMPARE(recoveryTexts::unnamedDroppedLine({"A 2026-12-16 09-05-30.java", "B 2026-12-16 09-05-31.java"}, "/d"),
+                 QString("Папка копий /d переполнена (больше 100 МБ), и удалены 2 копии, которые ещё не показывались: "
+                         "A 2026-12-16 09-05-30.java, B 2026-12-16 09-05-31.java. Сохраните нужные тексты в файлы."));
         const QList<QPair<int, QString>> words{{1, "копия"},  {2, "копии"},  {4, "копии"},  {5, "копий"},
                                                {11, "копий"}, {14, "копий"}, {21, "копия"}, {22, "копии"},
                                                {111, "копий"}};
@@ -133,25 +161,74 @@ private slots:
         QCOMPARE(parseRecord(text).size(), record.size());
     }
 
+    // A record edited by hand or damaged: a line naming anything but a bare
+    // copy name of the store's own shape is no copy, whatever else it holds.
+    void forgedRecordLinesAreNoCopies()
+    {
+        const QByteArray good = "kelda-copy-1\tt\t1\t1765000000000\t3\t0102\t\tHello 2026-12-16 12-00-00.java\n";
+        QCOMPARE(parseRecord(good).size(), 1);
+        for (const QByteArray &name : QList<QByteArray>{
+                 "/home/pupil/Task 2026-12-16 12-00-00.java", "../Task 2026-12-16 12-00-00.java",
+                 "../../../../home/pupil/Task 2026-12-16 12-00-00.java", "sub/Task 2026-12-16 12-00-00.java",
+                 "..\\Task 2026-12-16 12-00-00.java", "C:\\Users\\Task 2026-12-16 12-00-00.java",
+                 "Task.java", ".copies", "run-1-2.lock", "..", "."}) {
+            const QByteArray forged = "kelda-copy-1\tt\t1\t0\t3\t0102\t\t" + name + '\n';
+            QVERIFY2(parseRecord(forged).isEmpty(), name.constData());
+        }
+        // An owner is a run's name, never a path to test locks with.
+        QVERIFY(parseRecord("kelda-copy-1\tt\t0\t0\t3\t\t../x\tHello 2026-12-16 12-00-00.java\n").isEmpty());
+        QVERIFY(parseRecord("kelda-copy-1\tt\t0\t0\t-3\t\t\tHello 2026-12-16 12-00-00.java\n").isEmpty());
+
+        // The document a copy was made of reads back, tabs and line breaks
+        // in its path included; one that says nothing of a copy is left out.
+        RecordedCopy c;
+        c.name = "Hello 2026-12-16 12-00-00.java";
+        c.made = kNow;
+        c.origin = "/home/pupil/Урок\t1/Hello.java";
+        QList<RecordedCopy> back = parseRecord(recordText({c}) + "kelda-origin-1\tOther 2026-12-16 12-00-00.java\t%2Fx\n");
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0].origin, c.origin);
+        back = parseRecord("kelda-origin-1\tHello 2026-12-16 12-00-00.java\t%2Fa%0Ab\n" + good);
+        QCOMPARE(back.value(0).origin, QString()); // a path of two lines is no path
+    }
+
     void dropsPastTheBounds_data()
     {
         QTest::addColumn<QList<StoredCopy>>("copies");
         QTest::addColumn<QStringList>("keep");
         QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("droppedUnseen");
         QTest::newRow("all fresh") << QList<StoredCopy>{copy("a", 1), copy("b", 29)} << QStringList{}
-                                   << QStringList{};
+                                   << QStringList{} << QStringList{};
         QTest::newRow("older than 30 days")
             << QList<StoredCopy>{copy("new", 0), copy("old", 31), copy("edge", 30, 10, 60)} << QStringList{}
-            << QStringList{"old"};
+            << QStringList{"old"} << QStringList{};
         QTest::newRow("kept though old") << QList<StoredCopy>{copy("new", 0), copy("old", 40)} << QStringList{"old"}
-                                         << QStringList{};
+                                         << QStringList{} << QStringList{};
         QTest::newRow("newest stays though old") << QList<StoredCopy>{copy("only", 90)} << QStringList{}
-                                                 << QStringList{};
+                                                 << QStringList{} << QStringList{};
         QTest::newRow("over the size, oldest first")
             << QList<StoredCopy>{copy("c", 1, 60 << 20), copy("a", 3, 30 << 20), copy("b", 2, 30 << 20)}
-            << QStringList{} << QStringList{"a"};
+            << QStringList{} << QStringList{"a"} << QStringList{};
         QTest::newRow("one huge copy stays") << QList<StoredCopy>{copy("big", 1, 500LL << 20)} << QStringList{}
-                                             << QStringList{};
+                                             << QStringList{} << QStringList{};
+        // Never named: no age takes it, however old the clock makes it.
+        QTest::newRow("unseen, after a break of a year")
+            << QList<StoredCopy>{unseen("a", 400), unseen("b", 365), copy("seen", 400), unseen("c", 31)}
+            << QStringList{} << QStringList{"seen"} << QStringList{};
+        // A clock set back: copies "made later than now" are not old.
+        QTest::newRow("clock set back")
+            << QList<StoredCopy>{copy("a", -3000), copy("b", -2999), unseen("c", -2998)} << QStringList{}
+            << QStringList{} << QStringList{};
+        // The size is kept by the named ones first; unseen ones go only
+        // when it cannot be kept otherwise, and then the oldest first.
+        QTest::newRow("size: named first")
+            << QList<StoredCopy>{unseen("u1", 9, 40 << 20), copy("n1", 5, 40 << 20), unseen("u2", 1, 40 << 20)}
+            << QStringList{} << QStringList{"n1"} << QStringList{};
+        QTest::newRow("size: unseen as the last resort")
+            << QList<StoredCopy>{unseen("u1", 9, 60 << 20), unseen("u2", 5, 60 << 20), copy("n1", 7, 10 << 20),
+                                 unseen("u3", 1, 60 << 20)}
+            << QStringList{"u2"} << QStringList{"n1"} << QStringList{"u1"};
     }
 
     void dropsPastTheBounds()
@@ -159,18 +236,30 @@ private slots:
         QFETCH(QList<StoredCopy>, copies);
         QFETCH(QStringList, keep);
         QFETCH(QStringList, dropped);
-        QCOMPARE(copiesToDrop(copies, kNow, keep), dropped);
+        QFETCH(QStringList, droppedUnseen);
+        const CopiesToDrop drop = copiesToDrop(copies, kNow, keep);
+        QCOMPARE(drop.named, dropped);
+        QCOMPARE(drop.unnamed, droppedUnseen);
     }
 
+    // The count takes named copies only, the oldest first; however many
+    // copies no start named yet, none goes by the count.
     void dropsTheOldestPastTheCount()
     {
         QList<StoredCopy> copies;
         for (int i = 0; i < 103; ++i)
             copies.append(copy(QString::number(i), 0, 1, -i)); // "102" is the oldest
-        QCOMPARE(copiesToDrop(copies, kNow), (QStringList{"102", "101", "100"}));
-        QCOMPARE(copiesToDrop(copies, kNow, {"101"}), (QStringList{"102", "100", "99"}));
+        QCOMPARE(copiesToDrop(copies, kNow).named, (QStringList{"102", "101", "100"}));
+        QCOMPARE(copiesToDrop(copies, kNow, {"101"}).named, (QStringList{"102", "100", "99"}));
         QCOMPARE(newestCopy(copies)->name, QString("0"));
         QVERIFY(newestCopy({}) == nullptr);
+
+        QList<StoredCopy> unnamed;
+        for (int i = 0; i < 150; ++i)
+            unnamed.append(unseen(QString::number(i), 0, 1, -i));
+        QVERIFY(copiesToDrop(unnamed, kNow).all().isEmpty());
+        unnamed.append(copy("seen", 1));
+        QCOMPARE(copiesToDrop(unnamed, kNow).all(), QStringList{"seen"});
     }
 };
 

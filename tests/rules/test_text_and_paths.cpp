@@ -1,6 +1,7 @@
 // Line splitting and joining, the path rules and the command-line rules.
 #include "process/rules/command_line.h"
 #include "workspace/rules/dialog_filters.h"
+#include "base/rules/errors.h"
 #include "base/rules/lines.h"
 #include "base/rules/paths.h"
 
@@ -138,6 +139,63 @@ private slots:
         QCOMPARE(qtNameFilters("Документ HTML (*.htm,*.html)|*.htm;*.html"),
                  QStringList{"Документ HTML (*.htm *.html)"});
         QCOMPARE(qtNameFilters("Файлы (*.*)|*.*"), QStringList{"Файлы (*.*)"});
+    }
+
+    // A Unix file name's bytes, any bytes, come back from the program's text
+    // as they were; a name of valid UTF-8 is that UTF-8.
+    void fileNameBytesRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("ascii") << QByteArray("/home/pupil/Hello.java") << false;
+        QTest::newRow("cyrillic") << QByteArray("/home/ученик/Привет.java") << false;
+        QTest::newRow("emoji") << QByteArray("/w/\xf0\x9f\x98\x80.java") << false;
+        QTest::newRow("latin-1 byte") << QByteArray("/w/caf\xe9.java") << true;
+        QTest::newRow("windows-1251") << QByteArray("/w/\xcf\xf0\xe8\xe2\xe5\xf2.java") << true;
+        QTest::newRow("cut sequence") << QByteArray("/w/\xd0") << true;
+        QTest::newRow("overlong") << QByteArray("/w/\xc0\xaf") << true;
+        QTest::newRow("encoded surrogate") << QByteArray("/w/\xed\xb2\x80.java") << true;
+        QTest::newRow("past U+10FFFF") << QByteArray("/w/\xf4\x90\x80\x80") << true;
+        QTest::newRow("every high byte") << [] {
+            QByteArray all;
+            for (int b = 0x80; b <= 0xff; ++b)
+                all += char(b);
+            return all;
+        }() << true;
+    }
+    void fileNameBytesRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, foreign);
+        const QString name = fileNameFromBytes(bytes);
+        QCOMPARE(fileNameBytes(name), bytes);
+        QCOMPARE(holdsForeignBytes(name), foreign);
+        if (!foreign)
+            QCOMPARE(name, QString::fromUtf8(bytes));
+        // A real pair of surrogates is a character, not two bytes.
+        QCOMPARE(fileNameBytes(QString::fromUtf8("\xf0\x9f\xb2\x80")), QByteArray("\xf0\x9f\xb2\x80"));
+    }
+
+    // A message shows a path or command line of any length cut in its
+    // middle, whole characters on both sides.
+    void messagesAreBounded()
+    {
+        QCOMPARE(shownInMessage("/short/path"), QString("/short/path"));
+        const QString huge = "/opt/" + QString(1 << 20, 'j') + "/bin/javac";
+        const QString shown = shownInMessage(huge);
+        QCOMPARE(shown.size(), kShownInMessage);
+        QVERIFY(shown.startsWith("/opt/jjj") && shown.endsWith("jjj/bin/javac") && shown.contains("…"));
+        const QString pairs = QString::fromUtf8("\xf0\x9f\x98\x80").repeated(1000);
+        const QString cut = shownInMessage(pairs, 11);
+        QCOMPARE(QString::fromUtf8(cut.toUtf8()), cut); // no half of a pair
+        try {
+            errors::cannotStart(huge + " -encoding utf8 /w/Hello.java", 2, "No such file or directory");
+            QFAIL("no error");
+        } catch (const KeldaError &e) {
+            QVERIFY(e.text().size() < 2 * kShownInMessage);
+            QVERIFY(e.text().startsWith("Failed to execute /opt/jjj"));
+            QVERIFY(e.text().endsWith(" : 2\nNo such file or directory"));
+        }
     }
 };
 

@@ -7,9 +7,11 @@
 
 #include "doubles.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QFileInfo>
@@ -56,6 +58,32 @@ struct DocHarness : Harness {
     }
 };
 
+// The program started with recording doubles and its store in `data`.
+struct Start {
+    explicit Start(const QTemporaryDir &data)
+    {
+        env.arguments = QStringList{data.filePath("kelda")};
+        env.processes = &processes;
+        env.dialogs = &dialogs;
+        env.recoveryFolder = data.filePath("recovery");
+        env.recoveryFallbackFolder = data.filePath("fallback");
+    }
+    Start(const Start &) = delete;
+    Start &operator=(const Start &) = delete;
+
+    RecordingProcessBackend processes;
+    ScriptedDialogs dialogs;
+    Environment env;
+};
+
+// Enter in that line of the output pane.
+void enterInLine(QPlainTextEdit *pane, int line)
+{
+    pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(line)));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Return);
+}
+
 void type(Editor &e, const QString &text)
 {
     e.setFocus();
@@ -91,9 +119,11 @@ private slots:
 
         h.trigger(saveAction);
         QCOMPARE(readBytes(h.programDir() + "Doc.java"), savedLines("abc" + kShown));
-        QVERIFY(copyNames(h.recoveryFolder()).isEmpty());
+        // Removed off the window's thread, a moment after the save.
+        QTRY_VERIFY(copyNames(h.recoveryFolder()).isEmpty());
         // Saved text leaves nothing behind at the next discard either.
         h.trigger("MenuItemFirstJava");
+        h.ws().recovery->finishWrites();
         QVERIFY(copyNames(h.recoveryFolder()).isEmpty());
     }
 
@@ -288,21 +318,13 @@ private slots:
     {
         QTemporaryDir data;
         const QString folder = data.filePath("recovery");
-        RecordingProcessBackend processes;
-        ScriptedDialogs dialogs;
-        Environment env;
-        env.arguments = QStringList{data.filePath("kelda")};
-        env.processes = &processes;
-        env.dialogs = &dialogs;
-        env.recoveryFolder = folder;
-        env.recoveryFallbackFolder = data.filePath("fallback");
+        Start start(data);
+        const Environment &env = start.env;
+        ScriptedDialogs &dialogs = start.dialogs;
         {
-            // The start's report comes once the window is up, before what
-            // is queued after it.
+            // An empty store: the start says nothing.
             KeldaApp empty(env);
-            bool queuedAfter = false;
-            QTimer::singleShot(0, [&] { queuedAfter = true; });
-            QTRY_VERIFY(queuedAfter);
+            empty.workspace().recovery->finishWrites();
             QCOMPARE(empty.workspace().outputText(), QString());
         }
         {
@@ -321,7 +343,7 @@ private slots:
             QTRY_VERIFY(!app.workspace().outputText().isEmpty());
             lines = app.workspace().outputText().split('\n');
             QCOMPARE(lines.size(), 4);
-            QVERIFY2(lines[0].startsWith("Текст «Task5», не сохранённый "), qPrintable(lines[0]));
+            QVERIFY2(lines[0].startsWith("Текст «Task5» из папки /w, не сохранённый "), qPrintable(lines[0]));
             QVERIFY(lines[0].endsWith(", можно вернуть: дважды щёлкните по этой строке."));
             QVERIFY(lines[2].startsWith("Текст «Task3»"));
             QCOMPARE(lines[3], "Ещё 2 копии в папке " + QDir::toNativeSeparators(folder));
@@ -339,18 +361,147 @@ private slots:
             QVERIFY(app.workspace().editor->isModified());
 
             // Enter in the first line.
-            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(0)));
-            pane->setFocus();
-            QTest::keyClick(pane, Qt::Key_Return);
+            enterInLine(pane, 0);
             QCOMPARE(app.workspace().editor->rawText(), QByteArray("class Task5 {}"));
             QVERIFY(dialogs.errors.isEmpty());
         }
-        // Named once: the next start says nothing of them.
+        // Named once, but for the copy brought back and then dropped as it
+        // came (Task4, when Task5 was opened): that one is named again, with
+        // where its text came from.
+        {
+            KeldaApp again(env);
+            again.workspace().recovery->finishWrites();
+            const QStringList said = again.workspace().outputText().split('\n');
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said[0].startsWith("Текст «Task4» из папки /w, не сохранённый "), qPrintable(said[0]));
+        }
+        KeldaApp third(env);
+        third.workspace().recovery->finishWrites();
+        QCOMPARE(third.workspace().outputText(), QString());
+    }
+
+    // A copy written on a disk too full for the store's record (here a file
+    // size the record outgrows): the pane says so, with the reason.
+    void aCopyWhoseRecordFailsIsSaid()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("no per-process file size limit");
+#else
+        DocHarness h;
+        h.ws().recovery->finishWrites();
+        {
+            const RecoveryStore earlier(h.recoveryFolder(), h.recoveryFallbackFolder());
+            for (int i = 0; i < 6; ++i)
+                QVERIFY(!earlier.writeNew(QStringLiteral("/w/Early%1.java").arg(i), CopyKind::Text,
+                                          QByteArray::number(i), false).path.isEmpty());
+        }
+        type(h.editor(), "x");
+        QVERIFY(withFileSizeLimit(700, [&] {
+            h.ws().recovery->copyAfterPause();
+            h.ws().recovery->finishWrites();
+        }));
+        const QString said = h.ws().outputText();
+        QVERIFY2(said.startsWith("Копия несохранённого текста записана в папку " +
+                                 QDir::toNativeSeparators(h.recoveryFolder()) +
+                                 ", но список копий в ней записать не удалось (файл слишком велик для этого диска)."),
+                 qPrintable(said));
+        QVERIFY(!h.ws().recovery->currentCopy().isEmpty());
+#endif
+    }
+
+    // Copies alike but for their folder or their order in one second (two
+    // Hello.java of two lesson folders): each line reads differently and
+    // opens its own copy.
+    void lookAlikeCopiesOpenTheirOwn()
+    {
+        QTemporaryDir data;
+        Start start(data);
+        const Environment &env = start.env;
+        const QDateTime made = QDateTime::currentDateTime().addSecs(-600);
+        const QList<std::pair<QString, QByteArray>> texts{
+            {"/lessons/1/Hello.java", "class Hello { /* 1 */ }"},
+            {"/lessons/2/Hello.java", "class Hello { /* 2 */ }"},
+            {"/lessons/1/Hello.java", "class Hello { /* 1, again */ }"}};
+        {
+            const RecoveryStore earlier(env.recoveryFolder, env.recoveryFallbackFolder, [made] { return made; });
+            for (const auto &[document, bytes] : texts)
+                QVERIFY(!earlier.writeNew(document, CopyKind::Text, bytes, false).path.isEmpty());
+        }
         KeldaApp again(env);
-        bool queuedAfter = false;
-        QTimer::singleShot(0, [&] { queuedAfter = true; });
-        QTRY_VERIFY(queuedAfter);
-        QCOMPARE(again.workspace().outputText(), QString());
+        again.workspace().recovery->finishWrites();
+        const QStringList lines = again.workspace().outputText().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 3);
+        QPlainTextEdit *pane = again.mainWindow().outputPane();
+        QSet<QByteArray> opened;
+        for (int i = 0; i < 3; ++i) {
+            enterInLine(pane, i);
+            const QByteArray text = again.workspace().editor->rawText();
+            opened.insert(text);
+            // The line says the folder its text came from.
+            QVERIFY2(lines[i].contains(text.contains("2 */") ? "из папки /lessons/2," : "из папки /lessons/1,"),
+                     qPrintable(lines[i]));
+        }
+        QCOMPARE(opened.size(), 3);
+    }
+
+    // A text brought back from a copy is saved where its document was: the
+    // save dialog opens in that folder (and only for it).
+    void aTextBroughtBackIsSavedWhereItCameFrom()
+    {
+        QTemporaryDir data;
+        Start start(data);
+        const Environment &env = start.env;
+        ScriptedDialogs &dialogs = start.dialogs;
+        {
+            const RecoveryStore earlier(env.recoveryFolder, env.recoveryFallbackFolder);
+            QVERIFY(!earlier.writeNew("/home/pupil/Урок 3/Lesson.java", CopyKind::Text, "int x;", false).path.isEmpty());
+        }
+        KeldaApp app(env);
+        app.workspace().recovery->finishWrites();
+        enterInLine(app.mainWindow().outputPane(), 0);
+        QCOMPARE(app.workspace().editor->rawText(), QByteArray("int x;"));
+        dialogs.cancelNext();
+        app.mainWindow().findChild<QAction *>("MenuItemSave")->trigger();
+        QCOMPARE(dialogs.shownFileDialogs.size(), 1);
+        QCOMPARE(dialogs.shownFileDialogs[0].initialDir, QString("/home/pupil/Урок 3"));
+        // Typed on, and copied: the copy keeps the document's name.
+        app.workspace().editor->setFocus();
+        QTest::keyClicks(app.workspace().editor, "y");
+        app.workspace().recovery->copyAfterPause();
+        QVERIFY(QFileInfo(app.workspace().recovery->currentCopy()).fileName().startsWith("Lesson "));
+        // A text of a file of its own is saved as before.
+        writeBytes(data.filePath("Other.java"), "class Other {}\n");
+        dialogs.confirmWith(data.filePath("Other.java"));
+        app.mainWindow().findChild<QAction *>("MenuItemOpen")->trigger();
+        app.mainWindow().findChild<QAction *>("MenuItemSaveAs")->trigger();
+        QCOMPARE(dialogs.shownFileDialogs.last().initialDir, QString());
+    }
+
+    // A big text is copied in slices between the keys: what is typed while
+    // the slices are taken, before or after them, is in the copy, which
+    // holds the text as it stands once the last slice is taken.
+    void aBigTextIsCopiedWhileTyping()
+    {
+        DocHarness h;
+        Editor &e = h.editor();
+        QByteArray big;
+        while (big.size() < 5 * RecoveryKeeper::sliceBytes)
+            big += "int x = 1; // " + QByteArray::number(big.size()) + "\n";
+        e.setWholeText(big);
+        h.ws().recovery->copyAfterPause();
+        QVERIFY(h.ws().recovery->copying());
+        // Typed at the start (behind the first slice), in the middle, and at
+        // the end, while the copy is taken.
+        for (const int at : {0, int(big.size()) / 2, int(e.rawText().size())}) {
+            QVERIFY(h.ws().recovery->copying()); // the slices are still being taken
+            e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(at));
+            QTest::keyClicks(&e, "/*typed*/");
+            QCoreApplication::processEvents(); // one slice more
+        }
+        QTRY_VERIFY(!h.ws().recovery->copying());
+        QCOMPARE(e.rawText().count("/*typed*/"), 3);
+        QCOMPARE(readBytes(h.ws().recovery->currentCopy()), e.rawText());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,11 +19,13 @@ using namespace kelda::test;
 namespace {
 
 // What the window shows: the selected JDK choice (1 default, 2 built-in,
-// 3 external), the built-in caption and the path field.
+// 3 external), the built-in caption, the path field and why a setting was
+// not taken (empty while that line is hidden).
 struct Shown {
     int choice = 0;
     QString builtInCaption;
     QString path;
+    QString refusal;
 };
 
 QRadioButton *radio(QWidget *w, int n)
@@ -38,6 +41,8 @@ Shown shown(QWidget *w)
             s.choice = n;
     s.builtInCaption = radio(w, 2)->text();
     s.path = w->findChild<QLineEdit *>("Edit1")->text();
+    const auto *refusal = w->findChild<QLabel *>("LabelJdkRefused");
+    s.refusal = refusal && refusal->isVisible() ? refusal->text() : QString();
     return s;
 }
 
@@ -120,8 +125,11 @@ private slots:
         QTest::newRow("runtime") << true << QByteArray("runtime\r\n") << 2 << "";
         QTest::newRow("letter case differs: external") << true << QByteArray("Runtime\n") << 3 << "Runtime";
         QTest::newRow("several lines: the first") << true << QByteArray("/opt/jdk 17\nruntime\n") << 3 << "/opt/jdk 17";
-        QTest::newRow("very long first line")
-            << true << QByteArray(5000, 'a') + "\n" << 3 << QString(5000, 'a');
+        QTest::newRow("the longest path a folder has") << true << QByteArray(4095, 'a') + "\n" << 3
+                                                       << QString(4095, 'a');
+        // No folder has a longer path: no JDK is set (refusal below).
+        QTest::newRow("longer than any path") << true << QByteArray(4096, 'a') + "\n" << 1 << "";
+        QTest::newRow("a megabyte, no line break") << true << QByteArray(1 << 20, 'a') << 1 << "";
         QTest::newRow("binary first line") << true << QByteArray("\x01\xff\xfe\x00z", 5) << 3
                                            << QString::fromUtf8(QByteArray("\x01\xff\xfe\x00z", 5));
     }
@@ -138,6 +146,37 @@ private slots:
         const QString builtin = QDir::cleanPath(h.programDir()) + "/runtime";
         QCOMPARE(s.builtInCaption, choice == 2 ? "Встроенная(" + builtin + ")" : QString("Встроенная"));
         QCOMPARE(h.ws().jdkDir, choice == 2 ? builtin : path);
+        if (ini.size() > 4096) {
+            QVERIFY2(s.refusal.startsWith("Первая строка файла jdk.ini не принята: такой папки быть не может: путь "
+                                          "к папке не бывает длиннее 4095 байт."),
+                     qPrintable(s.refusal));
+        } else {
+            QCOMPARE(s.refusal, QString());
+        }
+    }
+
+    // A path typed or pasted into the field that no folder can have is not
+    // stored: the window says why and stays open; a path that fits then is.
+    void aPathNoFolderHasIsNotSaved()
+    {
+        Harness h;
+        const QString ini = h.programDir() + "jdk.ini";
+        QString refusal;
+        bool openAfter = false;
+        withSettings(h, [&](QWidget *w) {
+            radio(w, 3)->setChecked(true);
+            w->findChild<QLineEdit *>("Edit1")->setText(QString(300000, QChar(0x0436)));
+            click(w, "Button1");
+            refusal = shown(w).refusal;
+            openAfter = w->isVisible();
+            w->findChild<QLineEdit *>("Edit1")->setText("/opt/jdk");
+            click(w, "Button1");
+        });
+        QCOMPARE(refusal, QString("Путь не сохранён: такой папки быть не может: путь к папке не бывает длиннее "
+                                  "4095 байт."));
+        QVERIFY(openAfter);
+        QCOMPARE(readBytes(ini), QByteArray("/opt/jdk\n"));
+        QCOMPARE(h.ws().jdkDir, QString("/opt/jdk"));
     }
 
     // Each choice is saved byte for byte, in force at once and the same after a restart.

@@ -6,6 +6,8 @@
 #include "packaging/jar_extras_window.h"
 #include "templates/template_browser.h"
 #include "toolchain/jdk_settings_window.h"
+#include "base/rules/paths.h"
+#include "base/rules/profile.h"
 #include "editor/editor.h"
 
 #include "doubles.h"
@@ -15,7 +17,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace kelda;
 using namespace kelda::test;
@@ -135,8 +144,10 @@ private slots:
         QTest::newRow("first line only") << true << QByteArray("/opt/jdk-17\n/other\n") << "/opt/jdk-17" << ""
                                          << "/opt/jdk-17";
         QTest::newRow("kept as typed") << true << QByteArray(" /opt/jdk/ ") << " /opt/jdk/ " << "" << " /opt/jdk/ ";
-        QTest::newRow("binary long line") << true << QByteArray(200000, '\xff') << QString(200000, QChar(0xFFFD))
-                                          << "" << QString(200000, QChar(0xFFFD));
+        QTest::newRow("binary line") << true << QByteArray(1300, '\xff') << QString(1300, QChar(0xFFFD)) << ""
+                                     << QString(1300, QChar(0xFFFD));
+        // Longer than any folder's path: the default, whatever it holds.
+        QTest::newRow("binary long line") << true << QByteArray(200000, '\xff') << "" << "" << "";
     }
     void jdkIni()
     {
@@ -189,6 +200,52 @@ private slots:
         Harness h("linux", {}, [](const QString &dir) { writeBytes(dir + "key_java.ini", "while\r\nabstract\n\nSystem.out.println\n"); });
         QCOMPARE(h.editor().completionItems(), (QList<QByteArray>{"while", "abstract", "", "System.out.println"}));
     }
+
+    // A jdk.ini whose first line is a megabyte long: no JDK is set, and F7
+    // starts the bare javac at once; what it shows stays a line's length.
+    void aMegabyteJdkIniLineSetsNoJdk()
+    {
+        Harness h(Profile::builtInName(), {"{dir}Hello.java"}, [](const QString &dir) {
+            writeBytes(dir + "jdk.ini", QByteArray(1 << 20, 'j') + "\n");
+            writeBytes(dir + "Hello.java", "public class Hello {}\n");
+        });
+        QCOMPARE(h.ws().jdkDir, QString());
+        QVERIFY2(h.ws().jdkSettingRefused.contains("такой папки быть не может"), qPrintable(h.ws().jdkSettingRefused));
+        h.trigger("MenuItemCompileOnly");
+        QVERIFY2(h.dialogs.errors.isEmpty(), qPrintable(h.dialogs.errors.join('\n')));
+        QCOMPARE(h.processes.starts.size(), 1);
+        QCOMPARE(h.processes.starts[0].executable, QString("javac"));
+        QVERIFY(h.ws().outputText().size() < 1000);
+    }
+
+#ifdef Q_OS_UNIX
+    // A file whose name holds a byte that is no UTF-8 (a Latin-1 "é"): named
+    // on the command line, it opens; a save cannot write that name, and
+    // says so, and writes no file of another name either.
+    void aNameThatIsNoUtf8Opens()
+    {
+        QTemporaryDir dir;
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.java";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray text = "class Cafe {}\n";
+        QVERIFY(::write(fd, text.constData(), size_t(text.size())) == text.size());
+        ::close(fd);
+        Harness h("linux", {fileNameFromBytes(raw)});
+        QCOMPARE(h.ws().currentFile, fileNameFromBytes(raw));
+        QVERIFY2(h.app->mainWindow().startupError().isEmpty(), qPrintable(h.app->mainWindow().startupError()));
+        QCOMPARE(h.editor().lines(), QList<QByteArray>{"class Cafe {}"});
+
+        QTest::keyClicks(&h.editor(), "// ");
+        h.trigger("MenuItemSave");
+        QCOMPARE(h.dialogs.errors.size(), 1);
+        QVERIFY2(h.dialogs.errors[0].contains("байты не в кодировке UTF-8"), qPrintable(h.dialogs.errors[0]));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // Qt lists no such name
+        struct stat st {};
+        QCOMPARE(::stat(raw.constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), qint64(text.size()));
+    }
+#endif
 };
 
 QTEST_MAIN(StartupTest)

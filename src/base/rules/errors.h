@@ -28,7 +28,19 @@ public:
     const char *what() const noexcept override { return "cancelled"; }
 };
 
-// The texts of the failures every layer reports, kept in one place.
+// The longest a path, a command line or a name stands in a message, in
+// characters: a message box lays out its whole text, and one line of a
+// megabyte keeps the window busy for minutes.
+inline constexpr int kShownInMessage = 400;
+
+// The text as a message shows it: whole when it is short enough, else its
+// start and its end with "…" between them (a path keeps its first folders
+// and its file name), never cutting a character in two.
+QString shownInMessage(const QString &text, int maxChars = kShownInMessage);
+
+// The texts of the failures every layer reports, kept in one place. Each
+// shows the paths, command lines and names it is given as shownInMessage
+// does.
 namespace errors {
 [[noreturn]] void cannotRead(const QString &path, const QString &reason);
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason);

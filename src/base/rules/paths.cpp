@@ -78,4 +78,89 @@ QString qualifiedClassName(const QString &packageName, const QString &baseName)
     return packageName.isEmpty() ? baseName : packageName + QLatin1Char('.') + baseName;
 }
 
+namespace {
+
+constexpr char16_t kForeignByte = 0xdc00; // U+DC80..U+DCFF: the bytes 0x80..0xFF
+
+// The length of the UTF-8 sequence at `i` when it is a valid one (no
+// overlong form, no surrogate, nothing past U+10FFFF), else 0.
+int validSequence(const QByteArray &bytes, qsizetype i)
+{
+    const auto at = [&bytes](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    const qsizetype left = bytes.size() - i;
+    const auto continuation = [&](qsizetype k) { return k < bytes.size() && (at(k) & 0xc0) == 0x80; };
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return left >= 2 && continuation(i + 1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        if (left < 3 || !continuation(i + 1) || !continuation(i + 2))
+            return 0;
+        if ((lead == 0xe0 && at(i + 1) < 0xa0) || (lead == 0xed && at(i + 1) >= 0xa0))
+            return 0; // overlong, or a surrogate
+        return 3;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        if (left < 4 || !continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3))
+            return 0;
+        if ((lead == 0xf0 && at(i + 1) < 0x90) || (lead == 0xf4 && at(i + 1) >= 0x90))
+            return 0; // overlong, or past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+bool isForeignByte(QChar c)
+{
+    return c.unicode() >= kForeignByte + 0x80 && c.unicode() <= kForeignByte + 0xff;
+}
+
+} // namespace
+
+QString fileNameFromBytes(const QByteArray &bytes)
+{
+    QString name;
+    name.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const int n = validSequence(bytes, i);
+        if (n == 0) {
+            name += QChar(char16_t(kForeignByte + static_cast<unsigned char>(bytes[i])));
+            ++i;
+            continue;
+        }
+        name += QString::fromUtf8(bytes.constData() + i, n);
+        i += n;
+    }
+    return name;
+}
+
+QByteArray fileNameBytes(const QString &name)
+{
+    if (!holdsForeignBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // A low half after a high one is half of a pair, not a byte.
+        if (!isForeignByte(name[i]) || (i > 0 && name[i - 1].isHighSurrogate()))
+            continue;
+        bytes += QStringView(name).mid(start, i - start).toUtf8();
+        bytes += char(name[i].unicode() - kForeignByte);
+        start = i + 1;
+    }
+    bytes += QStringView(name).mid(start).toUtf8();
+    return bytes;
+}
+
+bool holdsForeignBytes(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isForeignByte(name[i]) && !(i > 0 && name[i - 1].isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace kelda

@@ -2,6 +2,7 @@
 
 #include "base/rules/profile.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kelda {
@@ -27,5 +28,19 @@ QString absolutePathFrom(const QString &startFolder, const QString &path, const 
 QString classBaseName(const QString &fileName);
 // package + "." + class, or the class alone without a package.
 QString qualifiedClassName(const QString &packageName, const QString &baseName);
+
+// A file name as a Unix system gives it (an argument, a listing) in the
+// program's text: UTF-8 decoded, and each byte that is no part of UTF-8 kept
+// as a character of its own (U+DC80 plus the byte: a lone half of a surrogate
+// pair, which no UTF-8 name decodes to), so that the name reaches the system
+// again byte for byte. Qt's own decoding puts U+FFFD there, which names
+// another file, or none.
+QString fileNameFromBytes(const QByteArray &bytes);
+// The bytes of such a name for the system; for a name fileNameFromBytes
+// made, exactly the bytes it was made of.
+QByteArray fileNameBytes(const QString &name);
+// Whether the name holds a byte that is no part of UTF-8, which only the
+// program's own file calls reach (Qt's file classes see another name).
+bool holdsForeignBytes(const QString &name);
 
 } // namespace kelda

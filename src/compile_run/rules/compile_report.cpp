@@ -79,8 +79,12 @@ QString succeededLine(const QString &classFile, int warnings)
     return QStringLiteral("Готово: ошибок нет, создан %1, но есть %2:").arg(classFile, warningsCounted(warnings));
 }
 
-QString failedCountLine(int errors)
+QString failedCountLine(int errors, bool partRead)
 {
+    if (partRead)
+        return QStringLiteral("Компиляция не удалась: в прочитанной части вывода javac %1 (вывод слишком длинный, "
+                              "дальше он не читался), файл .class не создан.")
+            .arg(errorsCounted(errors));
     return QStringLiteral("Компиляция не удалась: %1, файл .class не создан.").arg(errorsCounted(errors));
 }
 
@@ -309,7 +313,7 @@ QList<OutcomeLine> compileOutcome(const Profile &profile, const QString &sourceF
         const CompileReport report = compileFailureReport(profile, sourceFile, end);
         QString first = compileTexts::failedLine(report.text);
         if (errors > 0 && end.kind == ChildEnd::Kind::Exited)
-            first = compileTexts::failedCountLine(errors);
+            first = compileTexts::failedCountLine(errors, end.outputDropped > 0);
         out.append({first});
     }
     static const QRegularExpression recompile(QStringLiteral("^Recompile with (-Xlint:\\S+) for details\\.$"));

@@ -28,8 +28,9 @@ QString explanationLine(const QString &explanation);
 // file made (relative to the document folder) and counting the warnings.
 QString succeededLine(const QString &classFile, int warnings);
 // The output pane's first line after a failed compile: the errors counted,
-// or the heading's first line when javac said none.
-QString failedCountLine(int errors);
+// or the heading's first line when javac said none. `partRead`: javac wrote
+// more than was read, and the count is of the part read.
+QString failedCountLine(int errors, bool partRead = false);
 QString failedLine(const QString &heading);
 // Closes the one line said for an error javac repeats for each letter.
 QString sameAgainNote(int repeats);

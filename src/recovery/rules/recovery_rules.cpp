@@ -1,5 +1,6 @@
 #include "recovery/rules/recovery_rules.h"
 
+#include "base/rules/errors.h"
 
 #include <algorithm>
 
@@ -11,7 +12,13 @@ namespace {
 
 QString shownTime(const QDateTime &made)
 {
-    return made.toString(QStringLiteral("dd.MM.yyyy в HH:mm"));
+    return made.toString(QStringLiteral("dd.MM.yyyy в HH:mm:ss"));
+}
+
+// " из папки X" for a text that came from a document's folder.
+QString fromFolder(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QStringLiteral(" из папки %1").arg(shownInMessage(folder));
 }
 
 } // namespace
@@ -29,15 +36,19 @@ QString copiesWord(int count)
     return QStringLiteral("копий");
 }
 
-QString copyLine(CopyKind kind, const QString &documentName, const QDateTime &made)
+QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made,
+                 const QString &copyName)
 {
     const QString action = QStringLiteral("можно вернуть: дважды щёлкните по этой строке.");
+    QString when = shownTime(made);
+    if (!copyName.isEmpty())
+        when += QStringLiteral(" (копия «%1»)").arg(copyName);
     if (kind == CopyKind::ReplacedFile)
-        return QStringLiteral("Прежний текст файла «%1», заменённый %2, %3")
-            .arg(documentName, shownTime(made), action);
-    if (documentName == unnamedText)
-        return QStringLiteral("Текст без имени, не сохранённый %1, %2").arg(shownTime(made), action);
-    return QStringLiteral("Текст «%1», не сохранённый %2, %3").arg(documentName, shownTime(made), action);
+        return QStringLiteral("Прежний текст файла «%1»%2, заменённый %3, %4")
+            .arg(documentName, fromFolder(folder), when, action);
+    if (documentName == unnamedText && folder.isEmpty())
+        return QStringLiteral("Текст без имени, не сохранённый %1, %2").arg(when, action);
+    return QStringLiteral("Текст «%1»%2, не сохранённый %3, %4").arg(documentName, fromFolder(folder), when, action);
 }
 
 QString moreCopiesLine(int more, const QString &folder)
@@ -54,6 +65,22 @@ QString keptElsewhereLine(const QString &elsewhere, const QString &path, const Q
 {
     return QStringLiteral("Копия несохранённого текста записана в запасную папку %1: в %2 записать не удалось (%3)")
         .arg(elsewhere, path, reason);
+}
+
+QString notRecordedLine(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Копия несохранённого текста записана в папку %1, но список копий в ней записать не "
+                          "удалось (%2). Копия осталась в папке; следующий запуск Kelda найдёт её и назовёт.")
+        .arg(shownInMessage(folder), reason);
+}
+
+QString unnamedDroppedLine(const QStringList &names, const QString &folder)
+{
+    return QStringLiteral("Папка копий %1 переполнена (больше 100 МБ), и удалены %2 %3, которые ещё не "
+                          "показывались: %4. Сохраните нужные тексты в файлы.")
+        .arg(shownInMessage(folder))
+        .arg(names.size())
+        .arg(copiesWord(int(names.size())), shownInMessage(names.join(QStringLiteral(", "))));
 }
 
 QString keepTextQuestion(const QString &reason)
@@ -242,7 +269,8 @@ std::optional<CopyNameParts> parseRecoveryCopyName(const QString &fileName)
 
 bool isRecoveryCopyName(const QString &fileName)
 {
-    return parseRecoveryCopyName(fileName).has_value();
+    const std::optional<CopyNameParts> parts = parseRecoveryCopyName(fileName);
+    return parts && recoveryCopyName(parts->documentName, parts->when, parts->attempt) == fileName;
 }
 
 const StoredCopy *newestCopy(const QList<StoredCopy> &copies)
@@ -251,8 +279,8 @@ const StoredCopy *newestCopy(const QList<StoredCopy> &copies)
     return newest == copies.end() ? nullptr : &*newest;
 }
 
-QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, const QStringList &keep,
-                         const RecoveryBounds &bounds)
+CopiesToDrop copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, const QStringList &keep,
+                          const RecoveryBounds &bounds)
 {
     QList<StoredCopy> oldestFirst = copies;
     std::sort(oldestFirst.begin(), oldestFirst.end(), olderFirst);
@@ -266,15 +294,23 @@ QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, 
     for (const StoredCopy &c : oldestFirst)
         bytes += c.size;
 
-    QStringList drop;
+    CopiesToDrop drop;
     for (const StoredCopy &c : oldestFirst) {
-        if (kept.contains(c.name))
+        if (!c.named || kept.contains(c.name))
             continue;
         if (c.modified < oldestAllowed || count > bounds.maxCopies || bytes > bounds.maxBytes) {
-            drop.append(c.name);
+            drop.named.append(c.name);
             --count;
             bytes -= c.size;
         }
+    }
+    for (const StoredCopy &c : oldestFirst) {
+        if (bytes <= bounds.maxBytes)
+            break;
+        if (c.named || kept.contains(c.name))
+            continue;
+        drop.unnamed.append(c.name);
+        bytes -= c.size;
     }
     return drop;
 }
@@ -284,6 +320,16 @@ QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, 
 namespace {
 
 const QByteArray kRecordTag = QByteArrayLiteral("kelda-copy-1");
+const QByteArray kOriginTag = QByteArrayLiteral("kelda-origin-1");
+
+// An owner is a run's name: its process number and a number of its own.
+bool isRunName(const QByteArray &owner)
+{
+    return owner.size() <= 64
+           && std::all_of(owner.begin(), owner.end(), [](char c) {
+                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
+              });
+}
 
 } // namespace
 
@@ -294,6 +340,8 @@ QByteArray recordText(const QList<RecordedCopy> &copies)
         out += kRecordTag + '\t' + (c.kind == CopyKind::ReplacedFile ? 'f' : 't') + '\t' + (c.named ? '1' : '0')
                + '\t' + QByteArray::number(c.made.toMSecsSinceEpoch()) + '\t' + QByteArray::number(c.size) + '\t'
                + c.hash.toHex() + '\t' + c.owner.toUtf8() + '\t' + c.name.toUtf8() + '\n';
+        if (!c.origin.isEmpty())
+            out += kOriginTag + '\t' + c.name.toUtf8() + '\t' + c.origin.toUtf8().toPercentEncoding() + '\n';
     }
     return out;
 }
@@ -301,9 +349,18 @@ QByteArray recordText(const QList<RecordedCopy> &copies)
 QList<RecordedCopy> parseRecord(QByteArrayView text)
 {
     QList<RecordedCopy> result;
+    QList<std::pair<QString, QString>> origins;
     for (const QByteArray &line : QByteArray(text.data(), text.size()).split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 8 || f[0] != kRecordTag || (f[1] != "t" && f[1] != "f") || (f[2] != "0" && f[2] != "1"))
+        if (f.size() == 3 && f[0] == kOriginTag) {
+            const QString origin = QString::fromUtf8(QByteArray::fromPercentEncoding(f[2]));
+            // A path shown in a line and proposed to a save: one line of text.
+            if (!origin.contains(QLatin1Char('\n')) && !origin.contains(QLatin1Char('\r')))
+                origins.append({QString::fromUtf8(f[1]), origin});
+            continue;
+        }
+        if (f.size() != 8 || f[0] != kRecordTag || (f[1] != "t" && f[1] != "f") || (f[2] != "0" && f[2] != "1")
+            || !isRunName(f[6]))
             continue;
         bool madeOk = false;
         bool sizeOk = false;
@@ -315,8 +372,14 @@ QList<RecordedCopy> parseRecord(QByteArrayView text)
         c.hash = QByteArray::fromHex(f[5]);
         c.owner = QString::fromUtf8(f[6]);
         c.name = QString::fromUtf8(f[7]);
-        if (madeOk && sizeOk && isRecoveryCopyName(c.name))
+        if (madeOk && sizeOk && c.size >= 0 && isRecoveryCopyName(c.name))
             result.append(c);
+    }
+    for (const auto &[name, origin] : origins) {
+        for (RecordedCopy &c : result) {
+            if (c.name == name)
+                c.origin = origin;
+        }
     }
     return result;
 }

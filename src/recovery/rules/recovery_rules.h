@@ -29,14 +29,25 @@ inline const QString unnamedText = QStringLiteral("Безымянный");
 // program's version, so the copies outlive an upgrade).
 inline const QString folderName = QStringLiteral("recovery");
 inline const QString dataFolderName = QStringLiteral("Kelda");
-// The start-up line for one copy: what happened and what to do.
-QString copyLine(CopyKind kind, const QString &documentName, const QDateTime &made);
+// The start-up line for one copy: what happened, where the text came from
+// (the document's folder, when it had one) and what to do. The time has its
+// seconds, so two copies of one document made in the same minute read apart;
+// `copyName`, when given, names the copy's file after the time, for copies
+// alike even in that.
+QString copyLine(CopyKind kind, const QString &documentName, const QString &folder, const QDateTime &made,
+                 const QString &copyName = QString());
 // The line after the first few: how many more copies, and where they are.
 QString moreCopiesLine(int more, const QString &folder);
 // The line said once a run when a copy cannot be written.
 QString cannotKeepLine(const QString &path, const QString &reason);
 // The line said once a run when the copy went to the second place.
 QString keptElsewhereLine(const QString &elsewhere, const QString &path, const QString &reason);
+// The line said once a run when the copy is written but the record of the
+// copies is not: the copy stays in its folder and a later start finds it.
+QString notRecordedLine(const QString &folder, const QString &reason);
+// The line said when the store's size bound took copies that no start had
+// named yet.
+QString unnamedDroppedLine(const QStringList &names, const QString &folder);
 // The questions asked when no copy can be written anywhere. "Да", the
 // default answer, keeps everything.
 QString keepTextQuestion(const QString &reason);
@@ -65,13 +76,18 @@ struct CopyNameParts {
 };
 std::optional<CopyNameParts> parseRecoveryCopyName(const QString &fileName);
 
-// Whether a file name is one the store gives its copies.
+// Whether a file name is one the store gives its copies: of the shape
+// above, and exactly what recoveryCopyName makes of its parts. So it is a
+// bare name within the folder (no separator, no "..", no drive, nothing
+// absolute) of at most kMaxCopyNameBytes bytes; anything else a record may
+// hold is no copy of the store's.
 bool isRecoveryCopyName(const QString &fileName);
 
 struct StoredCopy {
     QString name;
     qint64 size = 0;
     QDateTime modified;
+    bool named = true; // said at a start that has ended: the bounds may take it
 };
 
 struct RecoveryBounds {
@@ -80,11 +96,20 @@ struct RecoveryBounds {
     qint64 maxBytes = 100LL * 1024 * 1024;
 };
 
-// Which copies to remove: every copy older than the age bound, then the
-// oldest until both the count and the size bounds hold. The copies named in
-// `keep` stay whatever their age, and so does the newest copy.
-QStringList copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, const QStringList &keep = {},
-                         const RecoveryBounds &bounds = {});
+// Which copies to remove. Only a copy that a start named may go by its age
+// or the count: every such copy older than the age bound (by the clock now;
+// one made "later" than now, under a clock set back, is not old), then the
+// oldest until the count and the size bounds hold. A copy no start named yet
+// goes only when the size bound cannot be kept otherwise, the oldest first.
+// The copies named in `keep` stay whatever their age, and so does the newest
+// copy.
+struct CopiesToDrop {
+    QStringList named;   // oldest first
+    QStringList unnamed; // oldest first: the size bound took them unseen
+    QStringList all() const { return named + unnamed; }
+};
+CopiesToDrop copiesToDrop(const QList<StoredCopy> &copies, const QDateTime &now, const QStringList &keep = {},
+                          const RecoveryBounds &bounds = {});
 
 // The newest copy (latest modified, then the greatest name); none when the
 // list is empty.
@@ -100,11 +125,17 @@ struct RecordedCopy {
     qint64 size = 0;
     QByteArray hash;      // of the bytes, to keep the same bytes once
     QString owner;        // the run that writes it; empty once that run ended
+    QString origin;       // the document's path it was made of; empty for a text without one
 };
 
+// The record: a line for each copy and, for a copy made of a document with a
+// path, a line of its own naming that path (which an earlier version reading
+// the record leaves out without losing the copy).
 QByteArray recordText(const QList<RecordedCopy> &copies);
 // The record's lines; a line that is not one (damaged, from elsewhere) is
-// left out, and so is a name the store would not give.
+// left out, and so is a name the store would not give, whatever else the
+// line holds: an absolute path, a "../" or a name of another shape is never
+// read as a copy.
 QList<RecordedCopy> parseRecord(QByteArrayView text);
 
 // The copies a start names: not named yet, not a running instance's, newest
