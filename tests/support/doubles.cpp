@@ -201,6 +201,18 @@ Editor &Harness::editor()
     return *ws().editor;
 }
 
+bool Harness::showWithLines(const QList<QByteArray> &lines)
+{
+    app->show();
+    if (!QTest::qWaitForWindowActive(&window()))
+        return false;
+    editor().setLines(lines);
+    editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor().setCursorPosition(0, 0);
+    editor().setFocus();
+    return true;
+}
+
 void Harness::trigger(const QString &actionName)
 {
     auto *action = window().findChild<QAction *>(actionName);

@@ -113,6 +113,10 @@ struct Harness {
     Editor &editor();
     // Triggers the action of that object name, as a user's click would.
     void trigger(const QString &actionName);
+    // The window shown and active, the editor holding the lines with no
+    // undo history, the caret at the start, the keys the editor's. False
+    // when the window did not become active.
+    bool showWithLines(const QList<QByteArray> &lines);
 
     QTemporaryDir dir;
     QTemporaryDir dataDir;               // the user's data: the recovery store, javac's archives
@@ -124,6 +128,21 @@ struct Harness {
     ScriptedDialogs dialogs;
     std::unique_ptr<KeldaApp> app;
 };
+
+// The quick start's own text, as a new first.java holds it under Linux.
+inline const QByteArray quickStartFileOnLinux = "//Шаблон \n"
+                                                "import java.util.Scanner; \n"
+                                                "public class first {\n"
+                                                "   public static void main(String[] args){\n"
+                                                "\n"
+                                                "      //Ваш код \n"
+                                                "      System.out.println(\"Шаблон программы!\");\n"
+                                                "      //Остановка закрытия окна \n"
+                                                "      Scanner s = new Scanner(System.in);\n"
+                                                "      s.nextLine();\n"
+                                                "   } \n"
+                                                "}\n"
+                                                "\n";
 
 // Writes a file with these exact bytes, creating folders as needed.
 void writeBytes(const QString &path, const QByteArray &bytes);

@@ -27,21 +27,6 @@ QString jarPlusCaption(Harness &h)
     return caption;
 }
 
-// The quick-start file exactly as it must reach the disk under Linux.
-const QByteArray kFirstJava = "//Шаблон \n"
-                              "import java.util.Scanner; \n"
-                              "public class first {\n"
-                              "   public static void main(String[] args){\n"
-                              "\n"
-                              "      //Ваш код \n"
-                              "      System.out.println(\"Шаблон программы!\");\n"
-                              "      //Остановка закрытия окна \n"
-                              "      Scanner s = new Scanner(System.in);\n"
-                              "      s.nextLine();\n"
-                              "   } \n"
-                              "}\n"
-                              "\n";
-
 } // namespace
 
 class DocumentsTest : public QObject {
@@ -211,8 +196,8 @@ private slots:
         h.editor().setLines({"unsaved"});
 
         h.trigger("MenuItemFirstJava");
-        QCOMPARE(readBytes(path), kFirstJava);
-        QCOMPARE(h.editor().wholeText(), kFirstJava);
+        QCOMPARE(readBytes(path), quickStartFileOnLinux);
+        QCOMPARE(h.editor().wholeText(), quickStartFileOnLinux);
         QCOMPARE(ws.currentFile, path);
         QCOMPARE(ws.fileDir, h.programDir());
         QCOMPARE(QDir::currentPath() + "/", h.programDir());
@@ -226,8 +211,8 @@ private slots:
         h.editor().setLines({"typed since"});
         ws.currentFile = h.dir.filePath("Elsewhere.java");
         h.trigger("MenuItemFirstJava");
-        QCOMPARE(readBytes(path), kFirstJava);
-        QCOMPARE(h.editor().wholeText(), kFirstJava);
+        QCOMPARE(readBytes(path), quickStartFileOnLinux);
+        QCOMPARE(h.editor().wholeText(), quickStartFileOnLinux);
         QCOMPARE(ws.currentFile, path);
         QCOMPARE(QDir::currentPath(), callerDir); // only creating changes folder
 

@@ -20,18 +20,6 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-// The window shown and active, the editor holding the lines, the caret at
-// the start, its keys the editor's.
-void showWith(Harness &h, const Lines &lines)
-{
-    h.app->show();
-    QVERIFY(QTest::qWaitForWindowActive(&h.window()));
-    h.editor().setLines(lines);
-    h.editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    h.editor().setCursorPosition(0, 0);
-    h.editor().setFocus();
-}
-
 QLineEdit *field(Harness &h, const char *name)
 {
     return h.window().findChild<QLineEdit *>(name);
@@ -62,7 +50,7 @@ private slots:
     void findGoesOnAndWraps()
     {
         Harness h;
-        showWith(h, {"int a = 1;", "String s;", "int b = a;"});
+        QVERIFY(h.showWithLines({"int a = 1;", "String s;", "int b = a;"}));
         FindBar *bar = h.window().findBar();
         QVERIFY(!bar->isVisible());
         QTest::keyClick(&h.editor(), Qt::Key_F3);
@@ -103,7 +91,7 @@ private slots:
     void noMatchAndLetterCase()
     {
         Harness h;
-        showWith(h, {"// Привет, мир", "System.out.println(\"ПРИВЕТ\");"});
+        QVERIFY(h.showWithLines({"// Привет, мир", "System.out.println(\"ПРИВЕТ\");"}));
         h.trigger("MenuItemFind");
         FindBar *bar = h.window().findBar();
         QLineEdit *find = field(h, "FindText");
@@ -134,7 +122,7 @@ private slots:
     void replaceOneThenAll()
     {
         Harness h;
-        showWith(h, {"int x = 1;", "x = x + 1;", "print(x);"});
+        QVERIFY(h.showWithLines({"int x = 1;", "x = x + 1;", "print(x);"}));
         h.editor().SendScintilla(QsciScintillaBase::SCI_SETSEL, 4UL, 5L); // the first "x"
         QTest::keyClick(&h.editor(), Qt::Key_R, Qt::ControlModifier);
         FindBar *bar = h.window().findBar();
@@ -196,7 +184,7 @@ private slots:
         for (int i = 1; i <= 50; ++i)
             lines << "line number " + QByteArray::number(i);
         lines[2] = "\tx = 1; // tab";
-        showWith(h, lines);
+        QVERIFY(h.showWithLines(lines));
         QTest::keyClick(&h.editor(), Qt::Key_G, Qt::ControlModifier);
         QLineEdit *place = field(h, "LineText");
         QVERIFY(h.window().lineBar()->isVisible());
@@ -217,7 +205,7 @@ private slots:
     void goToLineRefusesWhatIsNoNumber()
     {
         Harness h;
-        showWith(h, {"a", "b", "c"});
+        QVERIFY(h.showWithLines({"a", "b", "c"}));
         h.editor().setCursorPosition(1, 1);
         h.trigger("MenuItemGoToLine");
         QLineEdit *place = field(h, "LineText");
@@ -240,7 +228,7 @@ private slots:
     void statusLineFollowsTheCaret()
     {
         Harness h;
-        showWith(h, {"class A {", "    String s = \"Привет\";", "}"});
+        QVERIFY(h.showWithLines({"class A {", "    String s = \"Привет\";", "}"}));
         auto *statusLine = h.window().findChild<QStatusBar *>("StatusLine");
         QVERIFY(statusLine && statusLine->isVisible());
         QVERIFY(statusLine->mapTo(&h.window(), QPoint(0, 0)).y()

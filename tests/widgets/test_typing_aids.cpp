@@ -22,16 +22,6 @@ using Lines = QList<QByteArray>;
 
 namespace {
 
-void showWith(Harness &h, const Lines &lines)
-{
-    h.app->show();
-    QVERIFY(QTest::qWaitForWindowActive(&h.window()));
-    h.editor().setLines(lines);
-    h.editor().SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    h.editor().setCursorPosition(0, 0);
-    h.editor().setFocus();
-}
-
 long selectionStart(Editor &e) { return e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART); }
 long selectionEnd(Editor &e) { return e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND); }
 
@@ -86,7 +76,7 @@ private slots:
     void commentASelection()
     {
         Harness h;
-        showWith(h, {"class A {", "    void f() {", "", "        g();", "    }", "}"});
+        QVERIFY(h.showWithLines({"class A {", "    void f() {", "", "        g();", "    }", "}"}));
         Editor &e = h.editor();
         // From line 2 to the start of line 5: that line is left out.
         e.setSelection(1, 0, 4, 0);
@@ -192,7 +182,7 @@ private slots:
         QFETCH(Lines, start);
         QFETCH(QByteArray, keys);
         Harness h(profile);
-        showWith(h, start);
+        QVERIFY(h.showWithLines(start));
         Editor &e = h.editor();
         e.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         typeKeys(e, keys);
@@ -203,7 +193,7 @@ private slots:
     void enterBetweenBracesAndPaste()
     {
         Harness h;
-        showWith(h, {"  if (a) {}"});
+        QVERIFY(h.showWithLines({"  if (a) {}"}));
         Editor &e = h.editor();
         e.setCursorPosition(0, 10);
         QTest::keyClick(&e, Qt::Key_Return);

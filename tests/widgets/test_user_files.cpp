@@ -31,21 +31,6 @@ const QByteArray kAdminJdk = "/opt/jdk-for-the-class\n";
 const QByteArray kAdminKeywords = "System.out.println\nScanner\n";
 const QByteArray kAdminFirst = "// Урок 1\npublic class first {\n}\n";
 
-// The quick start's own text, as a new first.java holds it under Linux.
-const QByteArray kFirstJava = "//Шаблон \n"
-                              "import java.util.Scanner; \n"
-                              "public class first {\n"
-                              "   public static void main(String[] args){\n"
-                              "\n"
-                              "      //Ваш код \n"
-                              "      System.out.println(\"Шаблон программы!\");\n"
-                              "      //Остановка закрытия окна \n"
-                              "      Scanner s = new Scanner(System.in);\n"
-                              "      s.nextLine();\n"
-                              "   } \n"
-                              "}\n"
-                              "\n";
-
 // A pupil: a home of their own (HOME), with the settings in ~/.config, for
 // as long as this lives.
 struct Pupil {
@@ -279,7 +264,7 @@ private slots:
         QCOMPARE(h.ws().jdkSetting, QString());
         h.trigger("MenuItemFirstJava");
         QCOMPARE(h.dialogs.errors, QStringList());
-        QCOMPARE(readBytes(pupil.document("first.java")), kFirstJava);
+        QCOMPARE(readBytes(pupil.document("first.java")), quickStartFileOnLinux);
         QCOMPARE(QDir::currentPath(), pupil.home() + "/Kelda"); // the folder first.java was made in
 
         withModal(h, "MenuItem41", [&](QWidget *w) {
@@ -368,7 +353,7 @@ private slots:
         addKeyword(h, "w");
         QCOMPARE(h.dialogs.errors, QStringList());
         QCOMPARE(filesOf(QDir::cleanPath(h.programDir())),
-                 (QMap<QString, QByteArray>{{"first.java", kFirstJava},
+                 (QMap<QString, QByteArray>{{"first.java", quickStartFileOnLinux},
                                             {"jdk.ini", "/opt/jdk\n"},
                                             {"key_java.ini", kAdminKeywords + "w\n"}}));
         QCOMPARE(filesOf(pupil.home() + "/.config/Kelda"), stale);
